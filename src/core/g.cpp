@@ -1,0 +1,3 @@
+#include "core/g.h"
+
+G g;
