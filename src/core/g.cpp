@@ -1,3 +1,0 @@
-#include "core/g.h"
-
-G g;

@@ -1,0 +1,231 @@
+// The background worker's job table: when jobs run, what a failure does, and the worker's cycle.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "core/globals.h"
+#include "core/logic/background_thread.h"
+#include "core/logic/jobs.h"
+#include "core/logic/stream_queue.h"
+
+namespace {
+
+struct FakeClock {
+  double now = 1000.0;
+  std::function<double()> fn() {
+    return [this] { return now; };
+  }
+};
+
+// The job table never looks inside a listing stream; an owner alone tells two streams apart.
+std::shared_ptr<reddit::ListingStream> token_stream() {
+  return std::shared_ptr<reddit::ListingStream>(std::make_shared<int>(0), nullptr);
+}
+bool same_stream(const std::shared_ptr<reddit::ListingStream>& a,
+                 const std::shared_ptr<reddit::ListingStream>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+Job counting_one_shot(double now, int& calls, std::vector<std::string>* failures = nullptr) {
+  return Job::one_shot_job(
+      now, [&calls] { ++calls; },
+      [failures](const std::string& what) {
+        if (failures) failures->push_back(what);
+      });
+}
+
+TEST(JobTable, OneShotJobRunsOnceInTheNextPassAndIsRemoved) {
+  FakeClock clock;
+  JobTable table;
+  int first = 0, second = 0;
+  table.add(counting_one_shot(clock.now, first));
+  table.add(counting_one_shot(clock.now, second));  // queued in the same second
+  table.run_pass(clock.fn());
+  table.run_pass(clock.fn());
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(table.size(), 0u);
+}
+
+TEST(JobTable, FailingOneShotIsReportedOnceAndNotRetried) {
+  FakeClock clock;
+  JobTable table;
+  int calls = 0;
+  std::vector<std::string> failures;
+  table.add(Job::one_shot_job(
+      clock.now,
+      [&] {
+        ++calls;
+        throw std::runtime_error("vote refused");
+      },
+      [&](const std::string& what) { failures.push_back(what); }));
+  int other = 0;
+  table.add(counting_one_shot(clock.now, other));
+  table.run_pass(clock.fn());
+  table.run_pass(clock.fn());
+  EXPECT_EQ(calls, 1);
+  EXPECT_THAT(failures, testing::ElementsAre("vote refused"));
+  EXPECT_EQ(other, 1) << "the jobs after a failing one still run";
+  EXPECT_EQ(table.size(), 0u);
+}
+
+TEST(JobTable, FailureOfTheFailureHandlerIsContained) {
+  FakeClock clock;
+  JobTable table;
+  int other = 0;
+  table.add(Job::one_shot_job(
+      clock.now, [] { throw std::runtime_error("vote refused"); },
+      [](const std::string&) { throw std::runtime_error("error log unreachable"); }));
+  table.add(counting_one_shot(clock.now, other));
+  EXPECT_NO_THROW(table.run_pass(clock.fn()));
+  EXPECT_EQ(other, 1);
+}
+
+TEST(JobTable, JobAddedDuringAPassWaitsForTheNextPass) {
+  FakeClock clock;
+  JobTable table;
+  int late = 0;
+  table.add(Job::one_shot_job(
+      clock.now, [&] { table.add(counting_one_shot(clock.now, late)); }, nullptr));
+  table.run_pass(clock.fn());
+  EXPECT_EQ(late, 0);
+  EXPECT_EQ(table.size(), 1u) << "the job queued during the pass is neither run nor removed";
+  table.run_pass(clock.fn());
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(table.size(), 0u);
+}
+
+TEST(JobTable, StreamJobIsDueThirtySecondsAfterTheStartOfItsLastPoll) {
+  FakeClock clock;
+  JobTable table;
+  std::vector<double> polls;
+  table.add(Job::stream_job(
+      clock.now + 5,
+      [&](StreamArgs& args) {
+        polls.push_back(clock.now);
+        clock.now += 3;  // a slow poll does not push the next one back
+        args.ids.push_back("p" + std::to_string(polls.size()));
+      },
+      {}, nullptr));
+  const double start = clock.now;
+  for (int second = 0; second <= 70; ++second) {
+    clock.now = start + second;
+    table.run_pass(clock.fn());
+  }
+  EXPECT_THAT(polls, testing::ElementsAre(start + 5, start + 35, start + 65));
+  auto jobs = table.snapshot();
+  ASSERT_EQ(jobs.size(), 1u) << "stream jobs stay in the table";
+  EXPECT_THAT(jobs[0].args.ids, testing::ElementsAre("p1", "p2", "p3"))
+      << "each poll gets what the last one left";
+}
+
+TEST(JobTable, FailedStreamPollGetsANewStreamAndKeepsItsSeenIds) {
+  FakeClock clock;
+  JobTable table;
+  std::vector<int> pauses;
+  int friends_polls = 0;
+  auto old_stream = token_stream();
+  auto new_stream = token_stream();
+  table.add(Job::stream_job(
+      clock.now,
+      [](StreamArgs& args) {
+        args.ids.push_back("seen-before-failure");
+        throw std::runtime_error("503");
+      },
+      {old_stream, {"a"}},
+      [&](int pause_after) {
+        pauses.push_back(pause_after);
+        return new_stream;
+      }));
+  table.add(Job::stream_job(
+      clock.now, [&](StreamArgs&) { ++friends_polls; }, {}, nullptr));
+  table.run_pass(clock.fn());
+
+  EXPECT_THAT(pauses, testing::ElementsAre(-1));
+  EXPECT_EQ(friends_polls, 1) << "the other stream jobs of the pass still run";
+  auto jobs = table.snapshot();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(same_stream(jobs[0].args.ist, new_stream));
+  EXPECT_THAT(jobs[0].args.ids, testing::ElementsAre("a", "seen-before-failure"));
+  EXPECT_DOUBLE_EQ(jobs[0].due, clock.now + 30);
+}
+
+TEST(JobTable, ReplaceDropsLeftoverJobs) {
+  FakeClock clock;
+  JobTable table;
+  int leftover = 0;
+  table.add(counting_one_shot(clock.now + 100, leftover));
+  table.replace({Job::stream_job(
+      clock.now, [](StreamArgs&) {}, {}, nullptr)});
+  auto jobs = table.snapshot();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].kind, Job::stream);
+}
+
+TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
+  JobTable table;
+  StreamQueue queue;
+  std::atomic<int> stop{0};
+  FakeClock clock;
+  int posts = 0, sleeps = 0, runs = 0;
+  std::vector<std::vector<double>> seen_by_gui;
+  table.add(Job::stream_job(
+      clock.now + 1000, [&](StreamArgs&) { ++runs; }, {}, nullptr));
+  queue.append({"late", nullptr, 0, 20});
+  queue.append({"early", nullptr, 0, 10});
+  queue.append({"early too", nullptr, 0, 10});
+  WorkerHooks hooks{clock.fn(),
+                    [&] {
+                      ++sleeps;
+                      if (sleeps == 3) stop = 1;  // set during the third cycle
+                    },
+                    [&] {
+                      ++posts;
+                      std::vector<std::string> texts;
+                      for (auto& box : queue.snapshot()) texts.push_back(box.text);
+                      EXPECT_THAT(texts, testing::ElementsAre("early", "early too", "late"));
+                    }};
+  run_behind_loop(table, queue, stop, hooks);
+  EXPECT_EQ(posts, 3) << "the GUI hears from the worker in every cycle, also with nothing new";
+  EXPECT_EQ(sleeps, 3) << "the cycle under way finishes, sleep included";
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(StreamQueue, TakeAllEmptiesTheQueueInOrder) {
+  StreamQueue queue;
+  queue.append({"one", nullptr, 0, 1});
+  queue.append({"two", nullptr, 1, 2});
+  auto taken = queue.take_all();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].text, "one");
+  EXPECT_EQ(taken[1].first_batch, 1);
+  EXPECT_EQ(queue.size(), 0u);
+}
+
+TEST(ThreadPool, NewerLoadMakesTheOlderOneStale) {
+  ThreadPool pool;
+  const long first = pool.begin(pool.id1);
+  const long second = pool.begin(pool.id1);
+  EXPECT_FALSE(ThreadPool::current(pool.id1, first));
+  EXPECT_TRUE(ThreadPool::current(pool.id1, second));
+  const long refresh = pool.begin(pool.id2);
+  EXPECT_GT(refresh, second) << "one counter serves both slots and only grows";
+  pool.id2 = -1;  // the post screen was closed
+  EXPECT_FALSE(ThreadPool::current(pool.id2, refresh));
+}
+
+TEST(BackgroundThread, ReportsWhenItHasEnded) {
+  std::atomic<bool> release{false};
+  auto thread = BackgroundThread::start([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_TRUE(thread.is_alive());
+  release = true;
+  for (int i = 0; i < 2000 && thread.is_alive(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(thread.is_alive());
+}
+
+}  // namespace
