@@ -70,6 +70,11 @@ class ApiError : public std::exception {
   void set_api_errors(std::vector<ApiErrorItem> items) { api_errors_ = std::move(items); }
   void set_has_reply(bool has) { has_reply_ = has; }
 
+  // For RequestException: the transfer failed on TLS (certificate trouble), which the log-in
+  // explains with a message of its own.
+  bool tls_failure() const { return tls_failure_; }
+  void set_tls_failure(bool tls) { tls_failure_ = tls; }
+
   // "NotFound: Not Found (404)" and the message; never holds a token.
   const char* what() const noexcept override { return what_.c_str(); }
 
@@ -78,6 +83,7 @@ class ApiError : public std::exception {
 
   ErrorKind kind_;
   bool has_reply_ = false;
+  bool tls_failure_ = false;
   long status_ = 0;
   std::string reason_;
   std::string body_;

@@ -1,0 +1,277 @@
+#include "reddit/api.h"
+
+namespace reddit {
+namespace {
+
+using json = nlohmann::json;
+
+DocPtr post_form(Client& client, const Path& p, Params form) {
+  Request r;
+  r.method = "POST";
+  r.path = p;
+  r.form = std::move(form);
+  return client.send_doc(r);
+}
+
+Thing first_thing(const DocPtr& doc) {
+  std::vector<Thing> things = things_of(doc);
+  return things.empty() ? Thing() : things.front();
+}
+
+// Wraps a bare object reply ({"kind": "t2", "data": ...} or a plain object) as a thing.
+Thing whole(const DocPtr& doc) { return Thing(doc, &doc->root); }
+
+std::string join(const std::vector<std::string>& items, size_t from, size_t count) {
+  std::string out;
+  for (size_t i = from; i < items.size() && i < from + count; ++i) {
+    if (!out.empty()) out += ',';
+    out += items[i];
+  }
+  return out;
+}
+
+std::string strip_prefix(std::string_view id, std::string_view prefix) {
+  if (id.substr(0, prefix.size()) == prefix) id.remove_prefix(prefix.size());
+  return std::string(id);
+}
+
+}  // namespace
+
+std::vector<Thing> things_of(const DocPtr& doc) {
+  std::vector<Thing> out;
+  const json& root = doc->root;
+  if (!root.is_object()) return out;
+  auto j = root.find("json");
+  if (j == root.end() || !j->is_object()) return out;
+  auto data = j->find("data");
+  if (data == j->end() || !data->is_object()) return out;
+  auto things = data->find("things");
+  if (things == data->end() || !things->is_array()) return out;
+  for (const auto& t : *things)
+    if (t.is_object()) out.emplace_back(doc, &t);
+  return out;
+}
+
+Redditor me(Client& client) { return Redditor(whole(client.get_doc("api/v1/me"))); }
+
+ListingSource user_listing(Client& client, std::string_view user, std::string_view which,
+                           Params extra, int limit) {
+  return ListingSource(client, path("user", user, which), std::move(extra), limit);
+}
+
+json prefs(Client& client) { return client.get("api/v1/me/prefs"); }
+
+json update_prefs(Client& client, const json& changes) {
+  return client.patch("api/v1/me/prefs", {{"json", changes.dump()}});
+}
+
+std::vector<Multireddit> my_multis(Client& client) {
+  DocPtr doc = client.get_doc("api/multi/mine");
+  std::vector<Multireddit> out;
+  if (doc->root.is_array())
+    for (const auto& m : doc->root)
+      if (m.is_object()) out.emplace_back(Thing(doc, &m));
+  return out;
+}
+
+Multireddit multi(Client& client, std::string_view user, std::string_view name) {
+  return Multireddit(whole(client.get_doc(path("api", "multi", "user", user, "m", name))));
+}
+
+void multi_add(Client& client, std::string_view user, std::string_view multi,
+               std::string_view sr) {
+  client.put(path("api", "multi", "user", user, "m", multi, "r", sr),
+             {{"model", json{{"name", std::string(sr)}}.dump()}});
+}
+
+void multi_remove(Client& client, std::string_view user, std::string_view multi,
+                  std::string_view sr) {
+  client.del(path("api", "multi", "user", user, "m", multi, "r", sr),
+             {{"model", json{{"name", std::string(sr)}}.dump()}});
+}
+
+std::vector<Subreddit> subscribed(Client& client) {
+  std::vector<Subreddit> out;
+  for (auto& t : fetch_all(client, "subreddits/mine/subscriber")) out.emplace_back(std::move(t));
+  return out;
+}
+
+Subreddit subreddit_about(Client& client, std::string_view sr) {
+  return Subreddit(whole(client.get_doc(path("r", sr, "about"))));
+}
+
+std::optional<std::string> sticky_post_id(Client& client, std::string_view sr, int num) {
+  std::optional<std::string> location;
+  try {
+    location = client.redirect_location(path("r", sr, "about", "sticky"),
+                                        {{"num", std::to_string(num)}});
+  } catch (const ApiError& e) {
+    // Reddit answers 404 when the subreddit has no such sticky post.
+    if (e.kind() == ErrorKind::NotFound) return std::nullopt;
+    throw;
+  }
+  if (!location) return std::nullopt;
+  // .../comments/{id}/{slug}/.json
+  std::string p = path_of_url(*location);
+  size_t at = p.find("comments/");
+  if (at == std::string::npos) return std::nullopt;
+  std::string rest = p.substr(at + 9);
+  std::string id = rest.substr(0, rest.find('/'));
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+json flair_selector(Client& client, std::string_view sr, std::string_view link) {
+  Params form;
+  if (!link.empty()) form.emplace_back("link", std::string(link));
+  return client.post(path("r", sr, "api", "flairselector"), form);
+}
+
+void subscribe(Client& client, std::string_view sr_names, bool sub) {
+  Params form{{"action", sub ? "sub" : "unsub"}, {"sr_name", std::string(sr_names)}};
+  if (sub) form.emplace_back("skip_initial_defaults", "true");
+  client.post("api/subscribe", form);
+}
+
+namespace {
+Params time_param(std::string_view sort, std::string_view time) {
+  Params extra;
+  if (!time.empty() && (sort == "top" || sort == "controversial"))
+    extra.emplace_back("t", std::string(time));
+  return extra;
+}
+}  // namespace
+
+ListingSource front_page(Client& client, std::string_view sort, std::string_view time,
+                         int limit) {
+  Path p = sort.empty() ? Path("") : path(sort);
+  return ListingSource(client, p, time_param(sort, time), limit);
+}
+
+ListingSource subreddit_listing(Client& client, std::string_view sr, std::string_view sort,
+                                std::string_view time, int limit) {
+  if (sr.empty()) return front_page(client, sort, time, limit);
+  Path p = path("r", sr);
+  if (!sort.empty()) p = p / sort;
+  return ListingSource(client, p, time_param(sort, time), limit);
+}
+
+ListingSource search(Client& client, std::string_view sr, std::string_view query,
+                     std::string_view sort, std::string_view time, int limit) {
+  Params extra{{"q", std::string(query)}};
+  if (!sort.empty()) extra.emplace_back("sort", std::string(sort));
+  if (!time.empty()) extra.emplace_back("t", std::string(time));
+  if (sr.empty()) return ListingSource(client, "search", extra, limit);
+  extra.emplace_back("restrict_sr", "on");
+  return ListingSource(client, path("r", sr, "search"), extra, limit);
+}
+
+std::vector<Thing> info(Client& client, const std::vector<std::string>& fullnames) {
+  std::vector<Thing> out;
+  for (size_t i = 0; i < fullnames.size(); i += 100) {
+    Page page = parse_listing(client.get_doc("api/info", {{"id", join(fullnames, i, 100)}}));
+    for (auto& t : page.items) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+CommentForest comments(Client& client, std::string_view post_id, std::string_view sort,
+                       int limit) {
+  Params query;
+  if (!sort.empty()) query.emplace_back("sort", std::string(sort));
+  if (limit > 0) query.emplace_back("limit", std::to_string(limit));
+  return CommentForest::from_reply(
+      client.get_doc(path("comments", strip_prefix(post_id, "t3_")), query));
+}
+
+Stream multi_new_stream(Client& client, std::string_view user, std::string_view multi,
+                        StreamOptions options) {
+  return Stream(client, path("user", user, "m", multi, "new"), {}, options);
+}
+
+Stream unread_stream(Client& client, StreamOptions options) {
+  return Stream(client, "message/unread", {}, options);
+}
+
+Stream friends_stream(Client& client, StreamOptions options) {
+  return Stream(client, "r/friends/new", {}, options);
+}
+
+Stream live_stream(Client& client, std::string_view thread_id, StreamOptions options) {
+  return Stream(client, path("live", thread_id), {}, options);
+}
+
+LiveThread live_about(Client& client, std::string_view thread_id) {
+  return LiveThread(whole(client.get_doc(path("live", thread_id, "about"))));
+}
+
+void vote(Client& client, std::string_view fullname, int direction) {
+  if (direction < -1 || direction > 1)
+    throw ApiError(ErrorKind::ClientException, "A vote is 1, 0 or -1.");
+  post_form(client, "api/vote", {{"id", std::string(fullname)}, {"dir", std::to_string(direction)}});
+}
+
+void report(Client& client, std::string_view fullname, std::string_view reason) {
+  post_form(client, "api/report",
+            {{"thing_id", std::string(fullname)}, {"reason", std::string(reason)}});
+}
+
+void delete_thing(Client& client, std::string_view fullname) {
+  post_form(client, "api/del", {{"id", std::string(fullname)}});
+}
+
+void save(Client& client, std::string_view fullname) {
+  post_form(client, "api/save", {{"id", std::string(fullname)}});
+}
+
+void unsave(Client& client, std::string_view fullname) {
+  post_form(client, "api/unsave", {{"id", std::string(fullname)}});
+}
+
+void hide(Client& client, const std::vector<std::string>& fullnames) {
+  for (size_t i = 0; i < fullnames.size(); i += 50)
+    post_form(client, "api/hide", {{"id", join(fullnames, i, 50)}});
+}
+
+void unhide(Client& client, const std::vector<std::string>& fullnames) {
+  for (size_t i = 0; i < fullnames.size(); i += 50)
+    post_form(client, "api/unhide", {{"id", join(fullnames, i, 50)}});
+}
+
+Thing reply(Client& client, std::string_view parent_fullname, std::string_view text) {
+  return first_thing(post_form(
+      client, "api/comment", {{"thing_id", std::string(parent_fullname)}, {"text", std::string(text)}}));
+}
+
+Thing edit(Client& client, std::string_view fullname, std::string_view text) {
+  return first_thing(post_form(client, "api/editusertext",
+                               {{"thing_id", std::string(fullname)}, {"text", std::string(text)}}));
+}
+
+void send_replies(Client& client, std::string_view fullname, bool enabled) {
+  post_form(client, "api/sendreplies",
+            {{"id", std::string(fullname)}, {"state", enabled ? "true" : "false"}});
+}
+
+json gild(Client& client, std::string_view fullname) {
+  return client.post(path("api", "v2", "gold", "gild", fullname));
+}
+
+const Subreddit& LazySubreddit::fetch() {
+  if (!fetched_) fetched_ = subreddit_about(*client_, name_);
+  return *fetched_;
+}
+
+LazyPost::LazyPost(Client& client, std::string id)
+    : client_(&client), id_(strip_prefix(id, "t3_")) {}
+
+const Post& LazyPost::fetch() {
+  if (!fetched_) {
+    std::vector<Thing> found = info(*client_, {"t3_" + id_});
+    if (found.empty()) throw ApiError(ErrorKind::NotFound, "No post has the id " + id_ + ".");
+    fetched_ = Post(found.front());
+  }
+  return *fetched_;
+}
+
+}  // namespace reddit

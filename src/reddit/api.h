@@ -1,0 +1,119 @@
+// The Reddit operations the screens call, each one request (or one listing) of the client.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reddit/client.h"
+#include "reddit/forest.h"
+#include "reddit/listing.h"
+#include "reddit/stream.h"
+#include "reddit/thing.h"
+
+namespace reddit {
+
+// --- The signed-in user ---
+Redditor me(Client& client);                                     // api/v1/me
+// user/{name}/{which}: which is "saved", "upvoted", "hidden", "submitted", "comments", ...
+ListingSource user_listing(Client& client, std::string_view user, std::string_view which,
+                           Params extra = {}, int limit = 25);
+nlohmann::json prefs(Client& client);                            // GET api/v1/me/prefs
+// PATCH api/v1/me/prefs with the changes as the form field "json"; answers the new prefs.
+nlohmann::json update_prefs(Client& client, const nlohmann::json& changes);
+
+// --- Multireddits ---
+std::vector<Multireddit> my_multis(Client& client);             // api/multi/mine
+Multireddit multi(Client& client, std::string_view user, std::string_view name);
+// PUT / DELETE api/multi/user/{user}/m/{multi}/r/{sr} (model={"name": sr}).
+void multi_add(Client& client, std::string_view user, std::string_view multi, std::string_view sr);
+void multi_remove(Client& client, std::string_view user, std::string_view multi,
+                  std::string_view sr);
+
+// --- Subreddits ---
+std::vector<Subreddit> subscribed(Client& client);  // subreddits/mine/subscriber, every page
+Subreddit subreddit_about(Client& client, std::string_view sr);  // r/{sr}/about
+// r/{sr}/about/sticky (a redirect): the id of sticky post `num` (1 or 2), nullopt when none.
+std::optional<std::string> sticky_post_id(Client& client, std::string_view sr, int num = 1);
+// POST r/{sr}/api/flairselector; `link` ("t3_...") asks for post flair, empty for user flair.
+nlohmann::json flair_selector(Client& client, std::string_view sr, std::string_view link = {});
+// Subscribe or unsubscribe (api/subscribe, sr_name may list several names joined by ",").
+void subscribe(Client& client, std::string_view sr_names, bool subscribe);
+
+// --- Listings ---
+// Front page ("" sr) or a subreddit by sort: hot, new, rising, top, controversial, best.
+// `time` (hour, day, week, month, year, all) applies to top and controversial.
+ListingSource front_page(Client& client, std::string_view sort, std::string_view time = {},
+                         int limit = 25);
+ListingSource subreddit_listing(Client& client, std::string_view sr, std::string_view sort,
+                                std::string_view time = {}, int limit = 25);
+// r/{sr}/search (restrict_sr on), or site-wide search when sr is empty.
+ListingSource search(Client& client, std::string_view sr, std::string_view query,
+                     std::string_view sort = "relevance", std::string_view time = "all",
+                     int limit = 25);
+// api/info by full names (batches of 100), in the order Reddit answers.
+std::vector<Thing> info(Client& client, const std::vector<std::string>& fullnames);
+
+// --- Comments ---
+// comments/{id} (id without "t3_"); sort "" and limit 0 leave Reddit's defaults.
+CommentForest comments(Client& client, std::string_view post_id, std::string_view sort = {},
+                       int limit = 0);
+
+// --- Streams (every one polls with limit=100; see Stream) ---
+Stream multi_new_stream(Client& client, std::string_view user, std::string_view multi,
+                        StreamOptions options = {-1, false});
+Stream unread_stream(Client& client, StreamOptions options = {-1, false});  // message/unread
+Stream friends_stream(Client& client, StreamOptions options = {-1, false});  // r/friends/new
+// live/{id}: the updates that exist when it opens are skipped.
+Stream live_stream(Client& client, std::string_view thread_id,
+                   StreamOptions options = {-1, true});
+LiveThread live_about(Client& client, std::string_view thread_id);  // live/{id}/about
+
+// --- Actions on things (full names "t1_..." / "t3_..." / "t4_...") ---
+void vote(Client& client, std::string_view fullname, int direction);  // 1, 0, -1
+void report(Client& client, std::string_view fullname, std::string_view reason);
+void delete_thing(Client& client, std::string_view fullname);          // api/del
+void save(Client& client, std::string_view fullname);
+void unsave(Client& client, std::string_view fullname);
+void hide(Client& client, const std::vector<std::string>& fullnames);  // batches of 50
+void unhide(Client& client, const std::vector<std::string>& fullnames);
+// api/comment: a reply to a post, comment or message; answers the new thing.
+Thing reply(Client& client, std::string_view parent_fullname, std::string_view text);
+// api/editusertext: answers the edited thing.
+Thing edit(Client& client, std::string_view fullname, std::string_view text);
+void send_replies(Client& client, std::string_view fullname, bool enabled);
+// api/v2/gold/gild/{fullname}.
+nlohmann::json gild(Client& client, std::string_view fullname);
+
+// Lazy handles: nothing is fetched until fetch() is called, and then only once.
+class LazySubreddit {
+ public:
+  LazySubreddit(Client& client, std::string name) : client_(&client), name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  bool fetched() const { return fetched_.has_value(); }
+  const Subreddit& fetch();
+
+ private:
+  Client* client_;
+  std::string name_;
+  std::optional<Subreddit> fetched_;
+};
+
+class LazyPost {
+ public:
+  LazyPost(Client& client, std::string id);  // "abc" or "t3_abc"
+  const std::string& id() const { return id_; }
+  bool fetched() const { return fetched_.has_value(); }
+  const Post& fetch();  // api/info?id=t3_...; NotFound-kind error when Reddit has no such post
+
+ private:
+  Client* client_;
+  std::string id_;
+  std::optional<Post> fetched_;
+};
+
+// The things of an action reply: {"json": {"data": {"things": [...]}}}.
+std::vector<Thing> things_of(const DocPtr& doc);
+
+}  // namespace reddit

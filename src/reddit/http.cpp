@@ -1,0 +1,172 @@
+#include "reddit/http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace reddit::http {
+namespace {
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The calling thread's easy handle. Reusing it keeps connections alive between requests.
+struct ThreadHandle {
+  CURL* curl = nullptr;
+  ThreadHandle() {
+    global_init();
+    curl = curl_easy_init();
+  }
+  ~ThreadHandle() {
+    if (curl) curl_easy_cleanup(curl);
+  }
+};
+
+CURL* thread_handle() {
+  thread_local ThreadHandle handle;
+  return handle.curl;
+}
+
+struct Collected {
+  Reply reply;
+  bool in_final_block = false;
+};
+
+size_t on_body(char* data, size_t size, size_t n, void* user) {
+  static_cast<Collected*>(user)->reply.body.append(data, size * n);
+  return size * n;
+}
+
+std::string trim(std::string s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+size_t on_header(char* data, size_t size, size_t n, void* user) {
+  auto* c = static_cast<Collected*>(user);
+  std::string line(data, size * n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new status line: an interim (100) or followed reply starts over.
+    c->reply.headers.clear();
+    c->reply.reason.clear();
+    size_t sp1 = line.find(' ');
+    size_t sp2 = sp1 == std::string::npos ? sp1 : line.find(' ', sp1 + 1);
+    if (sp2 != std::string::npos) c->reply.reason = trim(line.substr(sp2 + 1));
+    return size * n;
+  }
+  size_t colon = line.find(':');
+  if (colon != std::string::npos) {
+    std::string name = line.substr(0, colon);
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    c->reply.headers.emplace_back(trim(name), trim(line.substr(colon + 1)));
+  }
+  return size * n;
+}
+
+bool is_tls_code(CURLcode code) {
+  switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+Reply perform(const Transfer& t) {
+  if (t.url.rfind("https://", 0) != 0 && t.url.rfind("http://", 0) != 0)
+    throw ApiError(ErrorKind::ClientException, "Only http and https addresses are fetched.");
+  CURL* curl = thread_handle();
+  if (!curl) throw ApiError(ErrorKind::General, "The HTTP library could not start.");
+  curl_easy_reset(curl);
+
+  Collected c;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  for (const auto& h : t.headers) {
+    curl_slist* l = curl_slist_append(headers.get(), h.c_str());
+    if (l) {
+      headers.release();
+      headers.reset(l);
+    }
+  }
+  // An empty Expect keeps curl from waiting for "100 Continue" on large bodies.
+  if (curl_slist* l = curl_slist_append(headers.get(), "Expect:")) {
+    headers.release();
+    headers.reset(l);
+  }
+
+  curl_easy_setopt(curl, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.connect_timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, t.follow_redirects ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, t.user_agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &c);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &c);
+  if (!t.basic_user.empty()) {
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, t.basic_user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, t.basic_password.c_str());
+  }
+  if (t.method == "GET") {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else {
+    if (t.method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, t.body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+  }
+
+  CURLcode code = curl_easy_perform(curl);
+  // The handle keeps pointers to our buffers and lists: detach them before they go away.
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  if (code != CURLE_OK) {
+    std::string what = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    ApiError error(ErrorKind::RequestException, what);
+    error.set_tls_failure(is_tls_code(code));
+    throw error;
+  }
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  c.reply.status = status;
+  if (c.reply.reason.empty()) c.reply.reason = std::string(reason_phrase(status));
+  return std::move(c.reply);
+}
+
+}  // namespace reddit::http
