@@ -1,0 +1,80 @@
+#include "core/output.h"
+
+#include <wx/msgdlg.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "core/g.h"
+#include "platform/notify.h"
+#include "platform/speech.h"
+
+void speak(const std::string& utf8, bool interupt) {
+  platform::speech()->speak(utf8, interupt);
+}
+
+void speak(const char* utf8, bool interupt) { speak(std::string(utf8 ? utf8 : ""), interupt); }
+
+void speak(const wxString& text, bool interupt) { speak(text.utf8_string(), interupt); }
+
+namespace {
+// The one-sound slot shared by every thread that plays.
+std::mutex slot_mutex;
+SoundHandle slot;
+
+SoundHandle read_slot() {
+  std::lock_guard lock(slot_mutex);
+  return slot;
+}
+}  // namespace
+
+SoundHandle current_sound() { return read_slot(); }
+
+std::string event_sound(std::string_view event) {
+  return "packs/" + g.pack + "/" + std::string(event) + ".ogg";
+}
+
+SoundHandle play(const std::string& x, bool wait) {
+  if (g.pack == "No sounds.") return nullptr;
+  SoundHandle stream = platform::audio()->open_file("sounds/" + x);
+  if (!stream) return nullptr;  // a missing or broken file is simply not heard
+  SoundHandle previous;
+  {
+    std::lock_guard lock(slot_mutex);
+    previous = std::exchange(slot, stream);
+  }
+  // Storing a new sound releases the old one, which stops it even if someone still holds it.
+  if (previous) previous->stop();
+  stream->set_looping(false);
+  stream->play();
+  stream->set_volume(g.vidvolume);
+  if (wait) {
+    // Another thread may replace the sound meanwhile: wait for whatever the slot holds.
+    for (;;) {
+      SoundHandle now = read_slot();
+      if (!now || !now->is_playing()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  return read_slot();
+}
+
+std::optional<int> show_dialog(const wxString& message, const wxString& title, long style) {
+  if (style == (wxOK | wxICON_INFORMATION) && g.msp) {
+    speak(title + ": " + message);
+    return std::nullopt;
+  }
+  return wxMessageBox(message, title, style, nullptr);
+}
+
+void show_note(const wxString& name, const wxString& msg) {
+  if (!g.show_windows_notes) return;
+  try {
+    platform::notifier()->notify(
+        {kNoteAppName, name.utf8_string(), msg.utf8_string(), kNoteSound});
+  } catch (...) {
+    // A notification is a courtesy: nothing is reported when it fails.
+  }
+}

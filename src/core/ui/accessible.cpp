@@ -1,0 +1,40 @@
+#include "core/ui/accessible.h"
+
+#include <gtk/gtk.h>
+#include <wx/dataview.h>
+#include <wx/window.h>
+
+namespace ui {
+namespace {
+// The widget that takes focus and that the screen reader names.
+GtkWidget* focus_widget(wxWindow* window) {
+  if (auto* dv = dynamic_cast<wxDataViewCtrl*>(window)) return dv->GtkGetTreeView();
+  return window->GetConnectWidget();
+}
+
+void name_widget(GtkWidget* widget, const wxString& name) {
+  if (!widget) return;
+  if (AtkObject* acc = gtk_widget_get_accessible(widget)) {
+    atk_object_set_name(acc, name.utf8_str());
+  }
+}
+}  // namespace
+
+void set_accessible_name(wxWindow* window, const wxString& name) {
+  if (!window) return;
+  window->SetName(name);
+  GtkWidget* outer = window->GetHandle();
+  GtkWidget* inner = focus_widget(window);
+  name_widget(inner, name);
+  if (outer != inner) name_widget(outer, name);
+}
+
+wxString accessible_name(wxWindow* window) {
+  GtkWidget* widget = window ? focus_widget(window) : nullptr;
+  if (!widget) return {};
+  AtkObject* acc = gtk_widget_get_accessible(widget);
+  const char* name = acc ? atk_object_get_name(acc) : nullptr;
+  return name ? wxString::FromUTF8(name) : wxString();
+}
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+#include "core/ui/text_view.h"
+
+#include <gtk/gtk.h>
+
+#include "core/ui/accessible.h"
+
+namespace ui {
+
+TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name, DocUnits units)
+    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                 wxTE_MULTILINE | wxTE_READONLY),
+      units_(units) {
+  set_accessible_name(this, name);
+  // A read-only view still shows its caret: the screen reader follows it line by line.
+  if (GtkWidget* view = GetConnectWidget(); view && GTK_IS_TEXT_VIEW(view)) {
+    gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), TRUE);
+    gtk_widget_set_can_focus(view, TRUE);
+  }
+}
+
+void TextView::SetDocument(std::string_view utf8_document) {
+  positions_ = TextPositions(utf8_document, units_);
+  ChangeValue(wxString::FromUTF8(positions_.display().data(), positions_.display().size()));
+  SetInsertionPoint(0);
+}
+
+void TextView::SetDocument(const wxString& document) {
+  wxScopedCharBuffer utf8 = document.utf8_str();
+  SetDocument(std::string_view(utf8.data(), utf8.length()));
+}
+
+long TextView::GetDocumentCaret() const { return ToDocument(GetInsertionPoint()); }
+
+void TextView::SetDocumentCaret(long document_pos) {
+  long pos = ToControl(document_pos);
+  SetInsertionPoint(pos);
+  ShowPosition(pos);
+}
+
+}  // namespace ui

@@ -1,0 +1,95 @@
+// The real speech back ends: speech-dispatcher first, espeak-ng when it cannot be reached.
+#include <espeak-ng/speak_lib.h>
+#include <libspeechd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+
+#include "platform/speech.h"
+
+namespace platform {
+namespace {
+
+class SpeechdSpeech : public Speech {
+ public:
+  explicit SpeechdSpeech(SPDConnection* conn) : conn_(conn) {}
+  ~SpeechdSpeech() override { spd_close(conn_); }
+  void speak(const std::string& text, bool interrupt) override {
+    std::lock_guard lock(mutex_);
+    if (interrupt) spd_cancel(conn_);
+    // A server that went away makes spd_say fail; the text is dropped, the caller goes on.
+    spd_say(conn_, SPD_TEXT, text.c_str());
+  }
+
+ private:
+  std::mutex mutex_;
+  SPDConnection* conn_;
+};
+
+class EspeakSpeech : public Speech {
+ public:
+  void speak(const std::string& text, bool interrupt) override {
+    std::lock_guard lock(mutex_);
+    if (interrupt) espeak_Cancel();
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 nullptr);
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+class SilentSpeech : public Speech {
+ public:
+  void speak(const std::string&, bool) override {}
+};
+
+std::shared_ptr<Speech> make_espeak_speech() {
+  // espeak-ng keeps one engine per process.
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] {
+    ok = espeak_Initialize(AUDIO_OUTPUT_PLAYBACK, 0, nullptr, 0) > 0 &&
+         espeak_SetVoiceByName("en") == EE_OK;
+  });
+  if (!ok) return nullptr;
+  return std::make_shared<EspeakSpeech>();
+}
+
+}  // namespace
+
+std::shared_ptr<Speech> make_speechd_speech(const std::string& address) {
+  SPDConnectionAddress addr{};
+  std::string socket;
+  const SPDConnectionAddress* use = nullptr;
+  const std::string prefix = "unix_socket:";
+  if (address.rfind(prefix, 0) == 0) {
+    socket = address.substr(prefix.size());
+    addr.method = SPD_METHOD_UNIX_SOCKET;
+    addr.unix_socket_name = socket.data();
+    use = &addr;
+  }
+  char* error = nullptr;
+  SPDConnection* conn =
+      spd_open2("olvo", "main", nullptr, SPD_MODE_THREADED, use, use == nullptr, &error);
+  if (!conn) {
+    if (error) {
+      std::cerr << "Speech server not reached: " << error << std::endl;
+      std::free(error);
+    }
+    return nullptr;
+  }
+  std::free(error);
+  return std::make_shared<SpeechdSpeech>(conn);
+}
+
+std::shared_ptr<Speech> make_system_speech(const std::string& address) {
+  if (auto s = make_speechd_speech(address)) return s;
+  if (auto s = make_espeak_speech()) return s;
+  std::cerr << "No speech output is available; the program will not speak." << std::endl;
+  return std::make_shared<SilentSpeech>();
+}
+
+}  // namespace platform

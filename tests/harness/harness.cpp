@@ -1,0 +1,126 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+extern char** environ;
+
+namespace harness {
+namespace {
+struct Recorders {
+  std::shared_ptr<platform::RecordingSpeech> speech;
+  std::shared_ptr<platform::RecordingAudio> audio;
+  std::shared_ptr<platform::RecordingNotifier> notifier;
+  std::shared_ptr<platform::RecordingShell> shell;
+};
+Recorders recorders;
+}  // namespace
+
+void reset_recorders() {
+  recorders.speech = std::make_shared<platform::RecordingSpeech>();
+  recorders.audio = std::make_shared<platform::RecordingAudio>();
+  recorders.notifier = std::make_shared<platform::RecordingNotifier>();
+  recorders.shell = std::make_shared<platform::RecordingShell>();
+  platform::set_speech(recorders.speech);
+  platform::set_audio(recorders.audio);
+  platform::set_notifier(recorders.notifier);
+  platform::set_shell(recorders.shell);
+}
+
+platform::RecordingSpeech& speech() { return *recorders.speech; }
+platform::RecordingAudio& audio() { return *recorders.audio; }
+platform::RecordingNotifier& notifier() { return *recorders.notifier; }
+platform::RecordingShell& shell() { return *recorders.shell; }
+std::vector<std::string> spoken() { return speech().texts(); }
+std::vector<std::string> played() { return audio().played(); }
+std::vector<platform::Note> notes() { return notifier().notes(); }
+std::vector<std::string> opened() { return shell().opened(); }
+
+void pump(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (wxTheApp) {
+      wxTheApp->ProcessPendingEvents();
+      wxTheApp->Yield(true);
+    }
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+RunResult run_pumping(const std::vector<std::string>& argv, int timeout_ms) {
+  RunResult result;
+  int fds[2];
+  if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    result.output = "could not start " + argv[0];
+    return result;
+  }
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool open = true;
+  while (open) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, n);
+    if (n == 0) open = false;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      result.output += "\n(killed at the time-out)";
+      break;
+    }
+    pump();
+    pollfd p{fds[0], POLLIN, 0};
+    poll(&p, 1, 10);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (open == false && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+bool have_session_bus() {
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return bus && *bus;
+}
+
+std::string accessibility_dump() {
+  std::string tool = std::string(OLVO_SHARED_DIR) + "/tools/a11y/dump_tree.py";
+  // No application name: only this process is on the private bus.
+  RunResult r = run_pumping({"/usr/bin/python3", tool}, 60000);
+  return r.output;
+}
+
+}  // namespace harness

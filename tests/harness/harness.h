@@ -1,0 +1,99 @@
+// Test harness: a real wx application under Xvfb, recorded output and answered dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/notify.h"
+#include "platform/shell.h"
+#include "platform/speech.h"
+
+namespace harness {
+
+// The recording back ends, fresh for every test.
+platform::RecordingSpeech& speech();
+platform::RecordingAudio& audio();
+platform::RecordingNotifier& notifier();
+platform::RecordingShell& shell();
+// Shortcuts: what was spoken (texts), played (paths), notified and opened (URLs).
+std::vector<std::string> spoken();
+std::vector<std::string> played();
+std::vector<platform::Note> notes();
+std::vector<std::string> opened();
+// Installs fresh recorders (done before every test).
+void reset_recorders();
+
+// Lets the event loop run for `ms` milliseconds (at least one round).
+void pump(int ms = 0);
+// Runs the event loop until `done` holds or `timeout_ms` passed; returns whether it holds.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Every modal dialog shown during the current test, in order.
+struct ShownDialog {
+  std::string kind;  // "message" for message boxes, else the dialog's class name
+  wxString title;
+  wxString message;  // message boxes only
+};
+const std::vector<ShownDialog>& shown_dialogs();
+
+// The dialogs a piece of test code expects, in order, and how each is answered. Any modal
+// dialog that is not expected fails the test and is answered wxID_CANCEL, so it never hangs.
+// When the object goes out of scope, every expected dialog must have been shown.
+//   harness::Dialogs d;
+//   d.message(wxYES, "Delete this draft?");
+//   screen->delete_draft();
+class Dialogs {
+ public:
+  Dialogs();
+  ~Dialogs();
+  Dialogs(const Dialogs&) = delete;
+  Dialogs& operator=(const Dialogs&) = delete;
+
+  // A message box whose text contains `part`, answered `answer` (wxOK, wxYES, wxNO, wxCANCEL
+  // or a wxID_ value).
+  Dialogs& message(int answer, const wxString& part = wxEmptyString);
+  // Any dialog of class D; `act` may fill in its controls and returns the ShowModal() result.
+  template <class D>
+  Dialogs& dialog(std::function<int(D&)> act, std::string description = typeid(D).name()) {
+    return any(
+        [act = std::move(act)](wxDialog* d) -> int {
+          auto* t = dynamic_cast<D*>(d);
+          return t ? act(*t) : wxID_NONE;
+        },
+        std::move(description));
+  }
+  // Any dialog; `act` returns wxID_NONE to refuse it (the test then fails).
+  Dialogs& any(std::function<int(wxDialog*)> act, std::string description);
+};
+
+// Runs a program to its end (argv, no shell) while the event loop keeps running, so that the
+// program may talk to this process (the accessibility bus is served from the event loop).
+struct RunResult {
+  int status = -1;  // exit status, -1 when it could not start or was killed at the time-out
+  std::string output;  // standard output and standard error together
+};
+RunResult run_pumping(const std::vector<std::string>& argv, int timeout_ms = 30000);
+
+// True when the test runs on a private session bus (the test command's environment). Tests
+// that need it skip otherwise, or fail when OLVO_REQUIRE_SESSION is set (the test command).
+bool have_session_bus();
+
+// The accessibility tree of this process as printed by the shared dump tool.
+std::string accessibility_dump();
+
+}  // namespace harness
+
+// Skips (or, under the test command, fails) a test that needs the private session bus.
+#define HARNESS_REQUIRE_SESSION_BUS()                                                \
+  do {                                                                               \
+    if (!harness::have_session_bus()) {                                              \
+      if (std::getenv("OLVO_REQUIRE_SESSION")) FAIL() << "no private session bus";   \
+      GTEST_SKIP() << "needs the session bus: run it through scripts/test";          \
+    }                                                                                \
+  } while (0)
