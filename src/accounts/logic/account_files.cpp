@@ -1,0 +1,158 @@
+#include "accounts/logic/account_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace accounts {
+namespace {
+
+// An account file is a few kilobytes; refusing huge ones keeps a wrong file from filling memory.
+constexpr std::uintmax_t kMaxAccountFile = 16u << 20;
+
+[[noreturn]] void throw_errno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::string read_whole(const fs::path& file, std::uintmax_t limit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    throw std::system_error(errno ? errno : ENOENT, std::generic_category(),
+                            "cannot open " + file.string());
+  std::string data;
+  char buf[8192];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    data.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (data.size() > limit)
+      throw std::system_error(std::make_error_code(std::errc::file_too_large), file.string());
+  }
+  if (in.bad())
+    throw std::system_error(EIO, std::generic_category(), "cannot read " + file.string());
+  return data;
+}
+
+void write_fd(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw_errno("write");
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+std::string account_name(std::string_view user_name) {
+  std::string out;
+  for (char c : user_name)
+    if (std::string_view("\\/*?:\"<>|").find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+fs::path account_file(const fs::path& folder, std::string_view name) {
+  return folder / (std::string(name) + ".dat");
+}
+
+std::vector<std::string> list_accounts(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    std::error_code type_ec;
+    if (file.size() <= 4 || !file.ends_with(".dat") || file == kAutologinFile ||
+        !it->is_regular_file(type_ec))
+      continue;
+    names.push_back(file.substr(0, file.size() - 4));
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const auto la = lower(a), lb = lower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  return names;
+}
+
+pickle::Value read_account_file(const fs::path& file) {
+  return pickle::loads(read_whole(file, kMaxAccountFile));
+}
+
+void write_account_file(const fs::path& file, const pickle::Value& record) {
+  const std::string data = pickle::dumps(record);
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  // The folder holds refresh tokens: nobody else needs to list it. A folder we may not change
+  // (not ours) is left as it is; the file itself is still private.
+  ::chmod(folder.c_str(), S_IRWXU);
+
+  std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(tmpl.data());  // created with mode 0600
+  if (fd < 0) throw_errno("cannot create a file in " + folder.string());
+  try {
+    write_fd(fd, data);
+    if (::fsync(fd) != 0) throw_errno("fsync");
+    if (::close(fd) != 0) {
+      ::unlink(tmpl.c_str());
+      throw_errno("close");
+    }
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    throw;
+  }
+  if (::rename(tmpl.c_str(), file.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmpl.c_str());
+    throw std::system_error(err, std::generic_category(), "cannot replace " + file.string());
+  }
+}
+
+std::optional<std::string> read_autologin(const fs::path& folder) {
+  std::string text;
+  try {
+    text = read_whole(folder / kAutologinFile, 64 * 1024);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  auto begin = std::find_if_not(text.begin(), text.end(), is_space);
+  auto end = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
+  if (begin >= end) return std::nullopt;
+  return std::string(begin, end);
+}
+
+bool autologin_names(const fs::path& folder, std::string_view account) {
+  auto name = read_autologin(folder);
+  return name && *name == account;
+}
+
+void write_autologin(const fs::path& folder, std::string_view account) {
+  const fs::path file = folder / kAutologinFile;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw_errno("cannot write " + file.string());
+  try {
+    write_fd(fd, account);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) throw_errno("cannot write " + file.string());
+}
+
+void remove_autologin(const fs::path& folder) { fs::remove(folder / kAutologinFile); }
+
+}  // namespace accounts

@@ -1,0 +1,38 @@
+// The account record (34 plain values in fixed order) and its mapping to the settings.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "accounts/logic/pickle.h"
+#include "core/g.h"
+
+namespace accounts {
+
+inline constexpr std::size_t kRecordItems = 34;
+// Older files stop after the settings (32 items) or after the virtual-tree switch (33).
+inline constexpr std::size_t kShortestRecord = 32;
+
+// The full record of the settings in `s`: the token, the reserved empty list, then the 32
+// settings.
+pickle::Value make_record(const G& s);
+
+// Restores `record` into the settings of `s` in item order. Items 0 to 31 are required; item 32
+// sets `virtual_comment_tree` and item 33 `autologin`, each false when the record is too short for
+// it. The first item that is missing or of the wrong kind ends the restore there: the items
+// before it are restored, it and the ones after it keep what `s` held. Item 10 given as a bare
+// label becomes the pair (label, no time filter). Returns the number of items restored; a
+// complete restore returns kRecordItems, also for 32- and 33-item records.
+std::size_t restore_record(const pickle::Value& record, G& s);
+
+// The refresh token as item 0 holds it: UTF-8 bytes compressed with zlib.
+class TokenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+std::string compress_token(std::string_view token);
+std::string decompress_token(std::string_view compressed);  // throws TokenError
+
+}  // namespace accounts
