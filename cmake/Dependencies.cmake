@@ -16,6 +16,8 @@ find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# The Debian package builds the library once; its pkg-config file carries the matching flags.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # wxWidgets as imported targets: wx::base carries no GUI library, wx::gui adds core.
 add_library(wx_base_only INTERFACE)
