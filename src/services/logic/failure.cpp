@@ -68,6 +68,24 @@ std::string traceback_text(const std::vector<std::string>& frames, const std::st
   return out;
 }
 
+Failure describe_failure(const std::exception& error, const std::vector<std::string>& frames) {
+  Failure f;
+  f.has_type = true;
+  if (const auto* e = dynamic_cast<const reddit::ApiError*>(&error)) {
+    f.kind = e->kind();
+    f.type_name = std::string(e->kind_name());
+    f.has_reply = e->has_reply();
+    f.status = e->status();
+    f.reason = e->reason();
+    f.message = e->message();
+  } else {
+    f.type_name = demangle(typeid(error).name());
+  }
+  f.what = error.what();
+  f.traceback = traceback_text(frames, f.type_name, f.what);
+  return f;
+}
+
 Failure describe_failure(const std::exception_ptr& error, const std::vector<std::string>& frames) {
   Failure f;
   f.type_name = "Unknown";
@@ -75,17 +93,8 @@ Failure describe_failure(const std::exception_ptr& error, const std::vector<std:
     f.has_type = true;
     try {
       std::rethrow_exception(error);
-    } catch (const reddit::ApiError& e) {
-      f.kind = e.kind();
-      f.type_name = std::string(e.kind_name());
-      f.has_reply = e.has_reply();
-      f.status = e.status();
-      f.reason = e.reason();
-      f.message = e.message();
-      f.what = e.what();
     } catch (const std::exception& e) {
-      f.type_name = demangle(typeid(e).name());
-      f.what = e.what();
+      return describe_failure(e, frames);
     } catch (const std::string& s) {
       f.type_name = "std::string";
       f.what = s;

@@ -34,6 +34,7 @@ std::string traceback_text(const std::vector<std::string>& frames, const std::st
 // Describes a failure; the traceback holds `frames` (normally capture_stack() where it was
 // caught). A null pointer gives a failure of unknown type without message.
 Failure describe_failure(const std::exception_ptr& error, const std::vector<std::string>& frames);
+Failure describe_failure(const std::exception& error, const std::vector<std::string>& frames);
 
 // The name of a C++ type as written in the source.
 std::string demangle(const char* mangled);

@@ -1,0 +1,76 @@
+#include "services/error_log.h"
+
+#include <iostream>
+#include <mutex>
+#include <random>
+
+#include "core/g.h"
+#include "core/output.h"
+#include "platform/config.h"
+#include "services/logic/explainer.h"
+#include "services/logic/redact.h"
+#include "services/logic/web_post.h"
+
+namespace {
+
+std::mutex title_lock;
+std::mt19937& title_rng() {
+  static std::mt19937 rng{std::random_device{}()};
+  return rng;
+}
+
+void explain(const services::Failure& failure, const wxString& msg) {
+  auto explained = services::explain_and_report(
+      failure, msg.utf8_string(), g.log_ok, [](const std::string& traceback) {
+        std::cerr << services::redact(traceback) << std::endl;
+        send_error(traceback);
+      });
+  std::string title;
+  {
+    std::lock_guard lock(title_lock);
+    title = services::pick_title(title_rng());
+  }
+  show_dialog(wxString::FromUTF8(explained.message), wxString::FromUTF8(title),
+              wxOK | wxICON_INFORMATION);
+}
+
+}  // namespace
+
+void send_error2(const std::exception& error, const wxString& msg) {
+  try {
+    explain(services::describe_failure(error, services::capture_stack(2)), msg);
+  } catch (...) {
+    // The caller is already handling a failure; a second one must not escape from here.
+  }
+}
+
+void send_error2(std::exception_ptr error, const wxString& msg) {
+  try {
+    explain(services::describe_failure(error, services::capture_stack(2)), msg);
+  } catch (...) {
+  }
+}
+
+void protect_configured_secrets() {
+  static std::once_flag once;
+  std::call_once(once, [] { services::register_secret(platform::config().client_secret); });
+}
+
+void send_error(const std::optional<std::string>& e) {
+  protect_configured_secrets();
+  std::string text = e ? services::redact(*e) : std::string();
+  if (g.log_ok) {
+    std::string url = services::service_url(platform::config().service_root, "/log_q4r.php");
+    if (url.empty()) throw ErrorLogFailure("no web service is configured for the error log");
+    services::FormFields fields;
+    if (e) fields.emplace_back("error", text);
+    auto result = services::post_form(url, fields, kReportTimeout);
+    if (!result.completed) throw ErrorLogFailure("the error log could not be reached: " + result.error);
+  }
+  std::cout << text << std::endl;
+}
+
+void seed_error_titles(unsigned seed) {
+  std::lock_guard lock(title_lock);
+  title_rng().seed(seed);
+}
