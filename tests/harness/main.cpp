@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "harness.h"
+#include "services/crash_reporter.h"
 
 namespace harness {
 void install_dialog_hook();
@@ -21,6 +22,8 @@ class HarnessApp : public wxApp {
     SetExitOnFrameDelete(false);
     return true;
   }
+  // As in the program: an exception that escapes an event handler reaches the crash reporter.
+  bool OnExceptionInMainLoop() override { return crash_in_main_loop(); }
 };
 
 // Each test starts with fresh recorders and no dialog history, and leaves no window behind.

@@ -29,6 +29,8 @@ WebService::WebService() : server_(std::make_unique<httplib::Server>()) {
     res.status = status;
     res.set_content("ok", "text/plain");
   };
+  // One request per connection, so that stopping never waits for an idle keep-alive.
+  server_->set_keep_alive_max_count(1);
   server_->Post(".*", handle);
   server_->Get(".*", handle);
   port_ = server_->bind_to_any_port("127.0.0.1");
