@@ -65,8 +65,10 @@ class TemporaryApp {
 };
 
 std::string wx_version_text() {
-  wxString v = wxGetLibraryVersionInfo().GetVersionString();
-  return v.utf8_string();
+  // The library describes itself only once an application exists; before that the version it
+  // was built against is the best answer.
+  if (!wxTheApp) return wxString(wxVERSION_STRING).utf8_string();
+  return wxGetLibraryVersionInfo().GetVersionString().utf8_string();
 }
 
 void print_traceback(const services::ExcInfo& exc) {

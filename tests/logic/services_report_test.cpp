@@ -30,6 +30,7 @@ TEST(Redact, CredentialsLeaveEveryShapeTheyComeIn) {
     std::string out = services::redact(text);
     EXPECT_EQ(out.find("tok3n"), std::string::npos) << text << " -> " << out;
     EXPECT_NE(out.find("[removed]"), std::string::npos) << out;
+    EXPECT_EQ(services::redact(out), out) << "cleaning twice changes nothing";
   }
   // What is not a credential stays readable.
   EXPECT_EQ(services::redact("Invalid token. Try logging out then in again. User-Agent: olvo"),

@@ -15,6 +15,8 @@ std::set<std::string>& secrets() {
   return values;
 }
 
+// Every pattern leaves an already removed value alone, so that cleaning twice changes nothing.
+
 // A header line or a key in a dump of headers: the whole value goes, whatever its scheme.
 const std::regex& header_value() {
   static const std::regex re(
@@ -26,13 +28,13 @@ const std::regex& header_value() {
 // key=value, "key": "value", key: value for the keys that hold credentials.
 const std::regex& credential_value() {
   static const std::regex re(
-      R"(((?:access_token|refresh_token|id_token|client_secret|password|passwd|api_key|token)["']?\s*[:=]\s*["']?)[^"'&\s,;}\])]+)",
+      R"(((?:access_token|refresh_token|id_token|client_secret|password|passwd|api_key|token)["']?\s*[:=]\s*["']?)(?!\[removed\])[^"'&\s,;}\])]+)",
       std::regex::icase);
   return re;
 }
 
 const std::regex& bearer_value() {
-  static const std::regex re(R"((bearer\s+)[A-Za-z0-9._~+/=-]+)", std::regex::icase);
+  static const std::regex re(R"((bearer\s+)(?!\[removed\])[A-Za-z0-9._~+/=-]+)", std::regex::icase);
   return re;
 }
 
