@@ -17,8 +17,6 @@
 #include "services/logic/redact.h"
 #include "services/logic/web_post.h"
 
-std::unique_ptr<CrashReporter> crash_reporter;
-
 namespace {
 
 // The reporter whose hooks are in place; the GUI event loop and std::terminate reach it here.

@@ -1,13 +1,13 @@
 // The crash reporter: offers every exception that nothing caught, on any thread, as a report.
 #pragma once
 
+#include <wx/dialog.h>
+
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
-#include <wx/dialog.h>
+#include <string>
 
 #include "services/logic/crash_report.h"
 
@@ -74,8 +74,7 @@ class CrashDialog : public wxDialog {
 // Builds the dialog, not yet shown.
 CrashDialog* _create_crash_dialog(wxWindow* parent, const wxString& app_name);
 
-// The one reporter of the program, made at start-up.
-extern std::unique_ptr<CrashReporter> crash_reporter;
+// Start-up keeps the program's one reporter in `crash_reporter` (core/globals.h).
 
 // The address crash reports go to; empty when no web service is configured.
 std::string crash_report_url();

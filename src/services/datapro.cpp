@@ -25,9 +25,9 @@ datapro::datapro(wxWindow* parent, const wxString& title, const wxString& messag
   t1->SetValue(message);
   sizer->Add(t1, 0, wxEXPAND | wxALL, 5);
 
-  allow_button = new wxButton(
-      this, wxID_ANY,
-      "Allow Olvo For Reddit to report errors to our server for program improvement.");
+  allow_button =
+      new wxButton(this, wxID_ANY,
+                   "Allow Olvo For Reddit to report errors to our server for program improvement.");
   allow_button->Bind(wxEVT_BUTTON, &datapro::allow, this);
   sizer->Add(allow_button, 0, wxALL, 5);
 

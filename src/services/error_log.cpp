@@ -1,11 +1,14 @@
 #include "services/error_log.h"
 
+#include <wx/thread.h>
+
 #include <iostream>
 #include <mutex>
 #include <random>
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/worker.h"
 #include "platform/config.h"
 #include "services/logic/explainer.h"
 #include "services/logic/redact.h"
@@ -36,17 +39,32 @@ void explain(const services::Failure& failure, const wxString& msg) {
 
 }  // namespace
 
-void send_error2(const std::exception& error, const wxString& msg) {
+namespace {
+
+void explain_on_gui_thread(services::Failure failure, const wxString& msg) {
   try {
-    explain(services::describe_failure(error, services::capture_stack(2)), msg);
+    if (wxThread::IsMain()) return explain(failure, msg);
+    // A box belongs to the GUI thread; the failure is described here, where it was caught.
+    ui::post_to_gui("error explainer", [failure = std::move(failure), msg = msg.utf8_string()] {
+      explain(failure, wxString::FromUTF8(msg));
+    });
   } catch (...) {
     // The caller is already handling a failure; a second one must not escape from here.
   }
 }
 
+}  // namespace
+
+void send_error2(const std::exception& error, const wxString& msg) {
+  try {
+    explain_on_gui_thread(services::describe_failure(error, services::capture_stack(2)), msg);
+  } catch (...) {
+  }
+}
+
 void send_error2(std::exception_ptr error, const wxString& msg) {
   try {
-    explain(services::describe_failure(error, services::capture_stack(2)), msg);
+    explain_on_gui_thread(services::describe_failure(error, services::capture_stack(2)), msg);
   } catch (...) {
   }
 }
@@ -65,7 +83,8 @@ void send_error(const std::optional<std::string>& e) {
     services::FormFields fields;
     if (e) fields.emplace_back("error", text);
     auto result = services::post_form(url, fields, kReportTimeout);
-    if (!result.completed) throw ErrorLogFailure("the error log could not be reached: " + result.error);
+    if (!result.completed)
+      throw ErrorLogFailure("the error log could not be reached: " + result.error);
   }
   std::cout << text << std::endl;
 }

@@ -1,17 +1,18 @@
 // Telling the user why an operation failed, and the developer's error log.
 #pragma once
 
+#include <wx/string.h>
+
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include <wx/string.h>
-
 // Explains a caught failure in an information box (spoken instead when the user chose so),
 // after the caller's own sentence `msg`, and sends it to the error log first when its kind is
 // worth reporting and the user allows reports. Never throws; returns once the box is closed.
-// GUI thread only: a worker hands the failure over with std::current_exception().
+// Called off the GUI thread, it describes the failure there and shows the box later on the GUI
+// thread.
 void send_error2(const std::exception& error, const wxString& msg);
 void send_error2(std::exception_ptr error, const wxString& msg);
 

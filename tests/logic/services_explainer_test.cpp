@@ -99,8 +99,8 @@ TEST(Explainer, EveryKindOfTheClientIsExplainedExactly) {
        "Unknown Unsupported Media Type(415)(bad media)", true},
       {ApiError(ErrorKind::APIException, "That subreddit doesn't exist"),
        "Unknown(That subreddit doesn't exist)", true},
-      {ApiError(ErrorKind::ClientException, "a path needs a name"),
-       "Unknown(a path needs a name)", true},
+      {ApiError(ErrorKind::ClientException, "a path needs a name"), "Unknown(a path needs a name)",
+       true},
       // A reply whose reason phrase is unknown adds nothing of the reply.
       {ApiError(ErrorKind::ResponseException, 599, "", "", ""),
        "I did not expect that response. Did you copy and paste everything correctly?", false},
@@ -115,7 +115,8 @@ TEST(Explainer, EveryKindOfTheClientIsExplainedExactly) {
 }
 
 TEST(Explainer, NotFoundGivesTheWholeSentenceAndSendsNothing) {
-  Explained run = explain_with(failure_of(ApiError(ErrorKind::NotFound, 404, "Not Found", "", "")), true);
+  Explained run =
+      explain_with(failure_of(ApiError(ErrorKind::NotFound, 404, "Not Found", "", "")), true);
   EXPECT_EQ(run.result.message,
             "An error occurred while fetching the revisions. Extra information: Not found. Has "
             "this been deleted? Not Found(404) The developer probably doesn't need to know about "
@@ -178,16 +179,16 @@ TEST(Explainer, TracebackLastLineNamesTheKind) {
 
 TEST(Explainer, SeededTitlesAreExactlyTheElevenUniformly) {
   const std::set<std::string> expected = {"Aw, Snap!",
-                                           "Oops!",
-                                           "Oh no!",
-                                           "Uh oh.",
-                                           "Curses, foiled again!",
-                                           "Oh, what now!",
-                                           "Another error?",
-                                           "Check it out! an error!",
-                                           "error!",
-                                           "You broke it.",
-                                           "Someone tell the developer to put down his tea."};
+                                          "Oops!",
+                                          "Oh no!",
+                                          "Uh oh.",
+                                          "Curses, foiled again!",
+                                          "Oh, what now!",
+                                          "Another error?",
+                                          "Check it out! an error!",
+                                          "error!",
+                                          "You broke it.",
+                                          "Someone tell the developer to put down his tea."};
   for (unsigned seed : {1u, 7u, 2024u}) {
     std::mt19937 rng(seed);
     std::map<std::string, int> seen;

@@ -53,9 +53,9 @@ TEST(Redact, RegisteredSecretsGoWhereverTheyAppear) {
 
 TEST(CrashReport, KeysComeInTheirOrderWithWhatTheExceptionCarries) {
   services::ExcInfo exc{"std::logic_error", "bad state", "Traceback (most recent call last):\n"};
-  auto report = services::build_crash_report({"Olvo For Reddit", "1.2", "wxWidgets 3.2.2"}, exc,
-                                             "Uncaught main-thread exception",
-                                             system_clock::time_point{});
+  auto report =
+      services::build_crash_report({"Olvo For Reddit", "1.2", "wxWidgets 3.2.2"}, exc,
+                                   "Uncaught main-thread exception", system_clock::time_point{});
   std::vector<std::string> keys;
   for (const auto& [k, v] : report.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"application", "version", "timestamp_utc", "context",
@@ -76,8 +76,8 @@ TEST(CrashReport, KeysComeInTheirOrderWithWhatTheExceptionCarries) {
 }
 
 TEST(CrashReport, MissingPartsHaveTheirStandIns) {
-  auto report = services::build_crash_report({"A", "1", ""}, services::ExcInfo{}, "",
-                                             system_clock::now());
+  auto report =
+      services::build_crash_report({"A", "1", ""}, services::ExcInfo{}, "", system_clock::now());
   EXPECT_EQ(report["exception_type"], "Unknown");
   EXPECT_EQ(report["exception_message"], "");
   EXPECT_EQ(report["wx_version"], "Unavailable");
@@ -115,8 +115,8 @@ TEST(CrashReport, TimestampIsIsoUtcWithMicrosecondsOnlyWhenThereAreAny) {
 TEST(WebPost, FormAndJsonReachTheServiceAsSent) {
   standin::WebService service;
   service.answer("/gone", 500);
-  auto form = services::post_form(service.root() + "/log_q4r.php",
-                                   {{"error", "a & b = c\nline two"}}, 10);
+  auto form =
+      services::post_form(service.root() + "/log_q4r.php", {{"error", "a & b = c\nline two"}}, 10);
   EXPECT_TRUE(form.completed);
   EXPECT_EQ(form.status, 200);
   auto json = services::post_json(service.root() + "/gone", R"({"k":1})", 10);

@@ -1,3 +1,5 @@
+#include "services/crash_reporter.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -9,7 +11,6 @@
 #include "core/ui/accessible.h"
 #include "core/ui/worker.h"
 #include "harness/harness.h"
-#include "services/crash_reporter.h"
 #include "services/logic/redact.h"
 #include "standin/webservice_standin.h"
 
@@ -78,10 +79,10 @@ TEST_F(CrashTest, HandlerFailureIsOfferedSentInOrderAndTheScreenStays) {
   auto report = nlohmann::ordered_json::parse(sent[0].body);
   std::vector<std::string> keys;
   for (const auto& [k, v] : report.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "application", "version", "timestamp_utc", "context", "exception_type",
-                      "exception_message", "traceback", "cpp_runtime", "platform", "machine",
-                      "wx_version", "email", "user_description"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"application", "version", "timestamp_utc", "context",
+                                            "exception_type", "exception_message", "traceback",
+                                            "cpp_runtime", "platform", "machine", "wx_version",
+                                            "email", "user_description"}));
   EXPECT_EQ(report["application"], "Olvo For Reddit");
   EXPECT_EQ(report["version"], "0.1.0");
   EXPECT_EQ(report["context"], "Uncaught main-thread exception");

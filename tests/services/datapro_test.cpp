@@ -1,3 +1,5 @@
+#include "services/datapro.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -6,7 +8,6 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "harness/harness.h"
-#include "services/datapro.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(Datapro, EveryWayOfClosingSetsConsent) {
     bool before;
     bool after;
   } cases[] = {
-      {Allow, false, true},   {Allow, true, true},     {Disallow, true, false},
+      {Allow, false, true},     {Allow, true, true},  {Disallow, true, false},
       {Disallow, false, false}, {Close, true, false}, {Close, false, false},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "core/g.h"
 #include "harness/harness.h"
@@ -188,4 +189,18 @@ TEST_F(ErrorLogTest, ErrorLogSendsOnlyWithConsentAndReportsFailure) {
   use_service("ftp://127.0.0.1:1");
   EXPECT_THROW(send_error("wrong scheme"), ErrorLogFailure);
   EXPECT_EQ(service_.requests().size(), 2u);
+}
+
+TEST_F(ErrorLogTest, FailureCaughtOnAWorkerIsExplainedOnTheGuiThread) {
+  g.log_ok = false;
+  harness::Dialogs d;
+  d.message(wxOK, kMsg + " Extra information: Bad request. Bad Request(400)");
+  std::thread([] {
+    try {
+      throw ApiError(ErrorKind::BadRequest, 400, "", "", "");
+    } catch (...) {
+      send_error2(std::current_exception(), kMsg);
+    }
+  }).join();
+  EXPECT_TRUE(harness::wait_until([] { return !harness::shown_dialogs().empty(); }));
 }

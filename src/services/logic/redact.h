@@ -1,10 +1,9 @@
 // Keeps credentials out of everything the program reports or logs about a failure.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace services {
 
