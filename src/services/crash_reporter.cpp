@@ -198,6 +198,11 @@ void CrashReporter::uninstall_exception_hooks() {
 void CrashReporter::sys_hook(std::exception_ptr error) {
   auto exc = services::exc_info_from(error);
   if (wxTheApp && !wxThread::IsMain()) {
+    // With no event loop left to show it (the program is ending), there is no one to ask.
+    if (!wxApp::IsMainLoopRunning()) {
+      if (show_original_traceback_) print_traceback(exc);
+      return;
+    }
     // Dialogs belong to the GUI thread; the failing thread waits for the user's answer.
     auto done = std::make_shared<std::promise<void>>();
     auto answered = done->get_future();

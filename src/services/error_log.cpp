@@ -37,10 +37,6 @@ void explain(const services::Failure& failure, const wxString& msg) {
               wxOK | wxICON_INFORMATION);
 }
 
-}  // namespace
-
-namespace {
-
 void explain_on_gui_thread(services::Failure failure, const wxString& msg) {
   try {
     if (wxThread::IsMain()) return explain(failure, msg);
