@@ -32,6 +32,15 @@ SoundHandle read_slot() {
 
 SoundHandle current_sound() { return read_slot(); }
 
+void stop_sounds() {
+  SoundHandle previous;
+  {
+    std::lock_guard lock(slot_mutex);
+    previous = std::exchange(slot, nullptr);
+  }
+  if (previous) previous->stop();
+}
+
 std::string event_sound(std::string_view event) {
   return "packs/" + g.pack + "/" + std::string(event) + ".ogg";
 }

@@ -31,6 +31,8 @@ std::string event_sound(std::string_view event);
 
 // The stream in the shared one-sound slot (null before the first sound).
 SoundHandle current_sound();
+// Stops the sound in the slot and empties the slot (before the sound device is closed).
+void stop_sounds();
 
 // A message box (no parent). An information box with only an OK button
 // (style == wxOK | wxICON_INFORMATION exactly) is spoken instead when g.msp is set, and then

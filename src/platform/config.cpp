@@ -6,7 +6,7 @@
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/folders.h"
@@ -62,13 +62,13 @@ ConfigLoad load_config_file(const std::string& path) {
   }
   out.path = path;
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  if (!in || !(text << in.rdbuf())) {
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) {
     out.error = "The configuration file " + path + " could not be read; using the defaults.";
     return out;
   }
   try {
-    out.config = parse_config(text.str());
+    out.config = parse_config(text);
   } catch (const std::exception& e) {
     out.error = "The configuration file " + path + " was ignored because " + e.what() +
                 "; using the defaults.";

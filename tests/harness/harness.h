@@ -80,6 +80,37 @@ struct RunResult {
 };
 RunResult run_pumping(const std::vector<std::string>& argv, int timeout_ms = 30000);
 
+// A program started in the background (argv, no shell), killed and reaped when the object
+// goes. Its output goes to `log_path` when given, else nowhere.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& argv, const std::string& log_path = "");
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool started() const { return pid_ > 0; }
+  void stop();
+
+ private:
+  int pid_ = -1;
+};
+
+// A fresh empty folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+
 // True when the test runs on a private session bus (the test command's environment). Tests
 // that need it skip otherwise, or fail when OLVO_REQUIRE_SESSION is set (the test command).
 bool have_session_bus();

@@ -1,0 +1,228 @@
+#include "core/output.h"
+
+#include <gmock/gmock.h>
+#include <wx/msgdlg.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "core/g.h"
+#include "harness/harness.h"
+#include "platform/startup_sound.h"
+
+using testing::ElementsAre;
+using Utterance = platform::RecordingSpeech::Utterance;
+
+namespace {
+
+// Puts back the settings a test changes.
+class Output : public testing::Test {
+ protected:
+  void SetUp() override { saved_ = {g.msp, g.pack, g.vidvolume, g.show_windows_notes}; }
+  void TearDown() override {
+    stop_sounds();
+    g.msp = saved_.msp;
+    g.pack = saved_.pack;
+    g.vidvolume = saved_.vidvolume;
+    g.show_windows_notes = saved_.show_windows_notes;
+  }
+  struct {
+    bool msp;
+    std::string pack;
+    double vidvolume;
+    bool show_windows_notes;
+  } saved_;
+};
+
+TEST_F(Output, SpeakInterruptsByDefaultAndQueuesOnRequest) {
+  speak("a");
+  speak(std::string("b"));
+  speak(wxString::FromUTF8("c – ü"), false);
+  EXPECT_THAT(harness::speech().utterances(),
+              ElementsAre(Utterance{"a", true}, Utterance{"b", true}, Utterance{"c – ü", false}));
+}
+
+TEST_F(Output, EveryEventSoundOfTheTableIsInTheDefaultPack) {
+  g.pack = "default";
+  for (const auto& e : kEventSounds) {
+    SCOPED_TRACE(std::string(e.name));
+    EXPECT_TRUE(std::filesystem::is_regular_file("sounds/" + event_sound(e.name)));
+  }
+  EXPECT_EQ(event_sound("upvote"), "packs/default/upvote.ogg");
+}
+
+TEST_F(Output, PlayUsesThePackVolumeAndNoSoundsOpensNothing) {
+  g.pack = "default";
+  g.vidvolume = 0.25;
+  SoundHandle first = play(event_sound("upvote"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(current_sound(), first);
+
+  g.pack = "No sounds.";
+  EXPECT_EQ(play(event_sound("downvote")), nullptr);
+  EXPECT_EQ(current_sound(), first);  // the slot keeps what it held
+
+  auto events = harness::audio().events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].what, "open");
+  EXPECT_EQ(events[0].source, "sounds/packs/default/upvote.ogg");
+  EXPECT_EQ(events[1].what, "play");
+  EXPECT_EQ(events[2].what, "volume");
+  EXPECT_DOUBLE_EQ(events[2].value, 0.25);
+}
+
+TEST_F(Output, MissingSoundFilesAreSilentAndKeepTheCurrentSound) {
+  g.pack = "default";
+  SoundHandle first = play(event_sound("upvote"));
+  for (std::string x : {"packs/default/nothing.ogg", "packs/no-such-pack/upvote.ogg", ""}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(play(x, true), nullptr);
+  }
+  EXPECT_EQ(current_sound(), first);
+}
+
+// Real mixing with SDL's dummy driver: sounds take their real time.
+class RealSound : public Output {
+ protected:
+  void SetUp() override {
+    Output::SetUp();
+    auto sdl = platform::make_sdl_audio("dummy");
+    ASSERT_TRUE(sdl);
+    platform::set_audio(sdl);
+    g.pack = "default";
+  }
+};
+
+TEST_F(RealSound, ASecondSoundStopsTheFirst) {
+  SoundHandle first = play(event_sound("new_message"));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->is_playing());
+  SoundHandle second = play(event_sound("new_comment"));
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(first->is_playing());
+  EXPECT_TRUE(second->is_playing());
+}
+
+TEST_F(RealSound, WaitingReturnsOnlyAfterTheSoundEnded) {
+  auto start = std::chrono::steady_clock::now();
+  SoundHandle s = play(event_sound("new_message"), true);  // about half a second
+  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->is_playing());
+  EXPECT_GE(took, std::chrono::milliseconds(400));
+  EXPECT_LT(took, std::chrono::milliseconds(3000));
+}
+
+TEST_F(RealSound, AWaitingPlayerFollowsASoundStartedByAnotherThread) {
+  SoundHandle waited;
+  std::thread worker([&] { waited = play(event_sound("hasmore"), true); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  SoundHandle later = play(event_sound("new_message"));
+  worker.join();
+  // The worker waited for whatever the slot held, so the later sound has ended too.
+  EXPECT_FALSE(later->is_playing());
+  EXPECT_EQ(waited, later);
+}
+
+TEST_F(RealSound, TheStartUpSoundDecodesFromMemory) {
+  auto bytes = platform::startup_sound();
+  ASSERT_GT(bytes.size(), 1000u);
+  auto stream = platform::audio()->open_memory(bytes.data(), bytes.size());
+  ASSERT_TRUE(stream);
+  stream->set_volume(0.5);
+  stream->play();
+  EXPECT_TRUE(stream->is_playing());
+  stream.reset();  // releasing stops it
+  EXPECT_EQ(platform::audio()->open_memory("not a sound", 11), nullptr);
+}
+
+// One sound through SDL's disk driver: the samples written are the proof that it was heard.
+std::vector<int16_t> record_with_disk_driver(const std::string& raw, const std::function<void()>& act) {
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  {
+    auto sdl = platform::make_sdl_audio("disk");
+    if (!sdl) return {};
+    platform::set_audio(sdl);
+  }
+  act();
+  harness::pump(200);
+  stop_sounds();
+  harness::reset_recorders();  // the device closes with its last stream, which ends the file
+  std::string bytes = harness::read_file(raw);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+int peak(const std::vector<int16_t>& samples) {
+  int p = 0;
+  for (int16_t s : samples) p = std::max(p, std::abs(static_cast<int>(s)));
+  return p;
+}
+
+TEST_F(Output, DiskDriverHearsAnEventSoundAndSilenceWithNoSounds) {
+  harness::TempDir dir;
+  g.pack = "default";
+  auto loud = record_with_disk_driver(dir.file("loud.raw"),
+                                      [] { ASSERT_TRUE(play(event_sound("upvote"), true)); });
+  ASSERT_FALSE(loud.empty());
+  EXPECT_GT(peak(loud), 3000);
+
+  g.pack = "No sounds.";
+  auto quiet = record_with_disk_driver(dir.file("quiet.raw"),
+                                       [] { EXPECT_EQ(play(event_sound("upvote"), true), nullptr); });
+  ASSERT_FALSE(quiet.empty());  // the device ran, and wrote only silence
+  EXPECT_EQ(peak(quiet), 0);
+}
+
+TEST_F(Output, InformationBoxIsSpokenInsteadWhenChosen) {
+  g.msp = true;
+  EXPECT_EQ(show_dialog("You have selected for no sounds to be played.", "Uh oh!",
+                        wxOK | wxICON_INFORMATION),
+            std::nullopt);
+  EXPECT_THAT(harness::speech().utterances(),
+              ElementsAre(Utterance{"Uh oh!: You have selected for no sounds to be played.", true}));
+  EXPECT_TRUE(harness::shown_dialogs().empty());
+}
+
+TEST_F(Output, OtherBoxesAreShownAndAnswered) {
+  const struct {
+    bool msp;
+    long style;
+    int answer;
+  } cases[] = {
+      {true, wxOK | wxICON_INFORMATION | wxCENTRE, wxOK},
+      {true, wxYES_NO | wxICON_QUESTION, wxNO},
+      {true, wxOK | wxICON_ERROR, wxOK},
+      {true, wxOK, wxOK},
+      {false, wxOK | wxICON_INFORMATION, wxOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    g.msp = c.msp;
+    harness::Dialogs dialogs;
+    dialogs.message(c.answer, "Are you sure?");
+    EXPECT_EQ(show_dialog("Are you sure?", "Question", c.style), c.answer);
+  }
+  EXPECT_EQ(harness::shown_dialogs().size(), std::size(cases));
+  EXPECT_TRUE(harness::spoken().empty());
+}
+
+TEST_F(Output, NotesOnlyWhenNotificationsAreOn) {
+  g.show_windows_notes = false;
+  show_note("New Message", "from someone");
+  EXPECT_TRUE(harness::notes().empty());
+
+  g.show_windows_notes = true;
+  show_note(wxString::FromUTF8("New Message ü"), "from someone");
+  auto notes = harness::notes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].app_name, "Olvo For reddit");
+  EXPECT_EQ(notes[0].title, "New Message ü");
+  EXPECT_EQ(notes[0].text, "from someone");
+  EXPECT_EQ(notes[0].sound_name, kNoteSound);
+}
+
+}  // namespace
