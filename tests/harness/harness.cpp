@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -173,8 +174,10 @@ bool have_session_bus() {
 
 std::string accessibility_dump() {
   std::string tool = std::string(OLVO_SHARED_DIR) + "/tools/a11y/dump_tree.py";
-  // No application name: only this process is on the private bus.
-  RunResult r = run_pumping({"/usr/bin/python3", tool}, 60000);
+  // Test processes run side by side on one bus: this one gets a name of its own.
+  std::string name = "olvo-test-" + std::to_string(getpid());
+  g_set_prgname(name.c_str());
+  RunResult r = run_pumping({"/usr/bin/python3", tool, name}, 60000);
   return r.output;
 }
 

@@ -27,11 +27,10 @@ wxDataViewItem TreeBase::AppendItem(const wxDataViewItem& parent, const wxString
 
 wxDataViewItem TreeBase::InsertItem(const wxDataViewItem& parent, size_t pos,
                                     const wxString& text, wxClientData* data) {
-  if (pos == 0) return PrependContainer(parent, text, -1, -1, data);
-  int count = GetChildrenCount(parent);
-  if (pos >= static_cast<size_t>(count)) return AppendItem(parent, text, data);
-  wxDataViewItem previous = GetNthChild(parent, static_cast<unsigned>(pos - 1));
-  return InsertContainer(parent, previous, text, -1, -1, data);
+  if (pos >= static_cast<size_t>(GetChildrenCount(parent))) return AppendItem(parent, text, data);
+  // The store puts the new item where the given sibling is, so before it.
+  wxDataViewItem next = GetNthChild(parent, static_cast<unsigned>(pos));
+  return InsertContainer(parent, next, text, -1, -1, data);
 }
 
 void TreeBase::DeleteItem(const wxDataViewItem& item) {
