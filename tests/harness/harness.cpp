@@ -173,7 +173,7 @@ bool have_session_bus() {
 }
 
 std::string accessibility_dump() {
-  std::string tool = std::string(OLVO_SHARED_DIR) + "/tools/a11y/dump_tree.py";
+  std::string tool = std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py";
   // Test processes run side by side on one bus: this one gets a name of its own.
   std::string name = "olvo-test-" + std::to_string(getpid());
   g_set_prgname(name.c_str());

@@ -115,7 +115,7 @@ void write_file(const std::string& path, const std::string& text);
 // that need it skip otherwise, or fail when OLVO_REQUIRE_SESSION is set (the test command).
 bool have_session_bus();
 
-// The accessibility tree of this process as printed by the shared dump tool.
+// The accessibility tree of this process, one object a line: role "name" [states] text='…'.
 std::string accessibility_dump();
 
 }  // namespace harness
