@@ -13,7 +13,7 @@ BUILD_PACKAGES=(
 )
 RUN_PACKAGES=(speech-dispatcher xdg-utils)
 TEST_PACKAGES=(xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-               speech-dispatcher)
+               speech-dispatcher libglib2.0-bin)
 
 # install_missing PACKAGE...: apt-get only when something is missing, never asking.
 install_missing() {
