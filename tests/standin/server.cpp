@@ -1,0 +1,324 @@
+#include "standin/server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <random>
+
+namespace standin {
+namespace {
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string decode(const std::string& s, bool plus_is_space) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += plus_is_space && s[i] == '+' ? ' ' : s[i];
+    }
+  }
+  return out;
+}
+
+std::string find_in(const Pairs& pairs, const std::string& name, bool fold = false) {
+  for (const auto& [k, v] : pairs)
+    if (fold ? lower(k) == lower(name) : k == name) return v;
+  return {};
+}
+
+std::string base64_decode(const std::string& in) {
+  static const std::string chars =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  int val = 0, bits = -8;
+  for (char c : in) {
+    size_t pos = chars.find(c);
+    if (pos == std::string::npos) break;
+    val = (val << 6) + static_cast<int>(pos);
+    bits += 6;
+    if (bits >= 0) {
+      out += static_cast<char>((val >> bits) & 0xFF);
+      bits -= 8;
+    }
+  }
+  return out;
+}
+
+constexpr const char* kApiPrefix = "oauth";
+
+}  // namespace
+
+std::string Recorded::header(const std::string& name) const { return find_in(headers, name, true); }
+std::string Recorded::query_value(const std::string& name) const { return find_in(query, name); }
+std::string Recorded::form_value(const std::string& name) const { return find_in(form, name); }
+
+std::vector<std::string> split_target(const std::string& target, std::string* query) {
+  size_t q = target.find('?');
+  std::string p = target.substr(0, q);
+  if (query) *query = q == std::string::npos ? std::string() : target.substr(q + 1);
+  std::vector<std::string> segments;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string seg = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!seg.empty()) segments.push_back(decode(seg, false));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return segments;
+}
+
+Pairs parse_pairs(const std::string& encoded) {
+  Pairs out;
+  size_t start = 0;
+  while (start < encoded.size()) {
+    size_t amp = encoded.find('&', start);
+    std::string pair = encoded.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    if (!pair.empty()) {
+      size_t eq = pair.find('=');
+      out.emplace_back(decode(pair.substr(0, eq), true),
+                       eq == std::string::npos ? std::string() : decode(pair.substr(eq + 1), true));
+    }
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  return out;
+}
+
+std::string Server::default_world_file() {
+#ifdef OLVO_FIXTURES_DIR
+  return std::string(OLVO_FIXTURES_DIR) + "/standin/world.json";
+#else
+  return "tests/fixtures/standin/world.json";
+#endif
+}
+
+Server::Server(const std::string& world_file, int port) : http_(std::make_unique<httplib::Server>()) {
+  if (!world_file.empty()) world_.load_file(world_file);
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+  http_->Get(".*", handler);
+  http_->Post(".*", handler);
+  http_->Put(".*", handler);
+  http_->Patch(".*", handler);
+  http_->Delete(".*", handler);
+  http_->set_keep_alive_max_count(1000);
+  port_ = port > 0 ? (http_->bind_to_port("127.0.0.1", port) ? port : -1)
+                   : http_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("the stand-in Reddit cannot listen on 127.0.0.1");
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  for (int i = 0; i < 5000 && !http_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Server::~Server() {
+  http_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string Server::web_root() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string Server::api_root() const { return web_root() + "/" + kApiPrefix; }
+
+std::string Server::issue_refresh_token() {
+  std::lock_guard lock(mutex_);
+  refresh_tokens_.push_back("refresh-" + std::to_string(++serial_) + "-" + world_.user());
+  return refresh_tokens_.back();
+}
+
+std::string Server::issue_code() {
+  std::lock_guard lock(mutex_);
+  std::mt19937 rng(static_cast<unsigned>(++serial_ * 7919));
+  codes_.push_back("code" + std::to_string(serial_) + "x" + std::to_string(rng() % 100000));
+  return codes_.back();
+}
+
+void Server::revoke(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  for (auto* list : {&refresh_tokens_, &access_tokens_})
+    list->erase(std::remove(list->begin(), list->end(), token), list->end());
+}
+
+void Server::expire_access_tokens() {
+  std::lock_guard lock(mutex_);
+  access_tokens_.clear();
+}
+
+int Server::tokens_issued() const {
+  std::lock_guard lock(mutex_);
+  return tokens_issued_;
+}
+
+std::vector<Recorded> Server::requests() const {
+  std::lock_guard lock(mutex_);
+  return recorded_;
+}
+
+std::vector<Recorded> Server::requests_to(const std::string& method, const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Recorded> out;
+  for (const auto& r : recorded_)
+    if (r.method == method && r.path == path) out.push_back(r);
+  return out;
+}
+
+void Server::clear_requests() {
+  std::lock_guard lock(mutex_);
+  recorded_.clear();
+}
+
+void Server::fail(const std::string& method, const std::string& path, Failure failure) {
+  std::lock_guard lock(mutex_);
+  std::string p = path;
+  while (!p.empty() && p.front() == '/') p.erase(p.begin());
+  while (!p.empty() && p.back() == '/') p.pop_back();
+  failures_.emplace_back(method, p, std::move(failure));
+}
+
+void Server::clear_failures() {
+  std::lock_guard lock(mutex_);
+  failures_.clear();
+}
+
+bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
+  Failure f;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(failures_.begin(), failures_.end(), [&](const auto& entry) {
+      const auto& [method, path, failure] = entry;
+      return (method == r.method || method == "*") && (path == r.path || (path == "*" && r.api));
+    });
+    if (it == failures_.end()) return false;
+    f = std::get<2>(*it);
+    if (std::get<2>(*it).times > 0 && --std::get<2>(*it).times == 0) failures_.erase(it);
+  }
+  if (f.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.delay_ms));
+  for (const auto& [k, v] : f.headers) res.set_header(k, v);
+  if (f.cut) {
+    // Promise a long body and stop after a few bytes: the client sees a broken transfer.
+    res.status = 200;
+    res.set_content_provider(
+        100000, "application/json",
+        [](size_t offset, size_t, httplib::DataSink& sink) {
+          if (offset == 0) sink.write("{\"kind\": ", 9);
+          return false;
+        });
+    return true;
+  }
+  if (f.bad_json) {
+    res.status = 200;
+    res.set_content("{\"kind\": \"Listing\", \"data\": {\"children\": [", "application/json");
+    return true;
+  }
+  if (!f.api_errors.is_null()) {
+    res.status = 200;
+    res.set_content(nlohmann::json{{"json", {{"errors", f.api_errors}}}}.dump(), "application/json");
+    return true;
+  }
+  if (f.status > 0) {
+    res.status = f.status;
+    res.set_content(f.body, f.content_type.c_str());
+    return true;
+  }
+  return false;  // only a delay: answer normally
+}
+
+void Server::handle(const httplib::Request& req, httplib::Response& res) {
+  Recorded r;
+  r.method = req.method;
+  r.target = req.target;
+  std::string query;
+  r.segments = split_target(req.target, &query);
+  if (!r.segments.empty() && r.segments.front() == kApiPrefix) {
+    r.api = true;
+    r.segments.erase(r.segments.begin());
+  }
+  for (size_t i = 0; i < r.segments.size(); ++i) r.path += (i ? "/" : "") + r.segments[i];
+  r.query = parse_pairs(query);
+  for (const auto& [k, v] : req.headers) r.headers.emplace_back(lower(k), v);
+  r.body = req.body;
+  std::string type = lower(req.get_header_value("Content-Type"));
+  if (type.rfind("application/x-www-form-urlencoded", 0) == 0) r.form = parse_pairs(req.body);
+  if (type.rfind("application/json", 0) == 0)
+    r.json = nlohmann::json::parse(req.body, nullptr, false);
+  {
+    std::lock_guard lock(mutex_);
+    recorded_.push_back(r);
+  }
+  if (apply_failure(r, res)) return;
+  if (r.api)
+    api(r, res);
+  else
+    web(r, res);
+}
+
+void Server::web(const Recorded& r, httplib::Response& res) {
+  auto send = [&](int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json; charset=UTF-8");
+  };
+  if (r.method == "GET" && r.path == "api/v1/authorize") {
+    std::string code = issue_code();
+    std::string html =
+        "<!doctype html><html><head><title>Olvo For Reddit</title></head><body>"
+        "<h1>Authorised</h1><p>The stand-in Reddit signed you in as " +
+        world_.user() + ". Paste this code back into Olvo For Reddit:</p><p id=\"code\">" + code +
+        "</p><p>state: " + r.query_value("state") + "</p></body></html>";
+    res.set_content(html, "text/html; charset=UTF-8");
+    return;
+  }
+  if (r.method == "POST" && r.path == "api/v1/access_token") {
+    std::string auth = r.header("authorization");
+    std::string credentials =
+        auth.rfind("Basic ", 0) == 0 ? base64_decode(auth.substr(6)) : std::string();
+    if (credentials != std::string(kClientId) + ":" + kClientSecret)
+      return send(401, {{"message", "Unauthorized"}, {"error", 401}});
+    std::string grant = r.form_value("grant_type");
+    std::lock_guard lock(mutex_);
+    std::string refresh;
+    if (grant == "authorization_code") {
+      auto it = std::find(codes_.begin(), codes_.end(), r.form_value("code"));
+      if (it == codes_.end() || r.form_value("redirect_uri") != kRedirectUri)
+        return send(200, {{"error", "invalid_grant"}});  // Reddit's way: an error with 200
+      codes_.erase(it);
+      refresh_tokens_.push_back("refresh-" + std::to_string(++serial_) + "-" + world_.user());
+      refresh = refresh_tokens_.back();
+    } else if (grant == "refresh_token") {
+      refresh = r.form_value("refresh_token");
+      if (std::find(refresh_tokens_.begin(), refresh_tokens_.end(), refresh) ==
+          refresh_tokens_.end())
+        return send(400, {{"error", "invalid_grant"}});
+    } else {
+      return send(400, {{"error", "unsupported_grant_type"}});
+    }
+    access_tokens_.push_back("access-" + std::to_string(++serial_));
+    ++tokens_issued_;
+    return send(200, {{"access_token", access_tokens_.back()},
+                      {"token_type", "bearer"},
+                      {"expires_in", 3600},
+                      {"refresh_token", refresh},
+                      {"scope", "*"}});
+  }
+  if (r.method == "POST" && r.path == "api/v1/revoke_token") {
+    revoke(r.form_value("token"));
+    res.status = 204;
+    return;
+  }
+  send(404, {{"message", "Not Found"}, {"error", 404}});
+}
+
+bool Server::authorised(const Recorded& r) const {
+  std::string auth = r.header("authorization");
+  if (lower(auth.substr(0, 7)) != "bearer ") return false;
+  std::string token = auth.substr(7);
+  return std::find(access_tokens_.begin(), access_tokens_.end(), token) != access_tokens_.end();
+}
+
+}  // namespace standin

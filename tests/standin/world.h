@@ -1,0 +1,105 @@
+// The stand-in Reddit's world: users, subreddits, posts, comments, inbox, multireddits, live
+// threads. It keeps state, so what a test sends shows up in what it reads next.
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+using json = nlohmann::json;
+
+class World {
+ public:
+  // Loads a world file (see tests/fixtures/standin/world.json for its shape).
+  void load(const json& seed);
+  void load_file(const std::string& file);
+
+  // --- Seeding (tests) ---
+  std::string add_subreddit(json data);                  // answers the display name
+  std::string add_post(json data);                       // answers the id (without t3_)
+  std::string add_comment(const std::string& parent_fullname, json data);  // answers the id
+  std::string add_message(json data);  // a t4 (or a t1 with "kind": "t1") in the user's inbox
+  std::string add_live_update(const std::string& thread, json data);
+  // A post with `count` comments in a deterministic tree (several levels, wide and deep
+  // branches), for tests and the demo. Answers the post id.
+  std::string generate_thread(const std::string& subreddit, int count, unsigned seed = 1);
+
+  // --- Reading in Reddit's shapes ---
+  const std::string& user() const { return user_; }
+  json thing(const std::string& fullname) const;  // {kind, data} or null
+  bool exists(const std::string& fullname) const;
+  json listing(const std::vector<std::string>& fullnames, const std::string& after, int limit,
+               const std::string& before = {}) const;
+  std::vector<std::string> posts_of(const std::vector<std::string>& subreddits, bool all) const;
+  std::vector<std::string> sort_posts(std::vector<std::string> ids, const std::string& sort) const;
+  json me() const;
+  json redditor(const std::string& name) const;  // null when unknown
+  json subreddit(const std::string& name) const;  // t5 wrapper or null
+  std::vector<std::string> subscriptions() const { return subscriptions_; }
+  std::vector<std::string> inbox(bool unread_only) const;
+  std::vector<std::string> user_items(const std::string& user, const std::string& which) const;
+  json multis_of(const std::string& user) const;
+  json multi(const std::string& user, const std::string& name) const;  // null when unknown
+  std::vector<std::string> multi_subreddits(const std::string& user, const std::string& name) const;
+  json live_about(const std::string& id) const;
+  std::vector<std::string> live_updates(const std::string& id) const;
+  std::vector<std::string> friends() const { return friends_; }
+  std::vector<std::string> stickies(const std::string& subreddit) const;
+  json flair_choices(const std::string& subreddit) const;
+  json prefs() const { return prefs_; }
+
+  // comments/{post}: [post listing, comment listing], cut at `limit` comments and `depth`.
+  json comment_page(const std::string& post_id, const std::string& focus_comment,
+                    const std::string& sort, int limit, int depth) const;
+  // api/morechildren: the asked comments, flat, each with its parent_id.
+  json more_children(const std::string& link, const std::vector<std::string>& ids) const;
+
+  // --- Changes the API makes ---
+  void vote(const std::string& fullname, int dir);
+  void set_saved(const std::string& fullname, bool saved);
+  void set_hidden(const std::string& fullname, bool hidden);
+  void set_read(const std::string& fullname, bool read);
+  void remove(const std::string& fullname);  // api/del
+  json reply(const std::string& parent_fullname, const std::string& text);  // null: no parent
+  json edit(const std::string& fullname, const std::string& text);
+  void set_send_replies(const std::string& fullname, bool on);
+  void gild(const std::string& fullname);
+  void subscribe(const std::string& subreddit, bool on);
+  void patch_prefs(const json& changes);
+  bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
+  bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);
+  void report(const std::string& fullname, const std::string& reason);
+
+ private:
+  std::string next_id();
+  double next_time();
+  json& data_of(const std::string& fullname);  // throws std::out_of_range
+  json comment_tree(const std::string& parent_fullname, int depth, int max_depth, int& budget,
+                    const std::string& sort) const;
+  std::vector<std::string> children_sorted(const std::string& parent_fullname,
+                                           const std::string& sort) const;
+  void descendants(const std::string& parent_fullname, std::vector<std::string>& out) const;
+
+  std::string user_ = "olvo_tester";
+  unsigned long counter_ = 1000;
+  double clock_ = 1700000000;
+  std::map<std::string, json> things_;  // fullname -> data
+  std::vector<std::string> post_order_;
+  std::map<std::string, std::vector<std::string>> children_;  // parent fullname -> comment ids
+  std::map<std::string, json> users_;                       // name -> t2 data
+  std::map<std::string, std::string> subreddit_names_;      // lower name -> fullname
+  std::vector<std::string> subscriptions_;
+  std::vector<std::string> friends_;
+  std::vector<std::string> inbox_;  // fullnames, oldest first
+  std::vector<std::string> saved_, upvoted_, downvoted_, hidden_;
+  std::map<std::string, std::vector<std::string>> flair_;  // subreddit -> flair texts
+  json prefs_ = json::object();
+  std::vector<json> multis_;  // LabeledMulti data
+  std::map<std::string, json> live_;                            // id -> LiveThread data
+  std::map<std::string, std::vector<std::string>> live_updates_;  // id -> update names
+};
+
+}  // namespace standin
