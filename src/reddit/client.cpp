@@ -328,18 +328,30 @@ Reply Client::send_raw(const Request& request) {
   return reply;
 }
 
-DocPtr Client::send_doc(const Request& request) {
-  Reply reply = send_raw(request);
-  raise_for(reply);
+DocPtr read_reply(const Reply& reply) {
+  if (auto error = error_for_reply(reply)) throw *error;
   DocPtr doc;
   try {
     doc = parse_document(reply.body);
   } catch (const ApiError&) {
-    throw ApiError(ErrorKind::BadJSON, reply.status, reply.reason, scrub(reply.body), "",
-                   reply.headers);
+    throw ApiError(ErrorKind::BadJSON, reply.status, reply.reason, reply.body, "", reply.headers);
   }
   check_api_errors(doc->root);
   return doc;
+}
+
+DocPtr Client::send_doc(const Request& request) {
+  Reply reply = send_raw(request);
+  try {
+    return read_reply(reply);
+  } catch (const ApiError& e) {
+    if (!e.has_reply()) throw;
+    // A reply may echo what was sent; no token leaves through an error.
+    ApiError scrubbed(e.kind(), e.status(), e.reason(), scrub(e.body()), scrub(e.message()),
+                      e.headers());
+    scrubbed.set_api_errors(e.api_errors());
+    throw scrubbed;
+  }
 }
 
 DocPtr Client::get_doc(const Path& path, const Params& query) {

@@ -129,5 +129,8 @@ class Client {
 std::optional<ApiError> error_for_reply(const Reply& reply, bool token_endpoint = false);
 // Checks a successful reply's JSON for Reddit's json.errors list (APIException).
 void check_api_errors(const nlohmann::json& body);
+// The whole reading of an API reply: its error if it is one, else its parsed JSON after the
+// json.errors check (BadJSON for a body that is not JSON, null for an empty body).
+DocPtr read_reply(const Reply& reply);
 
 }  // namespace reddit

@@ -69,13 +69,14 @@ std::optional<std::string> Thing::opt_str(std::string_view key) const {
 std::optional<long long> Thing::opt_integer(std::string_view key) const {
   const json* f = field(key);
   if (!f) return std::nullopt;
-  if (f->is_number_integer()) return f->get<long long>();
+  // is_number_integer() holds for unsigned numbers too: look at those first.
   if (f->is_number_unsigned()) {
     auto v = f->get<unsigned long long>();
     return v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                ? std::numeric_limits<long long>::max()
                : static_cast<long long>(v);
   }
+  if (f->is_number_integer()) return f->get<long long>();
   if (f->is_number_float()) {
     double d = f->get<double>();
     if (!std::isfinite(d)) return std::nullopt;

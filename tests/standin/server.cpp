@@ -110,7 +110,9 @@ Server::Server(const std::string& world_file, int port) : http_(std::make_unique
   http_->Put(".*", handler);
   http_->Patch(".*", handler);
   http_->Delete(".*", handler);
-  http_->set_keep_alive_max_count(1000);
+  // One request per connection: a test's server then stops at once instead of waiting for the
+  // idle connections of its clients to time out.
+  http_->set_keep_alive_max_count(1);
   port_ = port > 0 ? (http_->bind_to_port("127.0.0.1", port) ? port : -1)
                    : http_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the stand-in Reddit cannot listen on 127.0.0.1");

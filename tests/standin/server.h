@@ -41,13 +41,13 @@ struct Recorded {
 // How a route fails. Only the fields set apply; `times` < 0 means every matching request.
 struct Failure {
   int status = 0;              // answer this status (with `body`)
-  std::string body;            // the body of that answer (JSON by default)
+  std::string body{};          // the body of that answer (JSON by default)
   std::string content_type = "application/json; charset=UTF-8";
-  Pairs headers;               // e.g. {"www-authenticate", "Bearer realm=\"reddit\", error=..."}
+  Pairs headers{};             // e.g. {"www-authenticate", "Bearer realm=\"reddit\", error=..."}
   int delay_ms = 0;            // wait before answering (then answer normally unless set)
   bool cut = false;            // drop the connection in the middle of the answer
   bool bad_json = false;       // answer 200 with text that is not JSON
-  nlohmann::json api_errors;   // answer 200 {"json": {"errors": api_errors}}
+  nlohmann::json api_errors{};  // answer 200 {"json": {"errors": api_errors}}
   int times = -1;
 };
 

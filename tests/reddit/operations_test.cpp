@@ -1,0 +1,118 @@
+// Operations against the stand-in: what a test sends shows up in what it reads next.
+#include <gtest/gtest.h>
+
+#include "reddit/api.h"
+#include "standin_fixture.h"
+
+namespace {
+
+using olvo_test::StandinTest;
+
+TEST_F(StandinTest, VotesSavesAndHidesShowUpInWhatIsReadNext) {
+  reddit::vote(*client, "t3_p2orca", 1);
+  reddit::Post post(reddit::info(*client, {"t3_p2orca"}).at(0));
+  EXPECT_EQ(post.likes(), std::optional<bool>(true));
+  EXPECT_EQ(post.score(), 13);
+  reddit::vote(*client, "t3_p2orca", 0);
+  EXPECT_EQ(reddit::Post(reddit::info(*client, {"t3_p2orca"}).at(0)).likes(), std::nullopt);
+
+  reddit::save(*client, "t3_p4py");
+  auto saved = reddit::user_listing(*client, "olvo_tester", "saved").next().items;
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved[0].fullname(), "t3_p4py");
+  reddit::unsave(*client, "t3_p4py");
+  EXPECT_NE(reddit::user_listing(*client, "olvo_tester", "saved").next().items[0].fullname(),
+            "t3_p4py");
+
+  reddit::hide(*client, {"t3_p3link"});
+  EXPECT_EQ(reddit::user_listing(*client, "olvo_tester", "hidden").next().items.at(0).fullname(),
+            "t3_p3link");
+  EXPECT_THROW(reddit::vote(*client, "t3_p2orca", 2), reddit::ApiError);
+}
+
+TEST_F(StandinTest, RepliesEditsAndDeletionsAppearInTheThread) {
+  reddit::Thing made = reddit::reply(*client, "t1_c1", "Thanks, *that* worked.");
+  ASSERT_EQ(made.kind(), "t1");
+  EXPECT_EQ(reddit::Comment(made).parent_id(), "t1_c1");
+  reddit::edit(*client, made.fullname(), "Edited text");
+  reddit::send_replies(*client, made.fullname(), false);
+
+  auto forest = reddit::comments(*client, "p2orca");
+  auto node = forest.find(made.fullname());
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->parent->thing.fullname(), "t1_c1");
+  EXPECT_EQ(node->comment().body(), "Edited text");
+  EXPECT_FALSE(node->thing.boolean("send_replies", true));
+
+  reddit::delete_thing(*client, made.fullname());
+  EXPECT_EQ(reddit::comments(*client, "p2orca").find(made.fullname())->comment().author(),
+            "[deleted]");
+
+  // An empty comment is refused with Reddit's error list.
+  try {
+    reddit::reply(*client, "t1_c1", "");
+    FAIL() << "no error";
+  } catch (const reddit::ApiError& e) {
+    EXPECT_EQ(e.kind(), reddit::ErrorKind::APIException);
+    ASSERT_EQ(e.api_errors().size(), 1u);
+    EXPECT_EQ(e.api_errors()[0].code, "NO_TEXT");
+    EXPECT_EQ(e.api_errors()[0].field, "text");
+  }
+}
+
+TEST_F(StandinTest, SubscriptionsPrefsAndMultireddits) {
+  reddit::subscribe(*client, "olvo4reddit", true);
+  EXPECT_EQ(reddit::subscribed(*client).size(), 4u);
+  EXPECT_TRUE(reddit::subreddit_about(*client, "olvo4reddit").user_is_subscriber().value_or(false));
+  reddit::subscribe(*client, "olvo4reddit", false);
+  EXPECT_EQ(reddit::subscribed(*client).size(), 3u);
+
+  auto prefs = reddit::update_prefs(*client, {{"over_18", true}});
+  EXPECT_EQ(prefs["over_18"], true);
+  auto patch = server->requests_to("PATCH", "api/v1/me/prefs");
+  ASSERT_EQ(patch.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(patch[0].form_value("json")), (nlohmann::json{{"over_18", true}}));
+  EXPECT_EQ(reddit::prefs(*client)["over_18"], true);
+
+  auto multis = reddit::my_multis(*client);
+  ASSERT_EQ(multis.size(), 1u);
+  EXPECT_EQ(multis[0].name(), "ZuvoRuzUvevavFeed");
+  reddit::multi_add(*client, "olvo_tester", "ZuvoRuzUvevavFeed", "python");
+  auto put = server->requests_to("PUT", "api/multi/user/olvo_tester/m/ZuvoRuzUvevavFeed/r/python");
+  ASSERT_EQ(put.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(put[0].form_value("model")), (nlohmann::json{{"name", "python"}}));
+  EXPECT_EQ(reddit::multi(*client, "olvo_tester", "ZuvoRuzUvevavFeed").subreddit_names(),
+            (std::vector<std::string>{"Blind", "screenreaders", "python"}));
+  reddit::multi_remove(*client, "olvo_tester", "ZuvoRuzUvevavFeed", "python");  // empty reply
+  EXPECT_EQ(reddit::multi(*client, "olvo_tester", "ZuvoRuzUvevavFeed").subreddit_names().size(), 2u);
+
+  auto feed = reddit::multi_new_stream(*client, "olvo_tester", "ZuvoRuzUvevavFeed").poll();
+  EXPECT_GE(feed.size(), 3u);
+}
+
+TEST_F(StandinTest, StickyRedirectFlairSearchAndGild) {
+  EXPECT_EQ(reddit::sticky_post_id(*client, "Blind", 1), std::optional<std::string>("p1rule"));
+  EXPECT_EQ(reddit::sticky_post_id(*client, "Blind", 2), std::nullopt);
+  EXPECT_EQ(reddit::sticky_post_id(*client, "python", 1), std::nullopt);
+
+  auto flair = reddit::flair_selector(*client, "Blind");
+  EXPECT_EQ(flair["choices"].size(), 3u);
+
+  auto hits = reddit::search(*client, "Blind", "orca").next().items;
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(reddit::Post(hits[0]).title(), "Orca keeps reading the wrong line");
+  EXPECT_EQ(server->requests_to("GET", "r/Blind/search")[0].query_value("restrict_sr"), "on");
+
+  reddit::gild(*client, "t1_c1");
+  EXPECT_EQ(reddit::info(*client, {"t1_c1"}).at(0).integer("gilded"), 1);
+
+  reddit::LazySubreddit lazy(*client, "python");
+  server->clear_requests();
+  EXPECT_FALSE(lazy.fetched());
+  EXPECT_TRUE(server->requests().empty());
+  EXPECT_EQ(lazy.fetch().subscribers(), 1200000);
+  lazy.fetch();
+  EXPECT_EQ(server->requests().size(), 1u);
+}
+
+}  // namespace
