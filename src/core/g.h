@@ -122,7 +122,7 @@ struct G {
   std::shared_ptr<reddit::Client> reddit;
   std::vector<RedditItem> saved;
   nlohmann::json user_prefs = nlohmann::json::object();
-  std::shared_ptr<reddit::Multireddit> stream;  // the feed multireddit; empty = none
+  std::optional<reddit::Multireddit> stream;  // the feed multireddit; empty = none
   std::shared_ptr<SpellChecker> spellchecker;
   std::vector<BackgroundThread> threads;  // the background worker
   std::shared_ptr<ChatClient> chatbot;    // the chat client; empty until the chat signs in
@@ -131,7 +131,7 @@ struct G {
   long uuid = 0;                    // row id of the next "Stream." row
   std::vector<SavedSub> savedsubs;  // one entry per "Stream." row, in row order
   // Followed live threads' update streams; the worker's live-thread handler takes some out.
-  Guarded<std::vector<std::shared_ptr<reddit::ListingStream>>> streamthreads;
+  Guarded<std::vector<std::shared_ptr<reddit::Stream>>> streamthreads;
 
   // ---- Working state of the screens -----------------------------------------------------------
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.

@@ -20,11 +20,11 @@ struct FakeClock {
 };
 
 // The job table never looks inside a listing stream; an owner alone tells two streams apart.
-std::shared_ptr<reddit::ListingStream> token_stream() {
-  return std::shared_ptr<reddit::ListingStream>(std::make_shared<int>(0), nullptr);
+std::shared_ptr<reddit::Stream> token_stream() {
+  return std::shared_ptr<reddit::Stream>(std::make_shared<int>(0), nullptr);
 }
-bool same_stream(const std::shared_ptr<reddit::ListingStream>& a,
-                 const std::shared_ptr<reddit::ListingStream>& b) {
+bool same_stream(const std::shared_ptr<reddit::Stream>& a,
+                 const std::shared_ptr<reddit::Stream>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
@@ -173,9 +173,9 @@ TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
   std::vector<std::vector<double>> seen_by_gui;
   table.add(Job::stream_job(
       clock.now + 1000, [&](StreamArgs&) { ++runs; }, {}, nullptr));
-  queue.append({"late", nullptr, 0, 20});
-  queue.append({"early", nullptr, 0, 10});
-  queue.append({"early too", nullptr, 0, 10});
+  queue.append({"late", {}, 0, 20});
+  queue.append({"early", {}, 0, 10});
+  queue.append({"early too", {}, 0, 10});
   WorkerHooks hooks{clock.fn(),
                     [&] {
                       ++sleeps;
@@ -195,8 +195,8 @@ TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
 
 TEST(StreamQueue, TakeAllEmptiesTheQueueInOrder) {
   StreamQueue queue;
-  queue.append({"one", nullptr, 0, 1});
-  queue.append({"two", nullptr, 1, 2});
+  queue.append({"one", {}, 0, 1});
+  queue.append({"two", {}, 1, 2});
   auto taken = queue.take_all();
   ASSERT_EQ(taken.size(), 2u);
   EXPECT_EQ(taken[0].text, "one");

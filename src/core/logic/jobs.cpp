@@ -22,7 +22,7 @@ std::string describe(std::exception_ptr error) {
 }  // namespace
 
 Job Job::stream_job(double due, std::function<void(StreamArgs&)> handler, StreamArgs args,
-                    std::function<std::shared_ptr<reddit::ListingStream>(int)> opener) {
+                    std::function<std::shared_ptr<reddit::Stream>(int)> opener) {
   Job job;
   job.due = due;
   job.interval = 30;

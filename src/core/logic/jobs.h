@@ -17,7 +17,7 @@ class StreamQueue;
 // seen, oldest first. The handler changes them in place; what it leaves there is what its next
 // poll gets, also when it fails half-way (the ids it noted before the failure stay noted).
 struct StreamArgs {
-  std::shared_ptr<reddit::ListingStream> ist;
+  std::shared_ptr<reddit::Stream> ist;
   std::vector<std::string> ids;
 };
 
@@ -31,7 +31,7 @@ struct Job {
   // Stream jobs. After a failure the opener makes a new listing stream and the seen ids stay.
   std::function<void(StreamArgs&)> handler;
   StreamArgs args;
-  std::function<std::shared_ptr<reddit::ListingStream>(int pause_after)> opener;
+  std::function<std::shared_ptr<reddit::Stream>(int pause_after)> opener;
   int pause_after = -1;
 
   // One-shot jobs: the call with its arguments bound, and who hears of its failure.
@@ -39,7 +39,7 @@ struct Job {
   std::function<void(const std::string& error)> on_failure;
 
   static Job stream_job(double due, std::function<void(StreamArgs&)> handler, StreamArgs args,
-                        std::function<std::shared_ptr<reddit::ListingStream>(int)> opener);
+                        std::function<std::shared_ptr<reddit::Stream>(int)> opener);
   static Job one_shot_job(double now, std::function<void()> call,
                           std::function<void(const std::string&)> on_failure);
 };

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "reddit/thing.h"
+
 namespace reddit {
 class Client;
-class ListingStream;
-class Multireddit;
-class Thing;
+class Stream;
 }  // namespace reddit
 
 // A post, comment, message or live update as the Reddit client hands it over.
-using RedditItem = std::shared_ptr<reddit::Thing>;
+using RedditItem = reddit::Thing;
