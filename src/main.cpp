@@ -1,12 +1,13 @@
-#include <wx/wx.h>
+#include <wx/app.h>
+
+#include "core/startup.h"
 
 // The entry point stays tiny: start-up lives in the core.
 class OlvoApp : public wxApp {
  public:
   bool OnInit() override {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Olvo For Reddit");
-    frame->Show();
-    return true;
+    prepare_program();
+    return start_program();
   }
 };
 

@@ -11,9 +11,7 @@
 #include "platform/notify.h"
 #include "platform/speech.h"
 
-void speak(const std::string& utf8, bool interupt) {
-  platform::speech()->speak(utf8, interupt);
-}
+void speak(const std::string& utf8, bool interupt) { platform::speech()->speak(utf8, interupt); }
 
 void speak(const char* utf8, bool interupt) { speak(std::string(utf8 ? utf8 : ""), interupt); }
 
@@ -81,8 +79,7 @@ std::optional<int> show_dialog(const wxString& message, const wxString& title, l
 void show_note(const wxString& name, const wxString& msg) {
   if (!g.show_windows_notes) return;
   try {
-    platform::notifier()->notify(
-        {kNoteAppName, name.utf8_string(), msg.utf8_string(), kNoteSound});
+    platform::notifier()->notify({kNoteAppName, name.utf8_string(), msg.utf8_string(), kNoteSound});
   } catch (...) {
     // A notification is a courtesy: nothing is reported when it fails.
   }

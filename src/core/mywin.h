@@ -1,0 +1,115 @@
+// The main window: one frame assembled from one part per subsystem, with the screen switch.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/snglinst.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/logic/background_thread.h"
+#include "core/logic/reddit_types.h"
+#include "core/output.h"
+#include "core/screen.h"
+#include "core/ui/report_list.h"
+
+// The parts, one per subsystem (see core/mywin_part.h for how to add one).
+#include "core/login_placeholder.h"  // the accounts part replaces this one
+
+// A screen left for a linked item, to come back to.
+struct ContentOrigin {
+  std::string kind;  // "post", "wiki", ...
+  wxWeakRef<wxWindow> panel;
+  wxWeakRef<wxWindow> focus;
+};
+
+class Mywin : public wxFrame, public LoginPlaceholder {
+ public:
+  // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
+  // and ends the process with status 1.
+  Mywin(wxWindow* parent, const wxString& title);
+  ~Mywin() override;
+
+  // ---- Screen switching -----------------------------------------------------------------
+  // Shows `panel` and installs its keys (its accel_tbl when it is a Screen that has one, else
+  // Ctrl+H and F1). The caller hides or destroys the screen it leaves and sets the focus after.
+  void showpanel(wxWindow* panel);
+  // F1: speaks the shown screen's help.
+  void speakhelp();
+  // Leaves the current simple screen (`panel`, destroyed) for the home screen.
+  void gohome();
+
+  // ---- Hiding and waking ----------------------------------------------------------------
+  // Ctrl+H: hides the window; from now on a second launch brings it back.
+  void makemin();
+  // The wake-up timer: a second launch's file shows, maximises and raises the window.
+  void check_min();
+  // The file a second launch leaves: zuvoruzuvevav.pid in the data folder.
+  static std::filesystem::path wake_file();
+
+  // ---- Closing --------------------------------------------------------------------------
+  // The close request runs the handler set last (the account screen's before log-in, endit
+  // after it). None set: the window closes normally.
+  void set_close_handler(std::function<void()> handler);
+  // Closing after log-in: tray icon gone, worker told to stop, account saved, process ended
+  // with status 1.
+  void endit();
+
+  // ---- Home screen ----------------------------------------------------------------------
+  void setup_main();
+  // Runs the home-list command named `text` (a row of "Home.", or an entry of g.homelist).
+  void run_reddit(const wxString& text);
+  // Alt+1 … Alt+0: entries 1 to 10 of g.homelist; nothing when the list is shorter.
+  void run_home_entry(std::size_t n);
+  void altone() { run_home_entry(1); }
+  void alttwo() { run_home_entry(2); }
+  void altthree() { run_home_entry(3); }
+  void altfour() { run_home_entry(4); }
+  void altfive() { run_home_entry(5); }
+  void altsix() { run_home_entry(6); }
+  void altseven() { run_home_entry(7); }
+  void alteight() { run_home_entry(8); }
+  void altnine() { run_home_entry(9); }
+  void altzero() { run_home_entry(10); }
+
+  // ---- The "Stream." list ---------------------------------------------------------------
+  // Posted by the background worker once a second: moves queued stream items into the list.
+  void handle_stream();
+  void find_subf();                   // Enter on a stream row
+  void doomscroll(wxListEvent& e);    // a stream row was selected
+  void commentviews(wxListEvent& e);  // a key went down in the stream list
+
+  // ---- Background worker ----------------------------------------------------------------
+  // The worker's body: walks the job table once a second until break_thread is 1.
+  void run_behind();
+  // Starts run_behind on its own detached thread; log-in keeps the handle in g.threads.
+  BackgroundThread start_behind();
+
+  // ---- Fields ---------------------------------------------------------------------------
+  std::vector<RedditItem> posthistory;         // posts opened, kept by the post screen
+  std::vector<ContentOrigin> content_history;  // screens left for a linked item
+  SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
+  std::unique_ptr<wxSingleInstanceChecker> instance;
+  std::unique_ptr<wxTimer> mtimer;  // the wake-up timer, from the first Ctrl+H
+
+  wxWeakRef<wxWindow> shown_panel;              // the panel showpanel showed last
+  std::optional<wxAcceleratorTable> accel_tbl;  // the table built on the window itself
+  wxWeakRef<wxWindow> panel;                    // the current simple screen
+  wxWeakRef<Screen> homepanel;
+  ui::ReportList* homelist = nullptr;  // "Home."
+  ui::ReportList* stream = nullptr;    // "Stream."
+  std::unique_ptr<wxTimer> timer;      // the screens' shared timer slot
+  wxWeakRef<wxTextCtrl> t1;            // the current screen's text field
+  std::string channelurl;              // the chat channel on screen; empty for none
+
+ private:
+  std::function<void()> close_handler_;
+  int wake_timer_id_;
+};

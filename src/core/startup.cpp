@@ -1,0 +1,106 @@
+#include "core/startup.h"
+
+#include <wx/app.h>
+
+#include <filesystem>
+#include <fstream>
+#include <opencv2/core.hpp>
+#include <stdexcept>
+
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/mywin.h"
+#include "core/output.h"
+#include "core/taskbar.h"
+#include "platform/audio.h"
+#include "platform/backends.h"
+#include "platform/config.h"
+#include "platform/folders.h"
+#include "services/updator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+nlohmann::json read_table(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in)
+    throw std::runtime_error("I could not open " + name + " in " + fs::current_path().string());
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(name + " is not valid JSON: " + e.what());
+  }
+}
+
+// Made when the data folder is created: it will hold refresh tokens.
+bool make_data_folder(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return true;
+  if (!fs::create_directories(path, error) || error) return false;
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
+  return true;
+}
+
+// The start-up sound plays from memory while the program runs.
+std::shared_ptr<platform::Stream> logo_stream;
+
+}  // namespace
+
+void prepare_program() {
+  platform::install_system_backends();
+  try {
+    cv::Mat probe(1, 1, CV_8UC1);
+    ocr_enabled = !probe.empty();
+  } catch (...) {
+    ocr_enabled = false;
+  }
+}
+
+std::string choose_data_folder() {
+  std::error_code error;
+  if (fs::exists("accounts", error)) return "accounts";
+  return (platform::user_data_dir() / "Olvo for Reddit").string();
+}
+
+std::string window_title() { return "Olvo For Reddit Version " + g.version + ". By Zorvane."; }
+
+bool start_program() {
+  g.table = read_table("table.json");
+  g.prefs = read_table("prefs.json");
+
+  const platform::Config& config = platform::config();
+  g.client_id = config.client_id;
+  g.secret = config.client_secret;
+  g.redirect_uri = config.redirect_uri;
+  g.refresh.reset();
+  g.virtual_comment_tree = false;
+  g.autologin = false;
+
+  g.path = choose_data_folder();
+  g.cl = new Mywin(nullptr, wxString::FromUTF8(window_title()));
+
+  if (!make_data_folder(g.path)) {
+    show_dialog(
+        "I couldn't create the directory for saving accounts and settings, so I can't actually "
+        "continue.",
+        "Uh oh!", wxOK | wxICON_INFORMATION);
+    g.cl->Destroy();
+    return false;
+  }
+  if (!platform::config_error().empty()) {
+    show_dialog(wxString::FromUTF8(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
+  }
+
+  if (!g.logo.empty()) {
+    logo_stream = platform::audio()->open_memory(g.logo.data(), g.logo.size());
+    if (logo_stream) {
+      logo_stream->set_volume(0.5);
+      logo_stream->play();
+    }
+  }
+  updator::run("Olvo For Reddit", g.version);
+  g.taskbaricon = new taskbar(g.cl);
+  g.cl->setup_login();
+  return true;
+}

@@ -1,0 +1,21 @@
+// Starting the program: data files, sound, data folder, main window, start-up sound, update
+// check, tray icon and the account screen.
+#pragma once
+
+#include <string>
+
+// What runs before the GUI starts: the speech, sound, notification and shell back ends, and
+// whether text recognition is available.
+void prepare_program();
+
+// The data folder: "accounts" when the working folder has it (portable use), else
+// "Olvo for Reddit" under the user's data directory.
+std::string choose_data_folder();
+
+// The start-up, once the wx application exists. False when the program must end without running
+// the event loop (the data folder could not be made). A missing or malformed table.json or
+// prefs.json throws, for the crash reporter.
+bool start_program();
+
+// The main window's title.
+std::string window_title();

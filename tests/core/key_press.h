@@ -1,0 +1,61 @@
+// Looking keys up in the main window's accelerator table, and pressing them.
+#pragma once
+
+#include <wx/accel.h>
+#include <wx/event.h>
+#include <wx/window.h>
+
+// The command the window's table gives a key, as wxGTK asks it (letters arrive upper-case), or
+// -1 when the key is not in the table.
+inline int command_for(wxWindow* window, int flags, int key) {
+  wxKeyEvent event(wxEVT_KEY_DOWN);
+  event.m_keyCode = (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+  event.m_controlDown = (flags & wxACCEL_CTRL) != 0;
+  event.m_altDown = (flags & wxACCEL_ALT) != 0;
+  event.m_shiftDown = (flags & wxACCEL_SHIFT) != 0;
+  return window->GetAcceleratorTable()->GetCommand(event);
+}
+
+// Runs what the key is bound to, as the toolkit does when the key is pressed. False when the key
+// is not in the table.
+inline bool press(wxWindow* window, int flags, int key) {
+  const int id = command_for(window, flags, key);
+  if (id == -1) return false;
+  wxCommandEvent menu(wxEVT_MENU, id);
+  menu.SetEventObject(window);
+  window->HandleWindowEvent(menu);
+  return true;
+}
+
+#include <gtk/gtk.h>
+
+// Presses and releases a key in `top` through GTK itself, as if the keyboard had sent it to the
+// window: the toolkit's whole key path runs (focused control, then the accelerator tables), and
+// no other window on the display can take the key away.
+inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
+  GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+  GdkWindow* window = gtk_widget_get_window(widget);
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+  GdkKeymapKey* entries = nullptr;
+  gint count = 0;
+  guint16 hardware = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &entries,
+                                        &count) &&
+      count > 0) {
+    hardware = static_cast<guint16>(entries[0].keycode);
+  }
+  g_free(entries);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = state;
+    event->key.keyval = keyval;
+    event->key.hardware_keycode = hardware;
+    gdk_event_set_device(event, keyboard);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}

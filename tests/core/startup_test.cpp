@@ -1,0 +1,85 @@
+// Start-up: the data folder, the window it opens, and the failures that end it.
+#include "core/startup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUp : public CoreTest {
+ protected:
+  void TearDown() override {
+    if (!old_cwd_.empty()) fs::current_path(old_cwd_);
+    CoreTest::TearDown();
+  }
+  // Runs the rest of the test in a fresh working folder, with the data files or without.
+  void work_in(const fs::path& folder, bool with_tables) {
+    fs::create_directories(folder);
+    if (with_tables) {
+      for (const char* name : {"table.json", "prefs.json"})
+        fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, folder / name);
+    }
+    old_cwd_ = fs::current_path();
+    fs::current_path(folder);
+  }
+  fs::path old_cwd_;
+};
+
+TEST_F(StartUp, OpensTheWindowWithItsTitleAndMakesThePrivateDataFolder) {
+  fs::remove_all(data_dir().parent_path());  // a fresh account: ~/.local/share is missing
+  work_in(root_ / "work", true);
+  ASSERT_TRUE(start_program());
+  ASSERT_NE(g.cl, nullptr);
+  EXPECT_EQ(g.cl->GetTitle(), "Olvo For Reddit Version " + g.version + ". By Zorvane.");
+  EXPECT_EQ(g.cl->GetName(), "Olvo For Reddit.");
+  EXPECT_TRUE(g.cl->IsShown());
+  EXPECT_EQ(g.path, data_dir().string());
+  EXPECT_TRUE(fs::is_directory(data_dir()));
+  EXPECT_EQ(fs::status(data_dir()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(g.table.is_array() && !g.table.empty());
+  EXPECT_TRUE(g.prefs.is_array() && !g.prefs.empty());
+  EXPECT_NE(g.taskbaricon, nullptr);
+
+  g.cl->Close();  // before log-in
+  harness::pump();
+  EXPECT_EQ(ended_with_, 1);
+}
+
+TEST_F(StartUp, UnwritableDataDirectoryEndsWithTheBox) {
+  work_in(root_ / "work", true);
+  // A file where a folder would have to be: no one can create the data folder inside it.
+  std::ofstream(root_ / "blocked") << "x";
+  set_env("XDG_DATA_HOME", (root_ / "blocked").string());
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK,
+                     "I couldn't create the directory for saving accounts and settings, so I can't "
+                     "actually continue.");
+    EXPECT_FALSE(start_program());
+  }
+  EXPECT_EQ(harness::shown_dialogs().at(0).title, "Uh oh!");
+  harness::pump();
+  EXPECT_EQ(g.cl, nullptr) << "the main window is destroyed";
+  EXPECT_EQ(g.taskbaricon, nullptr);
+}
+
+TEST_F(StartUp, AccountsFolderInTheWorkingFolderIsTheDataFolder) {
+  work_in(root_ / "portable", false);
+  EXPECT_EQ(choose_data_folder(), data_dir().string());
+  fs::create_directory("accounts");
+  EXPECT_EQ(choose_data_folder(), "accounts");
+}
+
+TEST_F(StartUp, MissingDataFileStopsTheStartBeforeAnyWindow) {
+  work_in(root_ / "empty", false);
+  EXPECT_THROW(start_program(), std::runtime_error);
+  EXPECT_EQ(g.cl, nullptr);
+}
+
+}  // namespace
