@@ -1,14 +1,24 @@
 #include <wx/app.h>
 
 #include "core/startup.h"
+#include "services/crash_reporter.h"
 
 // The entry point stays tiny: start-up lives in the core.
 class OlvoApp : public wxApp {
  public:
   bool OnInit() override {
     prepare_program();
-    return start_program();
+    try {
+      return start_program();
+    } catch (...) {
+      // Offered as a crash report; then the program ends.
+      crash_unhandled();
+      return false;
+    }
   }
+  // An exception that escapes an event handler is offered as a report; the program goes on.
+  bool OnExceptionInMainLoop() override { return crash_in_main_loop(); }
+  void OnUnhandledException() override { crash_unhandled(); }
 };
 
 wxIMPLEMENT_APP(OlvoApp);

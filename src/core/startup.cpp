@@ -16,6 +16,7 @@
 #include "platform/backends.h"
 #include "platform/config.h"
 #include "platform/folders.h"
+#include "services/crash_reporter.h"
 #include "services/updator.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,9 @@ std::shared_ptr<platform::Stream> logo_stream;
 
 void prepare_program() {
   platform::install_system_backends();
+  crash_reporter =
+      std::make_unique<CrashReporter>(crash_report_url(), "Olvo For Reddit", g.version);
+  crash_reporter->install_exception_hooks();
   try {
     cv::Mat probe(1, 1, CV_8UC1);
     ocr_enabled = !probe.empty();

@@ -1,8 +1,6 @@
 #include "core/worker.h"
 
 #include <chrono>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include "core/g.h"
@@ -10,9 +8,7 @@
 #include "core/mywin.h"
 #include "core/output.h"
 #include "core/ui/worker.h"
-
-// The error log's client (services).
-void send_error(const std::optional<std::string>& e);
+#include "services/error_log.h"
 
 void add_thread(std::function<void()> func) {
   thread_pool.main.add(

@@ -40,8 +40,8 @@ TEST_F(HomeScreen, ShowsTheLayoutWithTheFirstRowCurrentAndAnEmptyStream) {
   ASSERT_NE(w->stream, nullptr);
   EXPECT_EQ(w->stream->GetName(), "Stream.");
   EXPECT_EQ(w->stream->GetItemCount(), 0);
-  wxWindow* focus = wxWindow::FindFocus();
-  EXPECT_TRUE(focus == w->homelist || (focus && w->homelist->IsDescendant(focus)));
+  EXPECT_TRUE(focused_in(w, w->homelist));
+  EXPECT_FALSE(focused_in(w, w->stream));
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
 }
 

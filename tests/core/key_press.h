@@ -59,3 +59,11 @@ inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
     gdk_event_free(event);
   }
 }
+
+// Whether `control` (or a part of it) is the focus widget of its window, as GTK keeps it: unlike
+// wxWindow::FindFocus this does not depend on the window being the display's active one.
+inline bool focused_in(wxWindow* top, wxWindow* control) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+  GtkWidget* widget = static_cast<GtkWidget*>(control->GetHandle());
+  return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}

@@ -93,9 +93,7 @@ TEST_F(ScreenSwitch, GoingHomeDestroysTheSimpleScreenAndFocusesTheHomeList) {
   EXPECT_EQ(w->panel.get(), nullptr);
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
   EXPECT_TRUE(w->homepanel->IsShown());
-  wxWindow* focus = wxWindow::FindFocus();
-  ASSERT_NE(focus, nullptr);
-  EXPECT_TRUE(focus == w->homelist || w->homelist->IsDescendant(focus));
+  EXPECT_TRUE(focused_in(w, w->homelist));
   EXPECT_NE(command_for(w, wxACCEL_ALT, '1'), -1) << "the home screen's own keys are back";
 }
 
