@@ -11,6 +11,8 @@
 #include "core/logic/reddit_types.h"
 #include "core/logic/stream_queue.h"
 
+class CrashReporter;
+
 // The background job table and the generation counters that cancel stale loads.
 struct ThreadPool {
   std::atomic<long> id{0};    // the last generation handed out; only grows
@@ -47,3 +49,5 @@ extern FirstRun& first_run;
 // (the post screen's own comment tree is Mywin::comments).
 extern HandOverSlot<std::vector<RedditItem>>& comment_slot;
 extern std::atomic<bool>& ocr_enabled;  // text recognition is available
+// The one crash reporter, made at start-up.
+extern std::shared_ptr<CrashReporter>& crash_reporter;

@@ -16,6 +16,7 @@
 #include "platform/backends.h"
 #include "platform/config.h"
 #include "platform/folders.h"
+#include "platform/startup_sound.h"
 #include "services/crash_reporter.h"
 #include "services/updator.h"
 
@@ -49,9 +50,10 @@ std::shared_ptr<platform::Stream> logo_stream;
 }  // namespace
 
 void prepare_program() {
+  g.logo = platform::startup_sound();
   platform::install_system_backends();
   crash_reporter =
-      std::make_unique<CrashReporter>(crash_report_url(), "Olvo For Reddit", g.version);
+      std::make_shared<CrashReporter>(crash_report_url(), "Olvo For Reddit", g.version);
   crash_reporter->install_exception_hooks();
   try {
     cv::Mat probe(1, 1, CV_8UC1);

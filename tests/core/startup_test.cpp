@@ -1,5 +1,8 @@
 // Start-up: the data folder, the window it opens, and the failures that end it.
+#include <gmock/gmock.h>
+
 #include "core/startup.h"
+#include "platform/startup_sound.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,8 @@ class StartUp : public CoreTest {
 TEST_F(StartUp, OpensTheWindowWithItsTitleAndMakesThePrivateDataFolder) {
   fs::remove_all(data_dir().parent_path());  // a fresh account: ~/.local/share is missing
   work_in(root_ / "work", true);
+  g.logo = platform::startup_sound();
+  g.pack = "No sounds.";  // the start-up sound is no event sound: it plays all the same
   ASSERT_TRUE(start_program());
   ASSERT_NE(g.cl, nullptr);
   EXPECT_EQ(g.cl->GetTitle(), "Olvo For Reddit Version " + g.version + ". By Zorvane.");
@@ -45,6 +50,15 @@ TEST_F(StartUp, OpensTheWindowWithItsTitleAndMakesThePrivateDataFolder) {
   EXPECT_TRUE(g.table.is_array() && !g.table.empty());
   EXPECT_TRUE(g.prefs.is_array() && !g.prefs.empty());
   EXPECT_NE(g.taskbaricon, nullptr);
+
+  std::vector<std::string> sound;
+  for (const auto& event : harness::audio().events()) {
+    sound.push_back(event.what + " " + event.source +
+                    (event.what == "volume" ? " " + std::to_string(event.value) : ""));
+  }
+  EXPECT_THAT(sound, testing::Contains("open-memory memory"));
+  EXPECT_THAT(sound, testing::Contains("volume memory 0.500000"));
+  EXPECT_THAT(sound, testing::Contains("play memory"));
 
   g.cl->Close();  // before log-in
   harness::pump();

@@ -6,3 +6,4 @@ StreamQueue& boxes = *new StreamQueue;
 FirstRun& first_run = *new FirstRun;
 HandOverSlot<std::vector<RedditItem>>& comment_slot = *new HandOverSlot<std::vector<RedditItem>>;
 std::atomic<bool>& ocr_enabled = *new std::atomic<bool>(false);
+std::shared_ptr<CrashReporter>& crash_reporter = *new std::shared_ptr<CrashReporter>;
