@@ -128,6 +128,10 @@ class parser {
   // The place of `obj` in the text of style `mode` (empty: navigation_mode), in code points.
   // A nested element gets the exact place of its text inside its container's rendering.
   Span rendered_span(const hobject& obj, std::string_view mode = {}) const;
+  // False for a nested element whose container's rendering in style `mode` leaves it out (a
+  // list shows only its items): its span is then the empty one at its container's start,
+  // and navigation and the look-ups pass it by.
+  bool is_shown(const hobject& obj, std::string_view mode = {}) const;
   // The element of `kind` ("a", "blockquote", "heading", "list", "h1" to "h7") that starts
   // first after (find_next) or last before (find_prev) `caret`, in the navigation_mode style;
   // null when there is none.
@@ -152,10 +156,13 @@ class parser {
   struct Places {
     Span markdown;  // code points
     Span spoken;
+    bool in_markdown = true;
+    bool in_spoken = true;
   };
 
   bool spoken(std::string_view mode) const;
   const Span& span_at(std::size_t index, bool spoken) const;
+  bool shown_at(std::size_t index, bool spoken) const;
   std::size_t index_of(const hobject& obj) const;  // objects_.size() when foreign
   const hobject* find(std::string_view kind, long caret, bool forward) const;
 

@@ -21,13 +21,26 @@ std::string breaks_as_line_feeds(std::string_view html) {
   return s;
 }
 
-// Text that holds no markup and no character reference comes out of the parser unchanged
-// (its line breaks aside, which are normalised anyway), so it needs no parse.
+// Text that holds no markup, no character reference and no character that the parser replaces
+// by U+FFFD (controls other than white space, noncharacters, broken UTF-8) comes out of the
+// parser unchanged, its line breaks aside, which are normalised anyway; it needs no parse.
 bool parses_to_itself(std::string_view s) {
-  for (const char c : s) {
-    if (c == '<' || c == '&' || c == '\0') return false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (b == '<' || b == '&' || b == 0x7F ||
+          (b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r')) {
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t c = utf::next(s, i);
+    if (c == 0xFFFD && s.substr(at, i - at) != "\xEF\xBF\xBD") return false;
+    if (c <= 0x9F || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return false;
   }
-  return utf::is_valid(s);
+  return true;
 }
 
 std::string all_text(const html::Tree& tree) {

@@ -14,6 +14,15 @@ const Span& parser::span_at(std::size_t index, bool spoken_style) const {
   return spoken_style ? places_[index].spoken : places_[index].markdown;
 }
 
+bool parser::shown_at(std::size_t index, bool spoken_style) const {
+  return spoken_style ? places_[index].in_spoken : places_[index].in_markdown;
+}
+
+bool parser::is_shown(const hobject& obj, std::string_view mode) const {
+  const std::size_t i = index_of(obj);
+  return i < objects_.size() && shown_at(i, spoken(mode));
+}
+
 std::size_t parser::index_of(const hobject& obj) const {
   const auto it = index_.find(&obj);
   return it == index_.end() ? objects_.size() : it->second;
@@ -55,7 +64,7 @@ const hobject* parser::find(std::string_view kind, long caret, bool forward) con
   const bool sp = spoken({});
   std::size_t best = objects_.size();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (!_matches_navigation_type(*objects_[i], kind)) continue;
+    if (!_matches_navigation_type(*objects_[i], kind) || !shown_at(i, sp)) continue;
     const Span& s = span_at(i, sp);
     if (forward ? s.start <= caret : s.start >= caret) continue;
     if (best < objects_.size()) {
@@ -83,7 +92,7 @@ std::vector<const hobject*> parser::get_position(long pos) const {
   std::size_t best = objects_.size();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     const Span& s = places_[i].spoken;
-    if (s.start > pos || pos > s.end) continue;
+    if (s.start > pos || pos > s.end || !places_[i].in_spoken) continue;
     const hobject& o = *objects_[i];
     if (best == objects_.size() || o.end - o.start < objects_[best]->end - objects_[best]->start) {
       best = i;
@@ -100,7 +109,9 @@ std::vector<const hobject*> parser::get_current(long pos) const {
   std::vector<const hobject*> result;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     const Span& s = places_[i].markdown;
-    if (s.start <= pos && pos <= s.end) result.push_back(objects_[i].get());
+    if (s.start <= pos && pos <= s.end && places_[i].in_markdown) {
+      result.push_back(objects_[i].get());
+    }
     if (s.start > pos && s.end > pos) break;
   }
   return result;
@@ -111,7 +122,7 @@ const hlink* parser::link_at(long pos, std::string_view mode) const {
   const hlink* best = nullptr;
   bool best_inside = false;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (objects_[i]->type != "a") continue;
+    if (objects_[i]->type != "a" || !shown_at(i, sp)) continue;
     const Span& s = span_at(i, sp);
     if (s.start > pos || pos > s.end) continue;
     const hlink* link = as_link(objects_[i].get());

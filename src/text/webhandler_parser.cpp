@@ -168,19 +168,23 @@ class Builder {
                                         false);
       }
       parser::Places own;
-      own.markdown = exact(places.markdown, k, owner_places.markdown);
-      own.spoken = exact(places.spoken, k, owner_places.spoken);
+      own.in_markdown = exact(places.markdown, k, owner_places.markdown, own.markdown);
+      own.in_spoken = exact(places.spoken, k, owner_places.spoken, own.spoken);
       add(std::move(obj), own);
     }
   }
 
   // A nested element's place: where its text lies in the container's rendering, or, when the
   // container's rendering leaves it out (a list shows only its items), the container's start.
-  static Span exact(const std::vector<render::Place>& places, std::size_t k, const Span& owner) {
+  // Returns whether it is shown.
+  static bool exact(const std::vector<render::Place>& places, std::size_t k, const Span& owner,
+                    Span& span) {
     if (k < places.size() && places[k].start >= 0 && places[k].end >= places[k].start) {
-      return Span{owner.start + places[k].start, owner.start + places[k].end};
+      span = Span{owner.start + places[k].start, owner.start + places[k].end};
+      return true;
     }
-    return Span{owner.start, owner.start};
+    span = Span{owner.start, owner.start};
+    return false;
   }
 
   void _append_object(std::unique_ptr<hobject> obj) {

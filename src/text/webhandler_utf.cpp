@@ -95,6 +95,7 @@ void append(std::string& out, char32_t c) {
 }
 
 std::string normalise_breaks(std::string_view s) {
+  if (s.find_first_of("\r\n") == std::string_view::npos) return std::string(s);
   std::string out;
   out.reserve(s.size() + s.size() / 16);
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -109,22 +110,6 @@ std::string normalise_breaks(std::string_view s) {
     }
   }
   return out;
-}
-
-bool is_valid(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t before = i;
-    if (next(s, i) == 0xFFFD && !(i - before == 3 && s.substr(before, 3) == "\xEF\xBF\xBD")) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace webhandler::utf

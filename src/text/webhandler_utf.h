@@ -28,7 +28,4 @@ void append(std::string& out, char32_t c);
 // Every line break as CR LF: CR LF and lone CR first become LF, then every LF becomes CR LF.
 std::string normalise_breaks(std::string_view s);
 
-// True when s is well-formed UTF-8.
-bool is_valid(std::string_view s);
-
 }  // namespace webhandler::utf
