@@ -2,6 +2,7 @@
 #include <espeak-ng/speak_lib.h>
 #include <libspeechd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -12,20 +13,39 @@
 namespace platform {
 namespace {
 
+SPDConnection* open_speechd(const std::string& address, bool quiet);
+
 class SpeechdSpeech : public Speech {
  public:
-  explicit SpeechdSpeech(SPDConnection* conn) : conn_(conn) {}
-  ~SpeechdSpeech() override { spd_close(conn_); }
+  SpeechdSpeech(SPDConnection* conn, std::string address)
+      : conn_(conn), address_(std::move(address)) {}
+  ~SpeechdSpeech() override {
+    if (conn_) spd_close(conn_);
+  }
   void speak(const std::string& text, bool interrupt) override {
     std::lock_guard lock(mutex_);
-    if (interrupt) spd_cancel(conn_);
-    // A server that went away makes spd_say fail; the text is dropped, the caller goes on.
-    spd_say(conn_, SPD_TEXT, text.c_str());
+    if (say(text, interrupt)) return;
+    // The server went away (restarted, or its idle time-out ended it): one fresh connection,
+    // tried at most every few seconds so that a dead server costs the caller nothing.
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_attempt_ < kRetryPause) return;
+    last_attempt_ = now;
+    if (conn_) spd_close(conn_);
+    conn_ = open_speechd(address_, true);
+    say(text, interrupt);
   }
 
  private:
+  bool say(const std::string& text, bool interrupt) {
+    if (!conn_) return false;
+    if (interrupt) spd_cancel(conn_);
+    return spd_say(conn_, SPD_TEXT, text.c_str()) >= 0;
+  }
   std::mutex mutex_;
   SPDConnection* conn_;
+  std::string address_;
+  static constexpr auto kRetryPause = std::chrono::seconds(2);
+  std::chrono::steady_clock::time_point last_attempt_{};
 };
 
 class EspeakSpeech : public Speech {
@@ -60,7 +80,8 @@ std::shared_ptr<Speech> make_espeak_speech() {
 
 }  // namespace
 
-std::shared_ptr<Speech> make_speechd_speech(const std::string& address) {
+namespace {
+SPDConnection* open_speechd(const std::string& address, bool quiet) {
   SPDConnectionAddress addr{};
   std::string socket;
   const SPDConnectionAddress* use = nullptr;
@@ -72,17 +93,19 @@ std::shared_ptr<Speech> make_speechd_speech(const std::string& address) {
     use = &addr;
   }
   char* error = nullptr;
+  // Only the usual address may start a server of its own, as desktop programs do.
   SPDConnection* conn =
       spd_open2("olvo", "main", nullptr, SPD_MODE_THREADED, use, use == nullptr, &error);
-  if (!conn) {
-    if (error) {
-      std::cerr << "Speech server not reached: " << error << std::endl;
-      std::free(error);
-    }
-    return nullptr;
-  }
+  if (!conn && error && !quiet) std::cerr << "Speech server not reached: " << error << std::endl;
   std::free(error);
-  return std::make_shared<SpeechdSpeech>(conn);
+  return conn;
+}
+}  // namespace
+
+std::shared_ptr<Speech> make_speechd_speech(const std::string& address) {
+  SPDConnection* conn = open_speechd(address, false);
+  if (!conn) return nullptr;
+  return std::make_shared<SpeechdSpeech>(conn, address);
 }
 
 std::shared_ptr<Speech> make_system_speech(const std::string& address) {

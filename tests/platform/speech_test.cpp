@@ -21,6 +21,22 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// A private speech-dispatcher listening on `socket`, whose voice appends to $SPD_CAPTURE_FILE.
+std::unique_ptr<harness::Child> start_server(const harness::TempDir& dir,
+                                             const std::string& socket) {
+  std::filesystem::remove(socket);
+  auto server = std::make_unique<harness::Child>(
+      std::vector<std::string>{"speech-dispatcher", "-s", "-t", "0", "-C",
+                               std::string(OLVO_SHARED_DIR) + "/tools/a11y/speechd-capture",
+                               "-m", "/usr/lib/speech-dispatcher-modules", "-S", socket, "-P",
+                               dir.file("spd.pid"), "-L", dir.path(), "-c", "unix_socket"},
+      dir.file("server.log"));
+  EXPECT_TRUE(server->started());
+  EXPECT_TRUE(harness::wait_until([&] { return std::filesystem::exists(socket); }, 10000))
+      << harness::read_file(dir.file("server.log"));
+  return server;
+}
+
 TEST(SpeechEndToEnd, TextsReachTheSpeechServerIntact) {
   if (!std::filesystem::exists("/usr/bin/speech-dispatcher")) {
     if (std::getenv("OLVO_REQUIRE_SESSION")) FAIL() << "speech-dispatcher is not installed";
@@ -30,15 +46,7 @@ TEST(SpeechEndToEnd, TextsReachTheSpeechServerIntact) {
   const std::string capture = dir.file("spoken.txt");
   const std::string socket = dir.file("speechd.sock");
   setenv("SPD_CAPTURE_FILE", capture.c_str(), 1);
-  harness::Child server({"speech-dispatcher", "-s", "-t", "0", "-C",
-                         std::string(OLVO_SHARED_DIR) + "/tools/a11y/speechd-capture", "-m",
-                         "/usr/lib/speech-dispatcher-modules", "-S", socket, "-P",
-                         dir.file("spd.pid"), "-L", dir.path(), "-c", "unix_socket"},
-                        dir.file("server.log"));
-  ASSERT_TRUE(server.started());
-  ASSERT_TRUE(harness::wait_until([&] { return std::filesystem::exists(socket); }, 10000))
-      << harness::read_file(dir.file("server.log"));
-
+  auto server = start_server(dir, socket);
   auto speechd = platform::make_speechd_speech("unix_socket:" + socket);
   ASSERT_TRUE(speechd);
   platform::set_speech(speechd);
@@ -54,6 +62,17 @@ TEST(SpeechEndToEnd, TextsReachTheSpeechServerIntact) {
         << "not spoken: " << texts[i] << "\n" << harness::read_file(capture);
   }
   EXPECT_EQ(lines(harness::read_file(capture)), texts);
+
+  // The server goes away and comes back: the text said meanwhile is lost, nothing breaks, and
+  // speech finds the new server.
+  server.reset();
+  speak("into the void");
+  server = start_server(dir, socket);
+  harness::pump(2100);  // a dead server is tried again only after a pause
+  speak("back again");
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return lines(harness::read_file(capture)).size() > texts.size(); }, 15000));
+  EXPECT_EQ(lines(harness::read_file(capture)).back(), "back again");
   harness::reset_recorders();  // closes the connection before the server goes
   unsetenv("SPD_CAPTURE_FILE");
 }
