@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
 #include <filesystem>
 
 #include "harness/harness.h"
@@ -77,6 +80,19 @@ TEST(Spawn, ArgumentsReachTheProgramUntouchedByAnyShell) {
             1);
   EXPECT_FALSE(real->spawn({"olvo-no-such-program-anywhere"}));
   EXPECT_FALSE(real->spawn({}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Clipboard, TextIsOnTheClipboardAfterwards) {
+  platform::make_desktop_shell()->set_clipboard("Copied – ü \"quoted\"");
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject data;
+  EXPECT_TRUE(wxTheClipboard->GetData(data));
+  wxTheClipboard->Close();
+  EXPECT_EQ(data.GetText().utf8_string(), "Copied – ü \"quoted\"");
 }
 
 }  // namespace
