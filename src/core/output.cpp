@@ -47,16 +47,17 @@ SoundHandle play(const std::string& x, bool wait) {
   if (g.pack == "No sounds.") return nullptr;
   SoundHandle stream = platform::audio()->open_file("sounds/" + x);
   if (!stream) return nullptr;  // a missing or broken file is simply not heard
-  SoundHandle previous;
   {
+    // Swapping, stopping and starting happen as one step, so that two threads playing at once
+    // never leave a sound running that is no longer in the slot.
     std::lock_guard lock(slot_mutex);
-    previous = std::exchange(slot, stream);
+    SoundHandle previous = std::exchange(slot, stream);
+    // Storing a new sound releases the old one, which stops it even if someone still holds it.
+    if (previous) previous->stop();
+    stream->set_looping(false);
+    stream->play();
+    stream->set_volume(g.vidvolume);
   }
-  // Storing a new sound releases the old one, which stops it even if someone still holds it.
-  if (previous) previous->stop();
-  stream->set_looping(false);
-  stream->play();
-  stream->set_volume(g.vidvolume);
   if (wait) {
     // Another thread may replace the sound meanwhile: wait for whatever the slot holds.
     for (;;) {

@@ -43,6 +43,7 @@ class PerTest : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override {
     for (wxWindow* w : wxTopLevelWindows) w->Destroy();
     harness::pump();
+    wxTheApp->ProcessIdle();  // deletes the windows destroyed above
   }
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "core/g.h"
@@ -81,6 +82,28 @@ TEST_F(Output, MissingSoundFilesAreSilentAndKeepTheCurrentSound) {
     EXPECT_EQ(play(x, true), nullptr);
   }
   EXPECT_EQ(current_sound(), first);
+}
+
+TEST_F(Output, ThreadsPlayingAtOnceLeaveOneSoundRunning) {
+  g.pack = "default";
+  harness::audio().set_duration_ms(60000);  // every sound runs until something stops it
+  std::mutex mutex;
+  std::vector<SoundHandle> started;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        SoundHandle s = play(event_sound(i % 2 ? "upvote" : "downvote"));
+        std::lock_guard lock(mutex);
+        started.push_back(s);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  long playing = std::count_if(started.begin(), started.end(),
+                               [](const SoundHandle& s) { return s && s->is_playing(); });
+  EXPECT_EQ(playing, 1);
+  EXPECT_TRUE(current_sound()->is_playing());
 }
 
 // Real mixing with SDL's dummy driver: sounds take their real time.
