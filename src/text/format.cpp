@@ -2,14 +2,11 @@
 
 #include "text/dates.h"
 #include "text/format_item.h"
+#include "text/format_render.h"
 
 namespace text {
+namespace detail {
 namespace {
-
-using detail::flag_of;
-using detail::Kind;
-using detail::number_of;
-using detail::text_of;
 
 // The first character (code point) of a UTF-8 text.
 std::string_view first_character(std::string_view s) {
@@ -105,6 +102,7 @@ size_t reply_count(const Json& data) {
 }
 
 }  // namespace
+}  // namespace detail
 
 const std::string& FormatSettings::post_format_for(std::string_view subreddit) const {
   auto it = redditdict.find(subreddit);
@@ -129,12 +127,14 @@ std::vector<Award> awards_from_json(const nlohmann::json& table) {
   return awards;
 }
 
+namespace detail {
+
 template <class Json>
-std::string post_name(const Json& item, const FormatSettings& settings, bool subreddit_prefix) {
-  detail::Thing<Json> thing = detail::thing_of(item);
-  if (thing.kind == Kind::Comment) return format_comment(item, settings);
-  const Json& post = *thing.data;
-  std::string_view subreddit = detail::subreddit_of(post);
+std::string post_line(const Item<Json>& item, const FormatSettings& settings,
+                      bool subreddit_prefix) {
+  if (item.kind == Kind::Comment) return comment_line(item, settings, std::nullopt, true);
+  const Json& post = *item.data;
+  std::string_view subreddit = subreddit_of(post);
 
   std::string line;
   if (subreddit_prefix) {
@@ -146,7 +146,7 @@ std::string post_name(const Json& item, const FormatSettings& settings, bool sub
       case kTitle:
         return std::string(text_of(post, "title"));
       case kAuthor:
-        return format_author(item);
+        return author_name(item, false, false);
       case kAflair:
         return author_flair(post);
       case kFlair:
@@ -174,25 +174,26 @@ std::string post_name(const Json& item, const FormatSettings& settings, bool sub
 }
 
 template <class Json>
-std::string format_comment(const Json& comment, const FormatSettings& settings,
-                           std::optional<bool> craw, bool author2) {
+std::string comment_line(const Item<Json>& item, const FormatSettings& settings,
+                         std::optional<bool> craw, bool author2) {
   const bool detailed = craw.value_or(settings.crawview);
-  const Json& data = *detail::thing_of(comment).data;
+  const Json& data = *item.data;
   std::string line;
-  fill(line, settings.comment_format_for(detail::subreddit_of(data)), kCommentTokens,
+  fill(line, settings.comment_format_for(subreddit_of(data)), kCommentTokens,
        [&](size_t token) -> std::string {
          switch (token) {
            case kCComment:
-             return detailed ? format_body(comment, settings) : std::string(text_of(data, "body"));
+             return detailed ? render_spoken(comment_block(item, settings, true))
+                             : std::string(text_of(data, "body"));
            case kCAuthor:
              // The detailed block names the author itself.
-             return detailed || !author2 ? std::string() : format_author(comment);
+             return detailed || !author2 ? std::string() : author_name(item, false, false);
            case kCAflair:
              return author_flair(data);
            case kCVotes:
              return number_of(data, "score");
            case kCNumreplies:
-             return std::to_string(reply_count(data));
+             return std::to_string(item.replies ? *item.replies : reply_count(data));
            case kCDistinguished1:
              return distinguished_value(data, true);
            default:
@@ -200,6 +201,43 @@ std::string format_comment(const Json& comment, const FormatSettings& settings,
          }
        });
   return line;
+}
+
+template std::string post_line(const Item<nlohmann::json>&, const FormatSettings&, bool);
+template std::string post_line(const Item<nlohmann::ordered_json>&, const FormatSettings&, bool);
+template std::string comment_line(const Item<nlohmann::json>&, const FormatSettings&,
+                                  std::optional<bool>, bool);
+template std::string comment_line(const Item<nlohmann::ordered_json>&, const FormatSettings&,
+                                  std::optional<bool>, bool);
+
+}  // namespace detail
+
+template <JsonItem Json>
+std::string post_name(const Json& item, const FormatSettings& settings, bool subreddit_prefix) {
+  return detail::post_line(detail::item_of(item), settings, subreddit_prefix);
+}
+
+std::string post_name(const reddit::Thing& item, const FormatSettings& settings,
+                      bool subreddit_prefix) {
+  return detail::post_line(detail::item_of(item), settings, subreddit_prefix);
+}
+
+template <JsonItem Json>
+std::string format_comment(const Json& comment, const FormatSettings& settings,
+                           std::optional<bool> craw, bool author2) {
+  return detail::comment_line(detail::item_of(comment), settings, craw, author2);
+}
+
+std::string format_comment(const reddit::Thing& comment, const FormatSettings& settings,
+                           std::optional<bool> craw, bool author2) {
+  return detail::comment_line(detail::item_of(comment), settings, craw, author2);
+}
+
+std::string format_comment(const reddit::CommentNode& node, const FormatSettings& settings,
+                           std::optional<bool> craw, bool author2) {
+  auto item = detail::item_of(node.thing);
+  item.replies = node.children.size();
+  return detail::comment_line(item, settings, craw, author2);
 }
 
 std::string tostring(const std::vector<std::string>& ls) {

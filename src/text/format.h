@@ -1,21 +1,25 @@
 // One-line forms of posts and comments made from the user's templates, the author names and the
 // detailed comment block they use, and small phrases (lists of names, yes or no).
 //
-// The functions read only what they are given (the item's JSON and a FormatSettings), so rows may
-// be formatted on worker threads. An item is a Reddit thing as the service sends it, either the
-// whole {"kind": ..., "data": {...}} object or its data alone; both nlohmann::json and
-// nlohmann::ordered_json are accepted (the latter keeps the service's order of award ids).
-// (The templates below are instantiated for those two types only.) Missing or mistyped fields
-// read as empty texts; nothing here throws on bad input.
+// The functions read only what they are given (the item and a FormatSettings), so rows may be
+// formatted on worker threads. An item is a thing of the Reddit client, or its JSON as the service
+// sends it, either the whole {"kind": ..., "data": {...}} object or its data alone, as
+// nlohmann::json or nlohmann::ordered_json. Award ids are read in the service's order where the
+// item keeps it (a client thing, ordered JSON). Missing or mistyped fields read as empty texts;
+// nothing here throws on bad input.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "reddit/forest.h"
+#include "reddit/thing.h"
 
 namespace text {
 
@@ -80,32 +84,49 @@ struct FormatSettings {
   const std::string& comment_format_for(std::string_view subreddit) const;
 };
 
+// The JSON types an item may come as.
+template <class T>
+concept JsonItem = std::same_as<T, nlohmann::json> || std::same_as<T, nlohmann::ordered_json>;
+
 // The line of a post in a list. With `subreddit_prefix` the subreddit's name and ", " come first
 // (the front page and the stream). A comment gets its comment line instead.
-template <class Json>
+template <JsonItem Json>
 std::string post_name(const Json& item, const FormatSettings& settings,
+                      bool subreddit_prefix = false);
+std::string post_name(const reddit::Thing& item, const FormatSettings& settings,
                       bool subreddit_prefix = false);
 
 // The line of a comment in a tree. `craw` chooses the detailed block over the plain body for
-// %comment (unset: settings.crawview); `author2` false leaves %author empty.
-template <class Json>
+// %comment (unset: settings.crawview); `author2` false leaves %author empty. %numreplies counts
+// the entries of the comment's "replies" listing, or, for a node of a comment forest, the
+// node's children (which include what "more" rows have brought).
+template <JsonItem Json>
 std::string format_comment(const Json& comment, const FormatSettings& settings,
+                           std::optional<bool> craw = std::nullopt, bool author2 = true);
+std::string format_comment(const reddit::Thing& comment, const FormatSettings& settings,
+                           std::optional<bool> craw = std::nullopt, bool author2 = true);
+std::string format_comment(const reddit::CommentNode& node, const FormatSettings& settings,
                            std::optional<bool> craw = std::nullopt, bool author2 = true);
 
 // The name to show for a person of an item: its author, else (`mod`) the acting moderator, else
 // (`too`) the recipient; a user record names itself. Never fails: "Deleted." when the name is
 // gone, or the subreddit's name for a message that a subreddit sent.
-template <class Json>
+template <JsonItem Json>
 std::string format_author(const Json& item, bool mod = false, bool too = false);
+std::string format_author(const reddit::Thing& item, bool mod = false, bool too = false);
 
 // The HTML of the detailed comment block: awards, author, distinction, body, votes.
-template <class Json>
+template <JsonItem Json>
 std::string comment_block_html(const Json& comment, const FormatSettings& settings,
+                               bool include_author = true);
+std::string comment_block_html(const reddit::Thing& comment, const FormatSettings& settings,
                                bool include_author = true);
 
 // The detailed comment block in the spoken style, whatever the display style.
-template <class Json>
+template <JsonItem Json>
 std::string format_body(const Json& comment, const FormatSettings& settings,
+                        bool include_author = true);
+std::string format_body(const reddit::Thing& comment, const FormatSettings& settings,
                         bool include_author = true);
 
 // "None", "a", "a and b", "a, b and c".

@@ -3,6 +3,7 @@
 #include "text/format_render.h"
 
 namespace text {
+namespace detail {
 namespace {
 
 // Names, flair and award names go into HTML that the program builds itself.
@@ -33,16 +34,17 @@ std::string escape_html(std::string_view s) {
   return out;
 }
 
-// "2 Silver, , 1 Gold.": each award id in the map's order gives its count and name, or nothing
-// when the table does not know it, and a separator either way.
+// "2 Silver, , 1 Gold.": each award id, in the service's order, gives its count and name, or
+// nothing when the table does not know it, and a separator either way.
 template <class Json>
-std::string award_phrase(const Json& gildings, const std::vector<Award>& table) {
+std::string award_phrase(const std::vector<std::pair<std::string, const Json*>>& gildings,
+                         const std::vector<Award>& table) {
   std::string phrase;
-  for (auto it = gildings.begin(); it != gildings.end(); ++it) {
+  for (const auto& [id, count] : gildings) {
     for (const Award& award : table) {
-      if (award.id == it.key()) {
-        std::string count = detail::number_text(it.value());
-        phrase += count.empty() ? it.value().dump() : count;
+      if (award.id == id) {
+        std::string number = number_text(*count);
+        phrase += number.empty() ? count->dump() : number;
         phrase += ' ';
         phrase += escape_html(award.name);
         break;
@@ -57,13 +59,13 @@ std::string award_phrase(const Json& gildings, const std::vector<Award>& table) 
 }  // namespace
 
 template <class Json>
-std::string comment_block_html(const Json& comment, const FormatSettings& settings,
-                               bool include_author) {
-  const Json& data = *detail::thing_of(comment).data;
+std::string comment_block(const Item<Json>& item, const FormatSettings& settings,
+                          bool include_author) {
+  const Json& data = *item.data;
   std::string html;
   if (include_author) {
-    std::string author = escape_html(format_author(comment));
-    std::string_view flair = detail::text_of(data, "author_flair_text");
+    std::string author = escape_html(author_name(item, false, false));
+    std::string_view flair = text_of(data, "author_flair_text");
     if (flair.empty()) {
       html += "<p>" + author + ":</p>";
     } else {
@@ -71,24 +73,46 @@ std::string comment_block_html(const Json& comment, const FormatSettings& settin
     }
     html += "<br/>";
   }
-  std::string_view distinguished = detail::text_of(data, "distinguished");
+  std::string_view distinguished = text_of(data, "distinguished");
   if (!distinguished.empty()) {
     html += "Comment distinction: " + escape_html(distinguished) + "<br/>";
   }
-  html += detail::text_of(data, "body_html");
+  html += text_of(data, "body_html");
   html += "<br/>------------<br/>";
-  html += "Upvotes: " + detail::number_of(data, "ups") + "<br/>";
-  html += "Downvotes: " + detail::number_of(data, "downs") + "<br/>";
+  html += "Upvotes: " + number_of(data, "ups") + "<br/>";
+  html += "Downvotes: " + number_of(data, "downs") + "<br/>";
 
-  auto gildings = data.find("gildings");
-  if (gildings != data.end() && gildings->is_object() && !gildings->empty()) {
-    html = "Awarded: " + award_phrase(*gildings, settings.table) + "<br>" + html;
+  auto gildings = members_in_order(item, "gildings");
+  if (!gildings.empty()) {
+    html = "Awarded: " + award_phrase(gildings, settings.table) + "<br>" + html;
   }
   return html;
 }
 
-template <class Json>
+template std::string comment_block(const Item<nlohmann::json>&, const FormatSettings&, bool);
+template std::string comment_block(const Item<nlohmann::ordered_json>&, const FormatSettings&,
+                                   bool);
+
+}  // namespace detail
+
+template <JsonItem Json>
+std::string comment_block_html(const Json& comment, const FormatSettings& settings,
+                               bool include_author) {
+  return detail::comment_block(detail::item_of(comment), settings, include_author);
+}
+
+std::string comment_block_html(const reddit::Thing& comment, const FormatSettings& settings,
+                               bool include_author) {
+  return detail::comment_block(detail::item_of(comment), settings, include_author);
+}
+
+template <JsonItem Json>
 std::string format_body(const Json& comment, const FormatSettings& settings, bool include_author) {
+  return detail::render_spoken(comment_block_html(comment, settings, include_author));
+}
+
+std::string format_body(const reddit::Thing& comment, const FormatSettings& settings,
+                        bool include_author) {
   return detail::render_spoken(comment_block_html(comment, settings, include_author));
 }
 

@@ -5,18 +5,27 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "reddit/thing.h"
+#include "text/format.h"
 
 namespace text::detail {
 
 enum class Kind { Comment, Post, Message, User, Subreddit, Other };
 
-// A thing's data object and what kind of thing it is.
+// What the formatters read of one item: its data object and kind, and, when it comes from the
+// Reddit client, the thing itself (for the service's key order) and its tree node's reply count.
 template <class Json>
-struct Thing {
+struct Item {
   Kind kind = Kind::Other;
   const Json* data = nullptr;  // never null: an empty object when the item has none
+  const reddit::Thing* origin = nullptr;
+  std::optional<size_t> replies;
 };
 
 inline Kind kind_from_code(std::string_view code) {
@@ -37,7 +46,7 @@ const Json& empty_object() {
 // Accepts {"kind": ..., "data": {...}} or a bare data object, whose kind comes from its fullname
 // ("t3_abc") or, for a user record (whose name is no fullname), from its karma fields.
 template <class Json>
-Thing<Json> thing_of(const Json& item) {
+Item<Json> item_of(const Json& item) {
   if (!item.is_object()) return {Kind::Other, &empty_object<Json>()};
   auto kind = item.find("kind");
   auto data = item.find("data");
@@ -96,6 +105,31 @@ std::string number_of(const Json& data, const char* key) {
   return it == data.end() ? std::string() : number_text(*it);
 }
 
+// A client thing: the kind its wrapper names, else the one its fields show.
+inline Item<nlohmann::json> item_of(const reddit::Thing& thing) {
+  Item<nlohmann::json> item = item_of(thing.data());
+  std::string kind = thing.kind();
+  if (!kind.empty()) item.kind = kind_from_code(kind);
+  item.origin = &thing;
+  return item;
+}
+
+// The members of an object field in the service's order where it is known.
+template <class Json>
+std::vector<std::pair<std::string, const Json*>> members_in_order(const Item<Json>& item,
+                                                                  const char* key) {
+  if constexpr (std::is_same_v<Json, nlohmann::json>) {
+    if (item.origin) return item.origin->ordered_members(key);
+  }
+  std::vector<std::pair<std::string, const Json*>> members;
+  auto it = item.data->find(key);
+  if (it == item.data->end() || !it->is_object()) return members;
+  for (auto member = it->begin(); member != it->end(); ++member) {
+    members.emplace_back(member.key(), &member.value());
+  }
+  return members;
+}
+
 // The display name of the item's subreddit: a text field, or a subreddit record's display_name.
 template <class Json>
 std::string_view subreddit_of(const Json& data) {
@@ -105,5 +139,18 @@ std::string_view subreddit_of(const Json& data) {
   if (it->is_object()) return text_of(*it, "display_name");
   return {};
 }
+
+// The formatters proper, on an item however it came; instantiated for both JSON types.
+template <class Json>
+std::string post_line(const Item<Json>& post, const FormatSettings& settings,
+                      bool subreddit_prefix);
+template <class Json>
+std::string comment_line(const Item<Json>& comment, const FormatSettings& settings,
+                         std::optional<bool> craw, bool author2);
+template <class Json>
+std::string author_name(const Item<Json>& item, bool mod, bool too);
+template <class Json>
+std::string comment_block(const Item<Json>& comment, const FormatSettings& settings,
+                          bool include_author);
 
 }  // namespace text::detail

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "format_corpus.h"
+#include "reddit/document.h"
 #include "text/format.h"
 
 namespace {
@@ -79,6 +80,21 @@ TEST(CommentBlock, RealCommentWithAwards) {
             "Awarded: 1 Silver, 1 Gold.<br><p>ButtholeLinoleum:</p><br/><div class=\"md\"><p>I&#39;"
             "ve been pissing out my ass all fuckin day.</p>\n</div><br/>------------<br/>"
             "Upvotes: 14257<br/>Downvotes: 0<br/>");
+}
+
+}  // namespace
+
+namespace {
+
+// The client keeps the service's order of award ids, which sorted JSON would lose.
+TEST(CommentBlock, ClientThingKeepsAwardOrder) {
+  auto doc = reddit::parse_document(R"({"kind": "t1", "data": {"author": "alice",
+      "body_html": "<p>Hi</p>", "ups": 1, "downs": 0, "gildings": {"gid_2": 1, "gid_1": 2}}})");
+  reddit::Thing thing(doc, &doc->root);
+  std::string html = text::comment_block_html(thing, award_settings());
+  EXPECT_TRUE(html.starts_with("Awarded: 1 Gold, 2 Silver.<br><p>alice:</p>")) << html;
+  EXPECT_TRUE(text::comment_block_html(doc->root, award_settings())
+                  .starts_with("Awarded: 2 Silver, 1 Gold.<br>"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "format_corpus.h"
+#include "reddit/forest.h"
 #include "text/format.h"
 
 namespace {
@@ -181,6 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{
             "body_with_token_stays", "%comment %votes", {{"body", "%votes"}}, true, "%votes 5"}),
     [](const testing::TestParamInfo<CommentCase>& info) { return info.param.name; });
+
+// A client thing reads like its JSON; a node of a comment forest counts the replies it holds,
+// which include those that a "more" row brought after the comment was fetched.
+TEST(CommentLine, ClientThingAndForestNode) {
+  text::FormatSettings settings;
+  settings.comment_format = "%author %votes %numreplies";
+  reddit::Thing thing(comment_fixture());
+  EXPECT_EQ(text::format_comment(thing, settings), "alice 5 0");
+  EXPECT_EQ(text::post_name(thing, settings), "alice 5 0");
+  EXPECT_EQ(text::format_author(reddit::Comment(thing)), "alice");
+  reddit::CommentNode node{thing};
+  node.children.push_back(std::make_shared<reddit::CommentNode>());
+  node.children.push_back(std::make_shared<reddit::CommentNode>());
+  EXPECT_EQ(text::format_comment(node, settings), "alice 5 2");
+}
 
 TEST(CommentLine, SubredditTemplateOverridesGlobal) {
   text::FormatSettings settings;
