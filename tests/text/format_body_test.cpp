@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "format_corpus.h"
@@ -73,9 +74,13 @@ TEST(CommentBlock, AwardLineComesFirst) {
   }
 }
 
+// A real comment with awards, named by the program's own award table.
 TEST(CommentBlock, RealCommentWithAwards) {
+  std::ifstream in(std::string(OLVO_SOURCE_DIR) + "/data/table.json");
+  text::FormatSettings settings;
+  settings.table = text::awards_from_json(json::parse(in));
   auto things = formattest::corpus("morechildren__largest_2020.json")["json"]["data"]["things"];
-  std::string html = text::comment_block_html(things[0], award_settings());
+  std::string html = text::comment_block_html(things[0], settings);
   EXPECT_EQ(html,
             "Awarded: 1 Silver, 1 Gold.<br><p>ButtholeLinoleum:</p><br/><div class=\"md\"><p>I&#39;"
             "ve been pissing out my ass all fuckin day.</p>\n</div><br/>------------<br/>"
