@@ -72,6 +72,19 @@ void BM_CommentTree10000(benchmark::State& state) {
 }
 BENCHMARK(BM_CommentTree10000)->Unit(benchmark::kMillisecond);
 
+// Comment lines that embed the detailed block render each comment's HTML.
+void BM_CommentTreeDetailed1000(benchmark::State& state) {
+  auto items = comments(1000);
+  text::FormatSettings settings;
+  settings.crawview = true;
+  for (auto _ : state) {
+    for (const auto& comment : items) {
+      benchmark::DoNotOptimize(text::format_comment(comment, settings));
+    }
+  }
+}
+BENCHMARK(BM_CommentTreeDetailed1000)->Unit(benchmark::kMillisecond);
+
 void BM_SpokenMarkdown(benchmark::State& state) {
   std::string page = corpus("wiki__page_with_toc.json")["data"]["content_md"];
   for (auto _ : state) benchmark::DoNotOptimize(text::parse_markdown(page, true));

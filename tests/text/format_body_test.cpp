@@ -74,6 +74,22 @@ TEST(CommentBlock, AwardLineComesFirst) {
   }
 }
 
+// The block is read in the spoken style: the author first, the escaped flair decoded again.
+TEST(FormatBody, SpokenBlockNamesAuthorFirst) {
+  text::FormatSettings settings = award_settings();
+  json comment =
+      comment_with({{"body_html", "<div class=\"md\"><p>Nice <strong>post</strong></p>\n</div>"},
+                    {"distinguished", "moderator"}});
+  EXPECT_EQ(text::format_body(comment, settings),
+            "alice:\nComment distinction: moderator\nNice Strong(post)\n\n------------\nUpvotes: "
+            "5\nDownvotes: 1\n");
+  comment["data"]["author_flair_text"] = "Q&A";
+  comment["data"]["gildings"] = {{"gid_2", 1}};
+  EXPECT_TRUE(text::format_body(comment, settings).starts_with("Awarded: 1 Gold.\nalice, Q&A:\n"));
+  EXPECT_TRUE(text::format_body(comment, settings, false)
+                  .starts_with("Awarded: 1 Gold.\nComment distinction: moderator\n"));
+}
+
 // A real comment with awards, named by the program's own award table.
 TEST(CommentBlock, RealCommentWithAwards) {
   std::ifstream in(std::string(OLVO_SOURCE_DIR) + "/data/table.json");

@@ -209,6 +209,7 @@ TEST(CommentLine, DetailedBlockFromSettingOrArgument) {
   json comment = comment_fixture();
   text::FormatSettings settings;
   std::string block = text::format_body(comment, settings);
+  EXPECT_TRUE(block.starts_with("alice:\nNice post\n")) << block;
   settings.crawview = true;
   EXPECT_EQ(text::format_comment(comment, settings), " - " + block);
   EXPECT_EQ(text::format_comment(comment, settings, false), "alice - Nice post");
