@@ -43,6 +43,12 @@ TEST_F(HomeScreen, ShowsTheLayoutWithTheFirstRowCurrentAndAnEmptyStream) {
   EXPECT_TRUE(focused_in(w, w->homelist));
   EXPECT_FALSE(focused_in(w, w->stream));
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
+
+  EXPECT_TRUE(press(w, wxACCEL_NORMAL, WXK_F1));
+  ASSERT_EQ(harness::spoken().size(), 1u);
+  EXPECT_THAT(harness::spoken()[0], testing::StartsWith("This is the home screen."));
+  EXPECT_TRUE(press(w, wxACCEL_CTRL, 'h'));
+  EXPECT_FALSE(w->IsShown());
 }
 
 TEST_F(HomeScreen, AltKeysRunEntriesOfTheLayoutWhereverTheFocusIs) {

@@ -1,15 +1,14 @@
 // Start-up: the data folder, the window it opens, and the failures that end it.
-#include <gmock/gmock.h>
-
 #include "core/startup.h"
-#include "platform/startup_sound.h"
 
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "core_fixture.h"
+#include "platform/startup_sound.h"
 
 namespace {
 
