@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace webhandler {
@@ -72,6 +71,11 @@ class hobject {
   static long len(std::string_view text) { return _utf16_len(text); }
   // Markdown-style rendering of a piece of markup; sets `text` to its plain text.
   std::string _mk(std::string_view element);
+
+ private:
+  friend class parser;
+  friend class Builder;
+  std::size_t index_in_document_ = static_cast<std::size_t>(-1);
 };
 
 class hlink : public hobject {
@@ -169,7 +173,6 @@ class parser {
   std::string original_;
   std::vector<std::unique_ptr<hobject>> objects_;
   std::vector<Places> places_;  // by index in objects_
-  std::unordered_map<const hobject*, std::size_t> index_;
   std::string markdown_;
   std::string modified_;
 };

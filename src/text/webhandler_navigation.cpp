@@ -24,8 +24,8 @@ bool parser::is_shown(const hobject& obj, std::string_view mode) const {
 }
 
 std::size_t parser::index_of(const hobject& obj) const {
-  const auto it = index_.find(&obj);
-  return it == index_.end() ? objects_.size() : it->second;
+  const std::size_t i = obj.index_in_document_;
+  return i < objects_.size() && objects_[i].get() == &obj ? i : objects_.size();
 }
 
 bool parser::_matches_navigation_type(const hobject& obj, std::string_view kind) {

@@ -93,10 +93,12 @@ class Builder {
     const std::size_t index = doc_.objects_.size();
     if (is_link) {
       auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n));
-      // Inside a link the markdown style shows its label, its plain text.
+      // Inside a link the markdown style shows its label, which is its plain text.
       const long label_offset = link->target.empty() ? 0 : 1;
       for (auto& p : places.markdown) {
-        if (p.start >= 0) {
+        if (link->text != text) {
+          p = render::Place{};
+        } else if (p.start >= 0) {
           p.start += label_offset;
           p.end += label_offset;
         }
@@ -188,7 +190,8 @@ class Builder {
   }
 
   void _append_object(std::unique_ptr<hobject> obj) {
-    const std::string spoken = obj->markdownform();
+    const std::string derived = obj->_modified ? std::string() : obj->markdownform();
+    const std::string& spoken = obj->_modified ? *obj->_modified : derived;
     parser::Places p;
     p.markdown = Span{next_.m, next_.m + utf::count_code_points(obj->markdown())};
     p.spoken = Span{next_.mo, next_.mo + utf::count_code_points(spoken)};
@@ -199,7 +202,7 @@ class Builder {
   }
 
   void add(std::unique_ptr<hobject> obj, const parser::Places& p) {
-    doc_.index_.emplace(obj.get(), doc_.objects_.size());
+    obj->index_in_document_ = doc_.objects_.size();
     doc_.objects_.push_back(std::move(obj));
     doc_.places_.push_back(p);
   }
@@ -211,10 +214,16 @@ class Builder {
 };
 
 parser::parser(std::string_view html) {
-  std::string source(html);
-  for (std::size_t at = source.find(" />"); at != std::string::npos; at = source.find(" />", at)) {
-    source.erase(at, 1);
+  // " />" becomes "/>" everywhere, in one pass.
+  std::string source;
+  source.reserve(html.size());
+  std::size_t from = 0;
+  for (std::size_t at = html.find(" />"); at != std::string_view::npos;
+       at = html.find(" />", from)) {
+    source.append(html, from, at - from);
+    from = at + 1;
   }
+  source.append(html, from);
   html::Tree tree = html::parse_fragment(source, {.drop_id_and_class = true});
   html::serialise(tree);
   original_ = tree.markup;

@@ -94,8 +94,21 @@ void append(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// True when every break of s already is a CR LF; most texts are normalised more than once.
+bool breaks_normalised(std::string_view s) {
+  for (std::size_t at = s.find_first_of("\r\n"); at != std::string_view::npos;
+       at = s.find_first_of("\r\n", at + 2)) {
+    if (s[at] != '\r' || at + 1 >= s.size() || s[at + 1] != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string normalise_breaks(std::string_view s) {
-  if (s.find_first_of("\r\n") == std::string_view::npos) return std::string(s);
+  if (breaks_normalised(s)) return std::string(s);
   std::string out;
   out.reserve(s.size() + s.size() / 16);
   for (std::size_t i = 0; i < s.size(); ++i) {
