@@ -73,7 +73,10 @@ std::vector<NodePtr>& CommentForest::siblings_of(const CommentNode* node) {
   return node->parent ? node->parent->children : roots_;
 }
 
-std::vector<NodePtr> CommentForest::place(const NodePtr& more, const std::vector<Thing>& things) {
+std::vector<NodePtr> CommentForest::place(const NodePtr& more_ref,
+                                          const std::vector<Thing>& things) {
+  // The caller's pointer may be the very element erased below: hold the node ourselves.
+  const NodePtr more = more_ref;
   std::vector<NodePtr>& siblings = siblings_of(more.get());
   auto pos = std::find(siblings.begin(), siblings.end(), more);
   if (pos == siblings.end()) return {};
@@ -85,7 +88,9 @@ std::vector<NodePtr> CommentForest::place(const NodePtr& more, const std::vector
   // which is either one of the new items or a node the forest already has.
   std::string home = more->more().parent_id();
   std::unordered_map<std::string, CommentNode*> by_name;
-  for (const auto& n : flatten()) by_name.emplace(n->thing.fullname(), n.get());
+  // A "more" is named after its first child: only comments may be looked up as parents.
+  for (const auto& n : flatten())
+    if (!n->is_more) by_name.emplace(n->thing.fullname(), n.get());
 
   std::vector<NodePtr> placed;
   for (const Thing& thing : things) {
