@@ -1,0 +1,79 @@
+#include "comments/logic/comment_thread.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "reddit/document.h"
+#include "reddit/error.h"
+
+namespace comments {
+namespace {
+
+std::string_view without_prefix(std::string_view id) {
+  return id.rfind("t3_", 0) == 0 ? id.substr(3) : id;
+}
+
+}  // namespace
+
+std::shared_ptr<CommentThread> CommentThread::from_text(std::string text) {
+  // A document that is not JSON fails here, with the client's own error, before anything is
+  // cut out of it; the pieces of a valid document are valid documents themselves.
+  if (!nlohmann::json::accept(text)) reddit::parse_document(text);
+  SplitListing split = split_replies(text, 1);
+  std::string().swap(text);
+  reddit::DocPtr doc = reddit::parse_document(split.stripped);
+  std::string().swap(split.stripped);
+  reddit::check_api_errors(doc->root);
+
+  std::shared_ptr<CommentThread> thread(new CommentThread);
+  thread->forest_ = reddit::CommentForest::from_reply(doc);
+  thread->keep_pending(thread->forest_.roots(), std::move(split.replies));
+  return thread;
+}
+
+std::shared_ptr<CommentThread> CommentThread::fetch(reddit::Client& client,
+                                                    std::string_view post_id,
+                                                    std::string_view sort, int limit) {
+  reddit::Request request;
+  request.path = reddit::path("comments", without_prefix(post_id));
+  if (!sort.empty()) request.query.emplace_back("sort", std::string(sort));
+  if (limit > 0) request.query.emplace_back("limit", std::to_string(limit));
+  reddit::Reply reply = client.send_raw(request);
+  // A failed or unreadable reply raises the client's own error for it.
+  if (reddit::error_for_reply(reply) || !nlohmann::json::accept(reply.body))
+    reddit::read_reply(reply);
+  return from_text(std::move(reply.body));
+}
+
+void CommentThread::keep_pending(const std::vector<reddit::NodePtr>& nodes,
+                                 std::vector<PendingReplies> texts) {
+  const size_t n = std::min(nodes.size(), texts.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (texts[i].text.empty()) continue;
+    pending_.emplace(nodes[i].get(), std::move(texts[i]));
+  }
+}
+
+const std::vector<reddit::NodePtr>& CommentThread::replies(const reddit::NodePtr& node) {
+  auto it = pending_.find(node.get());
+  if (it == pending_.end()) return node->children;
+  PendingReplies pending = std::move(it->second);
+  pending_.erase(it);
+
+  SplitListing split = split_replies(pending.text, -1);
+  std::string().swap(pending.text);
+  reddit::DocPtr doc = reddit::parse_document(split.stripped);
+  std::vector<reddit::NodePtr> parsed = reddit::build_nodes(doc, doc->root, node.get());
+  keep_pending(parsed, std::move(split.replies));
+  // Replies the user wrote before the others were read stay after them.
+  parsed.insert(parsed.end(), node->children.begin(), node->children.end());
+  node->children = std::move(parsed);
+  return node->children;
+}
+
+std::size_t CommentThread::reply_count(const reddit::CommentNode& node) const {
+  auto it = pending_.find(&node);
+  return it == pending_.end() ? node.children.size() : it->second.count + node.children.size();
+}
+
+}  // namespace comments
