@@ -21,7 +21,7 @@
 #include "core/ui/report_list.h"
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
-#include "core/login_placeholder.h"  // the accounts part replaces this one
+#include "accounts/account_screens.h"
 
 // A screen left for a linked item, to come back to.
 struct ContentOrigin {
@@ -30,7 +30,7 @@ struct ContentOrigin {
   wxWeakRef<wxWindow> focus;
 };
 
-class Mywin : public wxFrame, public LoginPlaceholder {
+class Mywin : public wxFrame, public AccountScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

@@ -1,0 +1,163 @@
+// The account screen, adding an account and saving the signed-in account.
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "accounts/account_screens.h"
+#include "accounts/logic/account_files.h"
+#include "accounts/logic/login_steps.h"
+#include "accounts/logic/record.h"
+#include "accounts/messages.h"
+#include "accounts/reddit_config.h"
+#include "compose/ask.h"
+#include "core/g.h"
+#include "core/mywin.h"
+#include "core/output.h"
+#include "core/process_exit.h"
+#include "core/taskbar.h"
+#include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
+#include "platform/shell.h"
+#include "reddit/api.h"
+#include "services/error_log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHelp =
+    "This is the account screen. Accounts that Olvo is able to log in to appear in the only list "
+    "on screen. Use your arrow keys to navigate this list and hit enter on one of the accounts to "
+    "log in. Press tab to add another account.";
+
+// The record a newly added account starts from: the program's start-up settings and its token.
+// An account added again keeps its settings and only takes the new token.
+pickle::Value record_for_new_token(const fs::path& file, const std::string& compressed_token) {
+  pickle::Value token = pickle::Value::binary(
+      std::vector<std::uint8_t>(compressed_token.begin(), compressed_token.end()));
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    try {
+      pickle::Value old = accounts::read_account_file(file);
+      if (old.is_array() && !old.empty()) {
+        old[0] = std::move(token);
+        return old;
+      }
+    } catch (const std::exception& e) {
+      // An unreadable file could never be signed in; the fresh record replaces it.
+    }
+  }
+  auto fresh = std::make_unique<G>();
+  pickle::Value record = accounts::make_record(*fresh);
+  record[0] = std::move(token);
+  return record;
+}
+
+}  // namespace
+
+void AccountScreens::setup_login() {
+  Mywin* w = win();
+  auto* screen = new Screen(w);
+  w->panel = screen;
+  screen->help = kHelp;
+
+  auto* label = new wxStaticText(screen, wxID_ANY, "Accounts.");
+  accountlist = new ui::ReportList(screen, wxID_ANY, "Accounts.", "Screen Selection.");
+  for (const auto& name : accounts::list_accounts(g.path))
+    accountlist->Append(wxString::FromUTF8(name));
+  if (accountlist->GetItemCount() > 0) accountlist->SetCurrent(0);
+  ui::set_accessible_name(accountlist, "Accounts.");
+  accountlist->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { login(e.GetText()); });
+
+  auto* add = new wxButton(screen, wxID_ANY, "Add Account.");
+  add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addaccount(); });
+  auto* open = new wxButton(screen, wxID_ANY, "Open accounts folder.");
+  open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { openaccounts(); });
+  auto* exit = new wxButton(screen, wxID_ANY, "Exit.");
+  exit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closewindow(); });
+
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  for (wxWindow* control :
+       {static_cast<wxWindow*>(label), static_cast<wxWindow*>(accountlist),
+        static_cast<wxWindow*>(add), static_cast<wxWindow*>(open), static_cast<wxWindow*>(exit)})
+    sizer->Add(control, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
+  screen->SetSizer(sizer);
+
+  w->showpanel(screen);
+  accountlist->SetFocus();
+  w->set_close_handler([this] { closewindow(); });
+
+  // Automatic log-in runs once the screen is up; anything wrong with the file means none.
+  if (auto name = accounts::read_autologin(g.path)) {
+    std::error_code ec;
+    if (fs::exists(accounts::account_file(g.path, *name), ec)) {
+      const wxString account = wxString::FromUTF8(*name);
+      w->CallAfter([this, account] { login(account); });
+    }
+  }
+}
+
+void AccountScreens::addaccount() {
+  try {
+    auto client = std::make_shared<reddit::Client>(accounts_reddit_config());
+    g.reddit = client;
+    const std::string state = accounts::oauth_state();
+    show_dialog(
+        "In order for you to use Olvo For Reddit you must authorise the program by logging in. "
+        "Please follow the prompts before entering the code you end up with in the box.",
+        "Hello!", accounts::kInfo);
+    platform::shell()->open_checked_url(client->authorization_url(state));
+    std::string code =
+        ask("Please enter the code you were given when you logged in.").utf8_string();
+    // A pasted code often brings a blank along; the code itself never holds one.
+    code.erase(0, code.find_first_not_of(" \t\r\n"));
+    code.erase(code.find_last_not_of(" \t\r\n") + 1);
+    if (code.empty())
+      throw reddit::ApiError(reddit::ErrorKind::ClientException, "no code was entered");
+    const std::string refresh = client->redeem_code(code);
+    const std::string token = accounts::compress_token(refresh);
+    const std::string name = accounts::account_name(reddit::me(*client).name());
+    if (name.empty())
+      throw reddit::ApiError(reddit::ErrorKind::General, "Reddit gave no user name");
+    const fs::path file = accounts::account_file(g.path, name);
+    accounts::write_account_file(file, record_for_new_token(file, token));
+    show_dialog(
+        "Great! You've added the account! After you log in, don't forget to head over to program "
+        "settings to make Olvo behave just the way you like.",
+        "Yay!", accounts::kInfo);
+    const wxString row = wxString::FromUTF8(name);
+    if (accountlist && accountlist->FindItem(0, row) < 0) {
+      accountlist->Append(row);
+      accountlist->Refresh();
+    }
+  } catch (...) {
+    send_error2(std::current_exception(), accounts::kLoginFailed);
+  }
+}
+
+void AccountScreens::openaccounts() {
+  std::error_code ec;
+  const fs::path folder = fs::absolute(g.path, ec);
+  platform::shell()->open_checked_url((ec ? fs::path(g.path) : folder).string());
+}
+
+void AccountScreens::closewindow() {
+  Mywin* w = win();
+  remove_tray_icon();
+  w->instance.reset();
+  w->Destroy();
+  end_process(1);
+}
+
+void AccountScreens::saveaccount() {
+  if (!signed_in_ || g.accountname.empty()) return;
+  try {
+    accounts::write_account_file(accounts::account_file(g.path, g.accountname),
+                                 accounts::make_record(g));
+  } catch (...) {
+    send_error2(std::current_exception(), accounts::kSaveFailed);
+  }
+}

@@ -1,0 +1,50 @@
+// The accounts part of the main window: the account screen, adding an account, log-in, log-out.
+#pragma once
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "core/mywin_part.h"
+
+namespace ui {
+class ReportList;
+}
+
+class AccountScreens : public MywinPart<AccountScreens> {
+ public:
+  // The account screen: the accounts of the data folder, "Add Account.", "Open accounts
+  // folder." and "Exit."; starts the automatic log-in that autologin.dat asks for.
+  void setup_login();
+  // Adds an account through Reddit's authorisation page and the code the user pastes back.
+  void addaccount();
+  // Opens the data folder in the file manager.
+  void openaccounts();
+  // Ends the program from the account screen (and the close box before log-in): nothing saved.
+  void closewindow();
+
+  // Signs `account` in: restores its file into g, asks what is due once, builds the client,
+  // starts the worker and shows the home screen. A file that cannot be read or decoded throws
+  // (the crash reporter offers it); a failure after that is explained and the account screen
+  // comes back.
+  void login(const wxString& account);
+
+  // Writes the signed-in account's file from g. Does nothing while nobody is signed in (the
+  // values log-out put back belong to no account). A failure is explained, never thrown.
+  void saveaccount();
+
+  // Log-out: saves the account, stops the worker, puts settings back, waits, account screen.
+  void endit2();
+  void wait_for_thread();
+  void handle_threads();
+
+  ui::ReportList* accountlist = nullptr;  // "Accounts."
+
+  // The clock the log-in greets and schedules by. Tests set their own.
+  static std::function<std::chrono::system_clock::time_point()> login_clock;
+
+ private:
+  bool signed_in_ = false;
+};

@@ -1,0 +1,232 @@
+// Log-in: from a chosen account file to the home screen.
+#include <wx/msgdlg.h>
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "accounts/account_screens.h"
+#include "accounts/discard.h"
+#include "accounts/logic/account_files.h"
+#include "accounts/logic/login_steps.h"
+#include "accounts/logic/record.h"
+#include "accounts/messages.h"
+#include "accounts/reddit_config.h"
+#include "compose/spell_checker.h"
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/mywin.h"
+#include "core/output.h"
+#include "reddit/api.h"
+#include "services/datapro.h"
+#include "services/error_log.h"
+
+namespace fs = std::filesystem;
+
+std::function<std::chrono::system_clock::time_point()> AccountScreens::login_clock = [] {
+  return std::chrono::system_clock::now();
+};
+
+namespace {
+
+int local_hour(std::chrono::system_clock::time_point t) {
+  const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  if (!localtime_r(&tt, &local)) return -1;
+  return local.tm_hour;
+}
+
+double seconds(std::chrono::system_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// The feed: the first multireddit named like it that has subreddits. A multireddit that cannot
+// be examined is skipped; a failure of the listing leaves none found.
+std::optional<reddit::Multireddit> find_feed(reddit::Client& client) {
+  try {
+    const auto multis = reddit::my_multis(client);
+    std::vector<accounts::MultiSummary> seen;
+    for (const auto& m : multis) {
+      try {
+        seen.push_back({m.name(), !m.subreddit_names().empty()});
+      } catch (const std::exception&) {
+        seen.push_back({});
+      }
+    }
+    if (auto i = accounts::find_feed(seen)) return multis[*i];
+  } catch (const std::exception& e) {
+    std::cout << "Could not list the multireddits: " << e.what() << std::endl;
+  }
+  return std::nullopt;
+}
+
+// The user's feed without asking Reddit for it, with its first subreddit added.
+reddit::Multireddit create_feed(reddit::Client& client, const std::string& user) {
+  const std::string name(accounts::kFeedName);
+  reddit::Multireddit feed(reddit::Thing(nlohmann::json{
+      {"kind", "LabeledMulti"},
+      {"data",
+       {{"name", name},
+        {"display_name", name},
+        {"path", "/user/" + user + "/m/" + name},
+        {"subreddits", nlohmann::json::array({{{"name", accounts::kFeedSeed}}})}}}}));
+  reddit::multi_add(client, user, name, accounts::kFeedSeed);
+  return feed;
+}
+
+// The stream handlers of the home screen's "Stream." list, where the main window has them.
+template <class W>
+void run_feed(W* w, StreamArgs& a) {
+  if constexpr (requires { w->run_stream(a); }) w->run_stream(a);
+}
+template <class W>
+void run_inbox(W* w, StreamArgs& a) {
+  if constexpr (requires { w->run_inbox(a); }) w->run_inbox(a);
+}
+template <class W>
+void run_friends(W* w, StreamArgs& a) {
+  if constexpr (requires { w->run_friends_stream(a); }) w->run_friends_stream(a);
+}
+
+bool is_tls_failure(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const reddit::ApiError& e) {
+    return e.tls_failure();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void AccountScreens::login(const wxString& account) {
+  Mywin* w = win();
+  const std::string name = account.utf8_string();
+  const fs::path file = accounts::account_file(g.path, name);
+  std::cout << file.string() << std::endl;
+  // Not guarded: an account file that cannot be read or decoded is offered as a crash report,
+  // and nothing in g has changed yet.
+  const pickle::Value record = accounts::read_account_file(file);
+
+  g.accountname = name;
+  g.savedsubs.clear();
+  g.refresh.reset();
+  accounts::restore_record(record, g);
+  g.autologin = accounts::autologin_names(g.path, g.accountname);
+
+  if (!g.known_help) {
+    // Shown even when information boxes are spoken: it says how to get spoken help at all.
+    wxMessageBox(
+        "You can now press F1 on any screen to hear a list of keystrokes available for that "
+        "screen. This message will not show again.",
+        "One time message.", wxOK | wxICON_INFORMATION);
+    g.known_help = true;
+  }
+
+  auto checker = std::make_shared<SpellChecker>(g.dict);
+  for (const auto& word : g.added) checker->add(word);
+  g.spellchecker = std::move(checker);
+
+  if (!g.log_asked) {
+    datapro consent(nullptr, kConsentTitle, kConsentMessage);
+    consent.ShowModal();
+    g.log_asked = true;
+  }
+
+  accounts::repair_homelist(g.homelist);
+
+  if (!g.refresh) {
+    show_dialog(
+        "Doesn't look like I was able to load this account. You may want to try again later, or "
+        "delete the file and reauthorise.",
+        "Hello!", accounts::kInfo);
+    return;
+  }
+
+  bool screen_gone = false;
+  bool worker_started = false;
+  try {
+    const auto now = login_clock();
+    auto client = std::make_shared<reddit::Client>(accounts_reddit_config(),
+                                                   accounts::decompress_token(*g.refresh));
+    g.reddit = client;
+
+    const std::string user = reddit::me(*client).name();
+    {
+      auto saved = reddit::user_listing(*client, user, "saved", {}, 100).next();
+      std::vector<RedditItem> items;
+      for (auto& thing : saved.items) items.push_back(std::move(thing));
+      g.saved = std::move(items);
+    }
+    g.user_prefs = reddit::prefs(*client);
+
+    if (g.greeting) {
+      const auto greeting = accounts::greeting_for_hour(local_hour(now));
+      show_dialog(wxString::FromUTF8(accounts::greeting_text(greeting, user)),
+                  wxString::FromUTF8(greeting.title), accounts::kInfo);
+    }
+
+    discard_screen(w->panel);  // the log-in may run in the account list's own event
+    w->panel = nullptr;
+    accountlist = nullptr;
+    screen_gone = true;
+
+    g.stream = find_feed(*client);
+    if (!g.stream) g.stream = create_feed(*client, user);
+
+    g.threads.clear();
+    const std::string feed = g.stream->name();
+    auto feed_opener = [client, user, feed](int pause) {
+      return std::make_shared<reddit::Stream>(
+          reddit::multi_new_stream(*client, user, feed, {pause, false}));
+    };
+    auto inbox_opener = [client](int pause) {
+      return std::make_shared<reddit::Stream>(reddit::unread_stream(*client, {pause, false}));
+    };
+    auto friends_opener = [client](int pause) {
+      return std::make_shared<reddit::Stream>(reddit::friends_stream(*client, {pause, false}));
+    };
+    std::vector<Job> jobs;
+    jobs.push_back(Job::stream_job(
+        seconds(login_clock()), [w](StreamArgs& a) { run_feed(w, a); },
+        StreamArgs{feed_opener(-1), {}}, feed_opener));
+    jobs.push_back(Job::stream_job(
+        seconds(login_clock()) + 5, [w](StreamArgs& a) { run_inbox(w, a); },
+        StreamArgs{inbox_opener(-1), {}}, inbox_opener));
+    jobs.push_back(Job::stream_job(
+        seconds(login_clock()) + 10, [w](StreamArgs& a) { run_friends(w, a); },
+        StreamArgs{friends_opener(-1), {}}, friends_opener));
+    thread_pool.main.replace(std::move(jobs));
+
+    g.threads.push_back(w->start_behind());
+    worker_started = true;
+
+    for (const auto& id : g.livethreads.get()) {
+      auto live = std::make_shared<reddit::Stream>(reddit::live_stream(*client, id));
+      g.streamthreads.with([&](auto& streams) { streams.push_back(live); });
+    }
+
+    w->setup_main();
+    signed_in_ = true;
+  } catch (...) {
+    const auto error = std::current_exception();
+    if (is_tls_failure(error)) {
+      show_dialog(accounts::kSslFailed, "Uh oh!", accounts::kInfo);
+    } else {
+      send_error2(error, accounts::kLoginFailed);
+    }
+    // The account screen comes back, once the worker (if it started) has stopped.
+    if (worker_started) {
+      break_thread = 1;
+      discard_screen(w->homepanel);
+      w->homepanel = nullptr;
+      w->homelist = nullptr;
+      w->stream = nullptr;
+      wait_for_thread();
+    } else if (screen_gone) {
+      setup_login();
+    }
+  }
+}

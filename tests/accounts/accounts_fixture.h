@@ -1,0 +1,111 @@
+// A private data folder, a stand-in Reddit whose user is "bo:b", and helpers for account files.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/logic/account_files.h"
+#include "accounts/logic/record.h"
+#include "core/core_fixture.h"
+#include "core/ui/report_list.h"
+#include "platform/config.h"
+#include "standin/server.h"
+
+class AccountsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    // The world's user has a name with a character that no file name keeps, and no feed yet.
+    nlohmann::json world;
+    std::ifstream(standin::Server::default_world_file()) >> world;
+    world["user"] = "bo:b";
+    world["users"].push_back({{"name", "bo:b"}, {"link_karma", 5}, {"comment_karma", 7}});
+    world["multis"] = nlohmann::json::array();
+    const auto world_file = root_ / "world.json";
+    std::ofstream(world_file) << world.dump();
+    server = std::make_unique<standin::Server>(world_file.string());
+
+    platform::Config c;
+    c.reddit_web_root = server->web_root();
+    c.reddit_api_root = server->api_root();
+    c.client_id = standin::Server::kClientId;
+    c.client_secret = standin::Server::kClientSecret;
+    c.redirect_uri = standin::Server::kRedirectUri;
+    platform::set_config(c);
+    g.client_id = c.client_id;
+    g.secret = c.client_secret;
+    g.redirect_uri = c.redirect_uri;
+
+    // Every setting back to its start-up value, nobody signed in.
+    accounts::restore_record(accounts::make_record(*std::make_unique<G>()), g);
+    g.refresh.reset();
+    g.accountname.clear();
+    g.reddit.reset();
+    g.stream.reset();
+    g.threads.clear();
+    g.streamthreads.set({});
+    thread_pool.main.replace({});
+    AccountScreens::login_clock = [this] { return clock_; };
+    clock_ = local_time(11, 59);
+  }
+
+  void TearDown() override {
+    break_thread = 1;
+    harness::wait_until(
+        [] {
+          for (const auto& t : g.threads)
+            if (t.is_alive()) return false;
+          return true;
+        },
+        5000);
+    g.threads.clear();
+    break_thread = 0;
+    thread_pool.main.replace({});
+    AccountScreens::login_clock = [] { return std::chrono::system_clock::now(); };
+    CoreTest::TearDown();
+    server.reset();
+  }
+
+  // Today at the given local time.
+  static std::chrono::system_clock::time_point local_time(int hour, int minute) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = 0;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+  }
+
+  // An account file as adding the account writes it, with a token the stand-in accepts;
+  // `change` adjusts the settings first.
+  std::string write_account(const std::string& name,
+                            const std::function<void(G&)>& change = nullptr) {
+    auto s = std::make_unique<G>();
+    const std::string token = server->issue_refresh_token();
+    s->refresh = accounts::compress_token(token);
+    if (change) change(*s);
+    accounts::write_account_file(accounts::account_file(g.path, name), accounts::make_record(*s));
+    return token;
+  }
+
+  void touch(const std::string& name, const std::string& content = "") {
+    std::ofstream(data_dir() / name, std::ios::binary) << content;
+  }
+
+ public:
+  static std::vector<std::string> rows(ui::ReportList* list) {
+    std::vector<std::string> out;
+    for (long i = 0; list && i < list->GetItemCount(); ++i)
+      out.push_back(list->GetItemText(i).utf8_string());
+    return out;
+  }
+
+  std::unique_ptr<standin::Server> server;
+  std::chrono::system_clock::time_point clock_;
+};

@@ -1,0 +1,169 @@
+// Log-in and log-out against the stand-in Reddit, in one run of the main window.
+#include <wx/textctrl.h>
+
+#include "accounts/account_screens.h"
+#include "accounts_fixture.h"
+#include "core/ui/accessible.h"
+#include "services/datapro.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Login = AccountsTest;
+
+std::vector<std::string> home_rows(Mywin* w) { return AccountsTest::rows(w->homelist); }
+
+TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
+  write_account("bob");
+  touch("autologin.dat", "bob");
+  Mywin* w = make_window();
+  w->setup_login();
+  clock_ = local_time(11, 59);
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "You can now press F1 on any screen");
+    d.dialog<datapro>([](datapro&) { return wxID_OK; });
+    d.message(wxOK, "Welcome back bo:b. I hope you are enjoying your day!");
+    // The posted automatic log-in runs once the screen is up.
+    ASSERT_TRUE(harness::wait_until([&] { return w->homelist != nullptr; }));
+  }
+  const auto& shown = harness::shown_dialogs();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].title, "One time message.");
+  EXPECT_EQ(shown[2].title, "Good morning!");
+
+  EXPECT_EQ(g.accountname, "bob");
+  EXPECT_TRUE(g.autologin);
+  EXPECT_TRUE(g.known_help);
+  EXPECT_TRUE(g.log_asked);
+  EXPECT_EQ(g.sort_preference, SortPreference::pair("new", std::nullopt));
+  ASSERT_NE(g.spellchecker, nullptr);
+  EXPECT_EQ(home_rows(w), g.homelist);
+  EXPECT_EQ(g.homelist, G::default_homelist());
+
+  // No feed yet: it is made with its first subreddit.
+  const auto put =
+      server->requests_to("PUT", "api/multi/user/bo:b/m/ZuvoRuzUvevavFeed/r/olvo4reddit");
+  ASSERT_EQ(put.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(put[0].form_value("model")),
+            nlohmann::json({{"name", "olvo4reddit"}}));
+  ASSERT_TRUE(g.stream);
+  EXPECT_EQ(g.stream->name(), "ZuvoRuzUvevavFeed");
+
+  const auto jobs = thread_pool.main.snapshot();
+  ASSERT_EQ(jobs.size(), 3u);
+  for (const auto& job : jobs) {
+    EXPECT_EQ(job.kind, Job::stream);
+    EXPECT_EQ(job.interval, 30);
+    EXPECT_NE(job.args.ist, nullptr);
+  }
+  ASSERT_EQ(g.threads.size(), 1u);
+  EXPECT_TRUE(g.threads[0].is_alive());
+
+  // Log-out: the account's own settings go to its file before the reset.
+  g.homelist = {"Inbox.", "Logout."};
+  g.limit = 75;
+  w->endit2();
+  auto* waiting = dynamic_cast<wxTextCtrl*>(w->t1.get());
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_EQ(waiting->GetValue(), "Waiting for stream threads to die.");
+  EXPECT_EQ(ui::accessible_name(waiting), "Waiting for stream threads to die.");
+  EXPECT_EQ(g.homelist, G::full_homelist());
+  EXPECT_EQ(g.sort_preference, SortPreference::pair("new", std::nullopt));
+  EXPECT_FALSE(fs::exists(data_dir() / "autologin.dat"));
+  ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }, 5000));
+  EXPECT_EQ(break_thread.load(), 0);
+  EXPECT_TRUE(g.threads.empty());
+  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
+
+  auto saved = std::make_unique<G>();
+  accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *saved);
+  EXPECT_EQ(saved->homelist, (std::vector<std::string>{"Inbox.", "Logout."}));
+  EXPECT_EQ(saved->limit, 75);
+  EXPECT_FALSE(saved->autologin);
+  EXPECT_TRUE(saved->known_help);
+
+  // Signing in again in the evening: the one-time questions are not asked again.
+  clock_ = local_time(18, 0);
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "Welcome back bo:b. I hope you enjoyed your day!");
+    w->login("bob");
+  }
+  EXPECT_EQ(harness::shown_dialogs().back().title, "Good evening!");
+  EXPECT_EQ(home_rows(w), (std::vector<std::string>{"Inbox.", "Logout."}));
+  EXPECT_EQ(g.limit, 75);
+  EXPECT_EQ(
+      server->requests_to("PUT", "api/multi/user/bo:b/m/ZuvoRuzUvevavFeed/r/olvo4reddit").size(),
+      1u)
+      << "the feed made at the first log-in is found";
+}
+
+TEST_F(Login, FailuresKeepTheAccountScreen) {
+  const struct {
+    const char* what;
+    std::function<void(AccountsTest&, const std::string& token)> break_it;
+    const char* message;
+  } cases[] = {
+      {"revoked refresh token",
+       [](AccountsTest& t, const std::string& token) { t.server->revoke(token); },
+       "An error occurred while logging in. If this error continues, please delete your "
+       "settings file and then try again."},
+      {"certificate trouble",
+       [](AccountsTest& t, const std::string&) {
+         // A plain HTTP server where TLS is expected fails the handshake.
+         platform::Config c = platform::config();
+         c.reddit_web_root = "https://127.0.0.1:" + std::to_string(t.server->port());
+         c.reddit_api_root = c.reddit_web_root + "/oauth";
+         platform::set_config(c);
+       },
+       "An SSL error cropped up during log in, please ensure that your certificate setup is "
+       "correct then try again."},
+  };
+  for (const auto& c : cases) {
+    const std::string token = write_account("bob", [](G& s) {
+      s.known_help = true;
+      s.log_asked = true;
+    });
+    c.break_it(*this, token);
+    Mywin* w = make_window();
+    w->setup_login();
+    {
+      harness::Dialogs d;
+      d.message(wxOK, c.message);
+      w->login("bob");
+    }
+    EXPECT_NE(w->accountlist, nullptr) << c.what;
+    EXPECT_EQ(w->homelist, nullptr) << c.what;
+    EXPECT_TRUE(g.threads.empty()) << c.what;
+    w->Destroy();
+    g.cl = nullptr;
+    harness::pump();
+  }
+}
+
+TEST_F(Login, AccountFileThatIsNoRecord) {
+  touch("junk.dat", "not a pickle");
+  accounts::write_account_file(data_dir() / "empty.dat", pickle::Value::array());
+  Mywin* w = make_window();
+  w->setup_login();
+  g.accountname = "before";
+  // A damaged file throws (the crash reporter offers it) and changes nothing.
+  EXPECT_THROW(w->login("junk"), pickle::Error);
+  EXPECT_EQ(g.accountname, "before");
+  EXPECT_NE(w->accountlist, nullptr);
+
+  // A record without a token stops with its own message.
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "You can now press F1");
+    d.dialog<datapro>([](datapro&) { return wxID_OK; });
+    d.message(wxOK, "Doesn't look like I was able to load this account.");
+    w->login("empty");
+  }
+  EXPECT_NE(w->accountlist, nullptr);
+  EXPECT_TRUE(server->requests().empty());
+}
+
+}  // namespace
