@@ -100,6 +100,41 @@ TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
       << "the feed made at the first log-in is found";
 }
 
+TEST_F(Login, SavesReportFailuresAndClosingDuringLogoutSavesNothing) {
+  write_account("bob", [](G& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+  });
+  Mywin* w = make_window();
+  w->setup_login();
+  w->login("bob");
+  ASSERT_NE(w->homelist, nullptr);
+
+  // A folder that cannot be written: the save is explained and g stays as it was.
+  const std::string folder = g.path;
+  g.path = (data_dir() / "missing").string();
+  g.limit = 40;
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "Something went wrong while saving your account and settings!");
+    w->saveaccount();
+  }
+  EXPECT_EQ(g.limit, 40);
+  g.path = folder;
+
+  // Closing while log-out waits ends the program; the reset values never reach the file.
+  g.homelist = {"Drafts.", "Logout."};
+  w->endit2();
+  w->Close();
+  g.cl = nullptr;
+  EXPECT_EQ(ended_with_, 1);
+  auto saved = std::make_unique<G>();
+  accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *saved);
+  EXPECT_EQ(saved->homelist, (std::vector<std::string>{"Drafts.", "Logout."}));
+  EXPECT_EQ(saved->limit, 40);
+}
+
 TEST_F(Login, FailuresKeepTheAccountScreen) {
   const struct {
     const char* what;
