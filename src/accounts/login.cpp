@@ -75,7 +75,9 @@ reddit::Multireddit create_feed(reddit::Client& client, const std::string& user)
   return feed;
 }
 
-// The stream handlers of the home screen's "Stream." list, where the main window has them.
+// The stream handlers of the "Stream." list (Mywin::run_stream, run_inbox, run_friends_stream,
+// each taking the job's StreamArgs&). Until the main window has them a stream job polls nothing;
+// once it does, these call them, and can then give way to direct calls.
 template <class W>
 void run_feed(W* w, StreamArgs& a) {
   if constexpr (requires { w->run_stream(a); }) w->run_stream(a);
