@@ -45,13 +45,12 @@ TEST(NotifyEndToEnd, TitleAndTextReachTheNotificationServer) {
   EXPECT_EQ(note["summary"], "New Message");
   // The server reads no markup, so the text goes as it is.
   EXPECT_EQ(note["body"], "Message from alice, - 10:15 <b>&</b>");
-}
 
-TEST(NotifyEndToEnd, NoServerIsNoFailure) {
-  HARNESS_REQUIRE_SESSION_BUS();
-  // Nothing owns the name in this test: the call goes nowhere and nothing is thrown.
-  auto desktop = platform::make_desktop_notifier();
-  EXPECT_NO_THROW(desktop->notify({"Olvo For reddit", "t", "x", ""}));
+  // With no server on the bus the call goes nowhere, and nothing is thrown or reported. (Tests
+  // share one bus, so this is tried here, while no other test has a server up.)
+  server.stop();
+  ASSERT_TRUE(harness::wait_until([] { return !notification_server_up(); }, 10000));
+  EXPECT_NO_THROW(platform::make_desktop_notifier()->notify({"Olvo For reddit", "t", "x", ""}));
 }
 
 }  // namespace
