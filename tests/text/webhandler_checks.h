@@ -75,6 +75,13 @@ inline void expect_well_formed(webhandler::parser& doc) {
   EXPECT_EQ(doc.modified(), spoken);
 
   for (const std::string style : {"markdown", "modified"}) {
+    std::string joined;
+    for (const auto& piece : doc._rendered_pieces(style)) {
+      EXPECT_EQ(doc.rendered_span(*piece.element, style), (Span{piece.start, piece.end}));
+      joined += piece.text;
+    }
+    EXPECT_EQ(joined, doc.text(style));
+
     doc.navigation_mode = style;
     std::set<const hobject*> links, reached;
     for (const auto& o : doc.objects()) {
