@@ -134,6 +134,10 @@ struct G {
   Guarded<std::vector<std::shared_ptr<reddit::Stream>>> streamthreads;
 
   // ---- Working state of the screens -----------------------------------------------------------
+  // The subsystems that own them add here, under these names and no others: subr and subrc (the
+  // current post list), subs (the subreddit list), messages and messagedata (inbox and
+  // moderation views), drafts, pages (wiki page names), unread and ms2 (inbox loading), links and
+  // original_text (markdown rewriting).
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
   std::array<double, 7> ct{};
 
