@@ -44,8 +44,9 @@ bool make_data_folder(const fs::path& path) {
   return true;
 }
 
-// The start-up sound plays from memory while the program runs.
-std::shared_ptr<platform::Stream> logo_stream;
+// The start-up sound plays from memory while the program runs; never destroyed, so that the
+// exit does not have to release a sound after the sound library has gone.
+std::shared_ptr<platform::Stream>& logo_stream = *new std::shared_ptr<platform::Stream>;
 
 }  // namespace
 
