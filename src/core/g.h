@@ -22,6 +22,9 @@ class Mywin;
 class taskbar;
 class SpellChecker;
 class ChatClient;
+namespace listings {
+class Source;
+}
 
 // A listing's default sort. Before the first log-in the setting is the plain text "new"; log-in
 // turns a text into the pair [text, null], and from then on it is a pair [sort, time filter].
@@ -138,6 +141,10 @@ struct G {
   // current post list), subs (the subreddit list), messages and messagedata (inbox and
   // moderation views), drafts, pages (wiki page names), unread and ms2 (inbox loading), links and
   // original_text (markdown rewriting).
+  // The source of the post list on screen (a subreddit, the front page, a personal listing) and
+  // its posts in row order. GUI thread only: a listing loader works on copies.
+  std::shared_ptr<listings::Source> subr;
+  std::vector<reddit::Post> subrc;
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
   std::array<double, 7> ct{};
 

@@ -22,6 +22,7 @@
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
 #include "accounts/account_screens.h"
+#include "listings/listing_screens.h"
 
 // A screen left for a linked item, to come back to.
 struct ContentOrigin {
@@ -30,7 +31,7 @@ struct ContentOrigin {
   wxWeakRef<wxWindow> focus;
 };
 
-class Mywin : public wxFrame, public AccountScreens {
+class Mywin : public wxFrame, public AccountScreens, public ListingScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

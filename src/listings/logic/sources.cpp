@@ -17,11 +17,22 @@ bool is_listing_sort(std::string_view sort) {
   throw reddit::ApiError(reddit::ErrorKind::ClientException, std::move(message));
 }
 
-// The time filter a request carries: the chosen one for top and controversial, all time when
-// none was chosen, nothing for the other sorts.
-std::string time_for(std::string_view sort, const std::optional<std::string>& time_filter) {
-  if (!takes_time_filter(sort)) return {};
-  return time_filter && !time_filter->empty() ? *time_filter : "all";
+// The query of a sorted listing: the time filter for top and controversial (the chosen one,
+// all time when none was chosen), then `extra`.
+reddit::Params time_query(std::string_view sort, const std::optional<std::string>& time_filter,
+                          const reddit::Params& extra) {
+  reddit::Params query;
+  if (takes_time_filter(sort)) {
+    query.emplace_back("t", time_filter && !time_filter->empty() ? *time_filter : "all");
+  }
+  query.insert(query.end(), extra.begin(), extra.end());
+  return query;
+}
+
+Request make_request(const std::shared_ptr<reddit::Client>& client, reddit::Path path,
+                     reddit::Params query, std::optional<int> limit) {
+  return Request(client, reddit::ListingSource(*client, std::move(path), std::move(query),
+                                               limit.value_or(kDefaultPageSize)));
 }
 
 }  // namespace
@@ -57,11 +68,10 @@ SubredditSource::SubredditSource(std::shared_ptr<reddit::Client> client, reddit:
 
 Request SubredditSource::listing(std::string_view sort,
                                  const std::optional<std::string>& time_filter,
-                                 std::optional<int> limit) const {
+                                 std::optional<int> limit, const reddit::Params& extra) const {
   if (!is_listing_sort(sort)) refuse("A subreddit has no listing sorted by " + std::string(sort));
-  return Request(client_,
-                 reddit::subreddit_listing(*client_, name_, sort, time_for(sort, time_filter),
-                                           limit.value_or(kDefaultPageSize)));
+  return make_request(client_, reddit::path("r", name_, sort), time_query(sort, time_filter, extra),
+                      limit);
 }
 
 std::optional<std::string> SubredditSource::title() {
@@ -79,10 +89,9 @@ FrontPage::FrontPage(std::shared_ptr<reddit::Client> client) : Source(std::move(
 }
 
 Request FrontPage::listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                           std::optional<int> limit) const {
+                           std::optional<int> limit, const reddit::Params& extra) const {
   if (!is_listing_sort(sort)) refuse("The front page has no listing sorted by " + std::string(sort));
-  return Request(client_, reddit::front_page(*client_, sort, time_for(sort, time_filter),
-                                             limit.value_or(kDefaultPageSize)));
+  return make_request(client_, reddit::path(sort), time_query(sort, time_filter, extra), limit);
 }
 
 RedditorSubmissions::RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user)
@@ -90,19 +99,19 @@ RedditorSubmissions::RedditorSubmissions(std::shared_ptr<reddit::Client> client,
 
 Request RedditorSubmissions::listing(std::string_view sort,
                                      const std::optional<std::string>& time_filter,
-                                     std::optional<int> limit) const {
+                                     std::optional<int> limit, const reddit::Params& extra) const {
   // Reddit sorts a redditor's posts by new, hot, top and controversial only.
   if (!is_listing_sort(sort) || sort == "rising") {
     refuse("A redditor's posts cannot be sorted by " + std::string(sort));
   }
-  reddit::Params extra{{"sort", std::string(sort)}};
-  if (std::string t = time_for(sort, time_filter); !t.empty()) extra.emplace_back("t", t);
-  return Request(client_, reddit::user_listing(*client_, user_, "submitted", std::move(extra),
-                                               limit.value_or(kDefaultPageSize)));
+  reddit::Params query{{"sort", std::string(sort)}};
+  query = time_query(sort, time_filter, query);
+  query.insert(query.end(), extra.begin(), extra.end());
+  return make_request(client_, reddit::path("user", user_, "submitted"), std::move(query), limit);
 }
 
 Request UserSource::listing(std::string_view sort, const std::optional<std::string>&,
-                            std::optional<int>) const {
+                            std::optional<int>, const reddit::Params&) const {
   refuse("This listing cannot be sorted by " + std::string(sort));
 }
 
@@ -112,7 +121,7 @@ FakeReddit::FakeReddit(std::shared_ptr<reddit::Client> client, std::function<Req
 }
 
 Request FakeReddit::listing(std::string_view sort, const std::optional<std::string>&,
-                            std::optional<int> limit) const {
+                            std::optional<int> limit, const reddit::Params&) const {
   if (!is_listing_sort(sort)) refuse("This listing cannot be sorted by " + std::string(sort));
   if (limit) refuse("This listing takes no page size.");
   return fun();
@@ -131,6 +140,28 @@ Request personal_listing(const std::shared_ptr<reddit::Client>& client, std::str
 Request search_listing(const std::shared_ptr<reddit::Client>& client, std::string_view subreddit,
                        std::string_view query, int limit) {
   return Request(client, reddit::search(*client, subreddit, query, "relevance", "all", limit));
+}
+
+}  // namespace listings
+
+namespace listings {
+
+int count_bar_widgets(const nlohmann::json& widgets_reply) {
+  if (!widgets_reply.is_object()) return 0;
+  auto layout = widgets_reply.find("layout");
+  if (layout == widgets_reply.end() || !layout->is_object()) return 0;
+  int count = 0;
+  for (const char* bar : {"topbar", "sidebar"}) {
+    auto b = layout->find(bar);
+    if (b == layout->end() || !b->is_object()) continue;
+    auto order = b->find("order");
+    if (order != b->end() && order->is_array()) count += static_cast<int>(order->size());
+  }
+  return count;
+}
+
+int bar_widget_count(reddit::Client& client, std::string_view subreddit) {
+  return count_bar_widgets(client.get(reddit::path("r", subreddit, "api", "widgets")));
 }
 
 }  // namespace listings

@@ -55,10 +55,10 @@ class Source {
 
   // The listing sorted by `sort` ("new", "hot", "rising", "top", "controversial"), `time_filter`
   // for top and controversial (none: all time), `limit` posts a page (none: the client's
-  // default). Makes no request. Throws reddit::ApiError (ClientException) when the source has no
-  // such sort or takes no page size.
+  // default), with the query pairs `extra` added. Makes no request. Throws reddit::ApiError
+  // (ClientException) when the source has no such sort or takes no page size.
   virtual Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                          std::optional<int> limit) const = 0;
+                          std::optional<int> limit, const reddit::Params& extra = {}) const = 0;
 
   // The source's title, asking Reddit for a subreddit whose record has not come yet; none when
   // the source has no title. Throws reddit::ApiError when the record cannot be fetched.
@@ -80,7 +80,7 @@ class SubredditSource : public Source {
   SubredditSource(std::shared_ptr<reddit::Client> client, reddit::Subreddit record);
 
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                  std::optional<int> limit) const override;
+                  std::optional<int> limit, const reddit::Params& extra = {}) const override;
   std::optional<std::string> title() override;
   SubredditSource* as_subreddit() override { return this; }
 
@@ -101,7 +101,7 @@ class FrontPage : public Source {
   explicit FrontPage(std::shared_ptr<reddit::Client> client);
 
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                  std::optional<int> limit) const override;
+                  std::optional<int> limit, const reddit::Params& extra = {}) const override;
   std::optional<std::string> title() override { return title_; }
   void set_title(std::string title) { title_ = std::move(title); }
 
@@ -115,7 +115,7 @@ class RedditorSubmissions : public Source {
   RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user);
 
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                  std::optional<int> limit) const override;
+                  std::optional<int> limit, const reddit::Params& extra = {}) const override;
 
  private:
   std::string user_;
@@ -127,7 +127,7 @@ class UserSource : public Source {
  public:
   using Source::Source;
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                  std::optional<int> limit) const override;
+                  std::optional<int> limit, const reddit::Params& extra = {}) const override;
 };
 
 // A source over one fixed listing (the user's saved or upvoted posts): every sort gives that
@@ -138,7 +138,7 @@ class FakeReddit : public Source {
   FakeReddit(std::shared_ptr<reddit::Client> client, std::function<Request()> fun);
 
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
-                  std::optional<int> limit) const override;
+                  std::optional<int> limit, const reddit::Params& extra = {}) const override;
 
   std::function<Request()> fun;
 };
@@ -154,5 +154,15 @@ Request personal_listing(const std::shared_ptr<reddit::Client>& client, std::str
 // A search of subreddit `subreddit` for `query`, sort relevance, all time, `limit` a page.
 Request search_listing(const std::shared_ptr<reddit::Client>& client, std::string_view subreddit,
                        std::string_view query, int limit);
+
+}  // namespace listings
+
+namespace listings {
+
+// The widgets a subreddit shows in its top bar and side bar together, from its widgets reply
+// (r/{subreddit}/api/widgets); 0 for a reply of another shape.
+int count_bar_widgets(const nlohmann::json& widgets_reply);
+// Asks Reddit for them. Throws reddit::ApiError.
+int bar_widget_count(reddit::Client& client, std::string_view subreddit);
 
 }  // namespace listings
