@@ -128,7 +128,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   auto* sorts = new ui::ReportList(panel, wxID_ANY, "Sort By.", "Screen Selection.");
   sort_by = sorts;
   ui::set_accessible_name(sorts, "Sort by.");
-  for (std::string_view label : listings::kSortLabels) sorts->Append(wxString::FromUTF8(label));
+  for (std::string_view label : listings::kSortLabels) sorts->Append(wxString::FromUTF8(label.data(), label.size()));
   if (const int marked = listings::sort_row(u); marked >= 0) sorts->SetCurrent(marked);
   sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, sorts](wxListEvent& e) {
     change_sort(sorts->GetItemText(e.GetIndex()));

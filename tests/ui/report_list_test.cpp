@@ -75,6 +75,26 @@ TEST_F(ReportListTest, HeadingAndNames) {
   EXPECT_EQ(ui::accessible_name(list_), "Accounts.");
 }
 
+TEST_F(ReportListTest, SetCurrentMovesTheRowEnterActivatesWhileTheListHasTheFocus) {
+  list_->Append("Back.");
+  list_->SetCurrent(0);
+  list_->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return list_->HasFocus(); }));
+  harness::pump(20);
+  list_->InsertItem(0, "Load More.");  // a row arriving before the current one
+  list_->SetCurrent(0);
+  long activated = -1;
+  list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&](wxListEvent& e) { activated = e.GetIndex(); });
+  harness::pump(20);
+  EXPECT_EQ(list_->GetFocusedItem(), 0);
+  wxUIActionSimulator keys;
+  keys.Char(WXK_RETURN);
+  ASSERT_TRUE(harness::wait_until([&] { return activated >= 0; }));
+  EXPECT_EQ(activated, 0);
+  EXPECT_TRUE(list_->IsSelected(0));
+  EXPECT_FALSE(list_->IsSelected(1));
+}
+
 TEST_F(ReportListTest, KeysMoveTheRowAndEnterActivatesIt) {
   for (const char* t : {"a", "b", "c"}) list_->Append(t);
   std::vector<std::string> seen;

@@ -1,5 +1,7 @@
 #include "core/ui/report_list.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 #include "core/ui/accessible.h"
@@ -145,9 +147,20 @@ bool ReportList::IsSelected(long item) const {
 
 void ReportList::SetCurrent(long item) {
   if (!Row(item).IsOk()) return;
-  if (!HasFlag(wxDV_MULTIPLE)) UnselectAll();
+  if (HasFlag(wxDV_MULTIPLE)) {
+    Select(item);
+    Focus(item);
+    return;
+  }
+  UnselectAll();
   Select(item);
-  Focus(item);
+  // While the list has the keyboard focus, the toolkit's SetCurrentItem leaves GTK's cursor
+  // (the row Enter activates and the screen reader reads) where it was. GTK's own call moves
+  // it; in single selection it selects the same row.
+  GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(item), -1);
+  gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
+  gtk_tree_path_free(path);
+  EnsureVisible(item);
 }
 
 void ReportList::EnsureVisible(long item) {

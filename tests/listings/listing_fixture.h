@@ -1,0 +1,82 @@
+// A signed-in main window on the home screen, talking to a stand-in Reddit.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/core_fixture.h"
+#include "core/key_press.h"
+#include "core/ui/accessible.h"
+#include "listings/logic/sources.h"
+#include "logic/listings_standin.h"
+
+class ListingTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    server = std::make_unique<standin::Server>();
+    g.reddit = std::make_shared<reddit::Client>(listings_test::standin_config(*server),
+                                                server->issue_refresh_token());
+    g.sort_preference = SortPreference::pair("new", std::nullopt);
+    g.limit = 50;
+    g.ctrldown = true;
+    g.always_show_sticky = true;
+    g.redditdict.clear();
+    w = make_window();
+    w->setup_main();
+    harness::pump();
+  }
+
+  void TearDown() override {
+    g.subr = nullptr;
+    g.subrc.clear();
+    g.redditdict.clear();
+    g.reddit = nullptr;
+    thread_pool.id1 = -1;
+    CoreTest::TearDown();
+    server.reset();
+  }
+
+  // Opens r/`name` as the subreddit list does, and waits for its first page.
+  void open_subreddit(const std::string& name, int event = ListingScreens::kBackToHome) {
+    w->homepanel->Hide();
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, name);
+    w->browse_sub(event);
+    wait_for_page();
+  }
+
+  // Waits until the page being loaded has ended with its "Load More." row.
+  bool wait_for_page() {
+    return harness::wait_until([&] {
+      return w->creddit && w->creddit->FindItem(0, listings::kLoadMore) >= 0;
+    });
+  }
+
+  std::vector<std::string> rows() const {
+    std::vector<std::string> texts;
+    if (!w->creddit) return texts;
+    for (long i = 0; i < w->creddit->GetItemCount(); ++i)
+      texts.push_back(w->creddit->GetItemText(i).utf8_string());
+    return texts;
+  }
+
+  // Enter on a row of `list`, as the keyboard does it.
+  void enter_on(ui::ReportList* list, long row) {
+    list->SetCurrent(row);
+    list->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, list); }));
+    press_real_key(w, GDK_KEY_Return, GdkModifierType(0));
+    harness::pump();
+  }
+
+  std::vector<standin::Recorded> sent(const std::string& path) {
+    return server->requests_to("GET", path);
+  }
+
+  std::unique_ptr<standin::Server> server;
+  Mywin* w = nullptr;
+};
