@@ -1,4 +1,5 @@
 // The home list's commands: each entry's text names the screen it opens or the action it runs.
+#include "compose/ask.h"
 #include "core/g.h"
 #include "core/mywin.h"
 #include "listings/logic/home_commands.h"
@@ -100,6 +101,24 @@ void Mywin::run_reddit(const wxString& text) {
       open_listing(*this, all, wxString("All."));
       return;
     }
+    case HomeCommand::global_search: {
+      g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "all");
+      const wxString prompt = "Please enter something to search for.";
+      const wxString query = ask(prompt, prompt);
+      if (query.empty()) return;
+      std::optional<listings::Request> found;
+      try {
+        found = listings::search_listing(g.reddit, "all", query.utf8_string(), g.limit);
+      } catch (const std::exception& e) {
+        send_error2(e, "I could not fetch r/all!");
+        return;
+      }
+      open_listing(*this, g.subr, wxString("All."), listings::wrapper(*found));
+      return;
+    }
+    case HomeCommand::logout:
+      endit2();
+      return;
     default:
       return;
   }

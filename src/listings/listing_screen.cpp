@@ -9,6 +9,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "accounts/discard.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/mywin.h"
@@ -28,17 +29,6 @@ constexpr const char* kListingHelp =
     "backspace.";
 
 constexpr const char* kCannotList = "I can't access this subreddit, maybe it is restricted?";
-
-// Hides `screen` now and destroys it once the event being handled is over: the screen may be
-// left from inside one of its own controls' events.
-void discard(wxWindow* screen) {
-  if (!screen) return;
-  screen->Hide();
-  wxWeakRef<wxWindow> later(screen);
-  wxTheApp->CallAfter([later] {
-    if (later) later->Destroy();
-  });
-}
 
 // Whether `control` holds the keyboard focus of its window, as GTK keeps it (this holds also
 // while another application is the active one).
@@ -79,7 +69,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   };
 
   // A listing screen left hidden behind a post screen is replaced by this one.
-  discard(subredditpanel);
+  discard_screen(subredditpanel);
 
   auto* panel = new Screen(w, wxWANTS_CHARS);
   panel->help = kListingHelp;
@@ -234,7 +224,7 @@ void ListingScreens::pre_thread(std::optional<long> row) {
     return;
   }
   if (posts == 0 || (pos >= posts && (!row || text == listings::kBack))) {
-    discard(subredditpanel);
+    discard_screen(subredditpanel);
     subredditpanel = nullptr;
     thread_pool.id1 = -1;  // a load still running delivers nothing more
     go_back(backto);
