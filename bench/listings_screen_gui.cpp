@@ -1,0 +1,128 @@
+// The listing screen of a subreddit with 100 posts, opened against the stand-in Reddit in a real
+// wx application: the time from the command that opens it to the first post rows in the list
+// (building the screen, its title and widget look-ups, the worker's page, the rows handed over).
+// Needs a display: run it under xvfb-run.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/mywin.h"
+#include "platform/backends.h"
+#include "standin/server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override {
+    SetExitOnFrameDelete(false);
+    return true;
+  }
+};
+
+void pump() {
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->Yield(true);
+}
+
+template <class Done>
+bool pump_until(Done done, double seconds = 10) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    pump();
+  }
+  return true;
+}
+
+standin::Server* server = nullptr;
+Mywin* window = nullptr;
+
+void BM_OpenSubredditWith100Posts(benchmark::State& state) {
+  double to_page = 0;
+  for (auto _ : state) {
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "bench");
+    window->homepanel->Hide();
+    const auto start = Clock::now();
+    window->browse_sub(ListingScreens::kBackToHome);
+    if (!pump_until([] { return window->creddit && window->creddit->GetItemCount() > 1; })) {
+      state.SkipWithError("no row arrived");
+      break;
+    }
+    const auto first = Clock::now();
+    pump_until([] { return window->creddit->GetItemCount() == 102; });
+    to_page += std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(std::chrono::duration<double>(first - start).count());
+    window->pre_thread({});
+    pump();
+  }
+  state.counters["all_rows_ms"] =
+      benchmark::Counter(to_page * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenSubredditWith100Posts)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A home of its own: the single-instance lock and the data folder stay out of the user's.
+  const auto home = std::filesystem::temp_directory_path() / "olvo-bench-listings";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  g.path = home.string();
+
+  wxApp::SetInstance(new BenchApp);
+  int wx_argc = 1;
+  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  platform::install_recording_backends();
+
+  standin::Server stand_in;
+  server = &stand_in;
+  stand_in.with_world([](standin::World& w) {
+    w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
+    for (int i = 1; i <= 100; ++i) {
+      w.add_post({{"subreddit", "bench"},
+                  {"title", "A post about screen readers, number " + std::to_string(i)},
+                  {"author", "friendly_fern"},
+                  {"link_flair_text", "Discussion"},
+                  {"score", i},
+                  {"num_comments", 3 * i}});
+    }
+    return 0;
+  });
+  reddit::Config c;
+  c.web_root = stand_in.web_root();
+  c.api_root = stand_in.api_root();
+  c.client_id = standin::Server::kClientId;
+  c.client_secret = standin::Server::kClientSecret;
+  c.redirect_uri = standin::Server::kRedirectUri;
+  g.reddit = std::make_shared<reddit::Client>(c, stand_in.issue_refresh_token());
+  g.limit = 100;
+  g.sort_preference = SortPreference::pair("hot", std::nullopt);
+
+  window = new Mywin(nullptr, "Olvo For Reddit");
+  g.cl = window;
+  window->setup_main();
+  pump();
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  thread_pool.id1 = -1;
+  g.subr = nullptr;
+  g.reddit = nullptr;
+  window->Destroy();
+  pump();
+  wxEntryCleanup();
+  std::filesystem::remove_all(home);
+  return 0;
+}
