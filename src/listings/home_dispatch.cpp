@@ -15,8 +15,8 @@ void hide_home(Mywin& w) {
 }
 
 // Opens the listing of `source` named `title`, with "Back." leading home.
-void open_listing(Mywin& w, std::shared_ptr<listings::Source> source,
-                  std::optional<wxString> title, listings::ReadySource ready = {}) {
+void open_listing(Mywin& w, std::shared_ptr<listings::Source> source, std::optional<wxString> title,
+                  listings::ReadySource ready = {}) {
   hide_home(w);
   w.backto = ListingScreens::kBackToHome;
   g.subr = std::move(source);
@@ -33,9 +33,8 @@ void open_personal(Mywin& w, const char* which, const char* caption) {
     return;
   }
   auto client = g.reddit;
-  auto source = listings::fake_reddit(client, [client, me, which] {
-    return listings::personal_listing(client, me, which);
-  });
+  auto source = listings::fake_reddit(
+      client, [client, me, which] { return listings::personal_listing(client, me, which); });
   source->display_name = caption;
   open_listing(w, source, wxString(caption));
 }
@@ -125,7 +124,8 @@ void Mywin::run_reddit(const wxString& text) {
 }
 
 std::shared_ptr<listings::FrontPage> ListingScreens::front_page() {
-  if (!front_ || front_->client() != g.reddit) front_ = std::make_shared<listings::FrontPage>(g.reddit);
+  if (!front_ || front_->client() != g.reddit)
+    front_ = std::make_shared<listings::FrontPage>(g.reddit);
   return front_;
 }
 

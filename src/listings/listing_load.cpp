@@ -71,6 +71,7 @@ class ListSink : public listings::LoadSink {
 }  // namespace
 
 void ListingScreens::fill_creddit(listings::Request e) {
+  if (!creddit) return;  // the listing screen was left
   lastload = e;
   is_col = 0;
   const long id = thread_pool.begin(thread_pool.id1);
@@ -83,8 +84,7 @@ void ListingScreens::fill_creddit(listings::Request e) {
   load_sub(id, std::move(e), 1);
 }
 
-void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_focus,
-                              bool aware) {
+void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_focus, bool aware) {
   // Everything the worker reads is copied here, on the GUI thread.
   const SubredditOptions* options = nullptr;
   if (auto it = g.redditdict.find(g.subr ? g.subr->display_name : std::string());
@@ -103,14 +103,12 @@ void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_f
       .subreddit = subreddit ? subreddit->name() : std::string(),
       .sticky_first = !front && (options && options->ass ? *options->ass : g.always_show_sticky),
       .comment_sort = g.comment_sort,
-      .format = [settings, front](const reddit::Post& post) {
-        return text::post_name(post, *settings, front);
-      },
+      .format = [settings, front](
+                    const reddit::Post& post) { return text::post_name(post, *settings, front); },
   };
   auto sink = std::make_shared<ListSink>(win(), ui::ScreenGuard(creddit), id, change_focus, y - 1);
-  ui::run_worker("listing loader", [job = std::move(job), sink] {
-    listings::load_page(job, *sink);
-  });
+  ui::run_worker("listing loader",
+                 [job = std::move(job), sink] { listings::load_page(job, *sink); });
 }
 
 void ListingScreens::insert_sub(long generation, std::vector<listings::PostRow> rows) {

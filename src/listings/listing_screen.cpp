@@ -118,11 +118,11 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   auto* sorts = new ui::ReportList(panel, wxID_ANY, "Sort By.", "Screen Selection.");
   sort_by = sorts;
   ui::set_accessible_name(sorts, "Sort by.");
-  for (std::string_view label : listings::kSortLabels) sorts->Append(wxString::FromUTF8(label.data(), label.size()));
+  for (std::string_view label : listings::kSortLabels)
+    sorts->Append(wxString::FromUTF8(label.data(), label.size()));
   if (const int marked = listings::sort_row(u); marked >= 0) sorts->SetCurrent(marked);
-  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, sorts](wxListEvent& e) {
-    change_sort(sorts->GetItemText(e.GetIndex()));
-  });
+  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+              [this, sorts](wxListEvent& e) { change_sort(sorts->GetItemText(e.GetIndex())); });
   row->Add(sorts, 1, flags, 5);
 
   wxString name = "Front Page";
@@ -241,7 +241,8 @@ void ListingScreens::open_post(long row) {
 
 void ListingScreens::go_back(int code) {
   Mywin* w = win();
-  if (auto it = return_screens.find(code); it != return_screens.end() && it->second && it->second()) {
+  if (auto it = return_screens.find(code);
+      it != return_screens.end() && it->second && it->second()) {
     return;
   }
   if (!w->homepanel) return;

@@ -20,8 +20,6 @@
 #include "listings/logic/sources.h"
 #include "reddit/url.h"
 
-
-
 class ListingScreens : public MywinPart<ListingScreens> {
  public:
   // Return codes of the listing screen (backto): where "Back." and Escape lead.
@@ -53,8 +51,7 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void fill_creddit(listings::Request e);
   // Starts the worker that loads one page of `e` under generation `id`; `y` is the row number of
   // its first row (posts already listed + 1), `aware` marks a later page.
-  void load_sub(long id, listings::Request e, int y, bool change_focus = false,
-                bool aware = false);
+  void load_sub(long id, listings::Request e, int y, bool change_focus = false, bool aware = false);
   // Rows a loader posted; dropped unless `generation` is still the running list load.
   void insert_sub(long generation, std::vector<listings::PostRow> rows);
   // A loader's page is done: the "Load More." row (`row` 1 focuses it), then, with
@@ -85,10 +82,10 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void c7() { quick_info(7); }
 
   // ---- Fields -------------------------------------------------------------------------------
-  wxWeakRef<Screen> subredditpanel;     // the listing screen
-  wxWeakRef<ui::ReportList> creddit;    // its post list: posts, "Load More.", "Back." last
-  wxWeakRef<ui::ReportList> sort_by;    // its sort list
-  int backto = kBackToHome;             // the return code of the screen on show
+  wxWeakRef<Screen> subredditpanel;            // the listing screen
+  wxWeakRef<ui::ReportList> creddit;           // its post list: posts, "Load More.", "Back." last
+  wxWeakRef<ui::ReportList> sort_by;           // its sort list
+  int backto = kBackToHome;                    // the return code of the screen on show
   std::optional<listings::Request> callafter;  // the request the screen or a sort change made
   std::optional<listings::Request> lastload;   // the first page of the listing on screen
   std::string rn;  // "%subreddit, " on the front page: rows begin with their subreddit

@@ -51,9 +51,8 @@ class ListingTest : public CoreTest {
 
   // Waits until the page being loaded has ended with its "Load More." row.
   bool wait_for_page() {
-    return harness::wait_until([&] {
-      return w->creddit && w->creddit->FindItem(0, listings::kLoadMore) >= 0;
-    });
+    return harness::wait_until(
+        [&] { return w->creddit && w->creddit->FindItem(0, listings::kLoadMore) >= 0; });
   }
 
   std::vector<std::string> rows() const {

@@ -55,9 +55,9 @@ TEST_F(ListingTest, StickyPostsComeFirstOnceAndBackIsLast) {
   make_sticky(*server, "x", "s2", "Weekly thread");
   g.sort_preference = SortPreference::pair("hot", std::nullopt);  // hot repeats the stickies
   open_subreddit("x");
-  EXPECT_THAT(rows(), ElementsAre("Rules by olvo_tester", "Weekly thread by olvo_tester",
-                                  "Post 2 by olvo_tester", "Post 1 by olvo_tester",
-                                  "Load More.", "Back."));
+  EXPECT_THAT(rows(),
+              ElementsAre("Rules by olvo_tester", "Weekly thread by olvo_tester",
+                          "Post 2 by olvo_tester", "Post 1 by olvo_tester", "Load More.", "Back."));
   EXPECT_EQ(w->creddit->GetFocusedItem(), 0);
   ASSERT_EQ(g.subrc.size(), 4u);
   EXPECT_EQ(g.subrc[1].id(), "s2");
@@ -92,13 +92,13 @@ TEST_F(ListingTest, LoadMoreContinuesAfterTheLastPostAndFocusesTheFirstNewOne) {
   seed_posts(*server, 5);
   g.limit = 2;
   open_subreddit("x");
-  EXPECT_THAT(rows(), ElementsAre("Post 5 by olvo_tester", "Post 4 by olvo_tester",
-                                  "Load More.", "Back."));
+  EXPECT_THAT(rows(),
+              ElementsAre("Post 5 by olvo_tester", "Post 4 by olvo_tester", "Load More.", "Back."));
   enter_on(w->creddit, 2);
   ASSERT_TRUE(harness::wait_until([&] { return rows().size() == 6; }));
-  EXPECT_THAT(rows(), ElementsAre("Post 5 by olvo_tester", "Post 4 by olvo_tester",
-                                  "Post 3 by olvo_tester", "Post 2 by olvo_tester",
-                                  "Load More.", "Back."));
+  EXPECT_THAT(rows(),
+              ElementsAre("Post 5 by olvo_tester", "Post 4 by olvo_tester", "Post 3 by olvo_tester",
+                          "Post 2 by olvo_tester", "Load More.", "Back."));
   EXPECT_THAT(sent("r/x/new").back().query_value("after"), "t3_x4");
   EXPECT_EQ(sent("r/x/new").back().query_value("limit"), "2");
   EXPECT_EQ(w->creddit->GetFocusedItem(), 2);
@@ -107,7 +107,9 @@ TEST_F(ListingTest, LoadMoreContinuesAfterTheLastPostAndFocusesTheFirstNewOne) {
 }
 
 TEST_F(ListingTest, AnEmptyListingOffersLoadMoreThatExplainsItCannot) {
-  server->with_world([](standin::World& world) { return world.add_subreddit({{"display_name", "quiet"}}); });
+  server->with_world([](standin::World& world) {
+    return world.add_subreddit({{"display_name", "quiet"}});
+  });
   open_subreddit("quiet");
   EXPECT_THAT(rows(), ElementsAre("Load More.", "Back."));
   EXPECT_EQ(w->creddit->GetFocusedItem(), 0);

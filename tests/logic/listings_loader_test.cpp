@@ -27,7 +27,9 @@ class RecordingSink : public listings::LoadSink {
   std::vector<std::string> events;
   std::vector<reddit::Post> posts;
 
-  bool current() override { return current_for < 0 || static_cast<int>(events.size()) < current_for; }
+  bool current() override {
+    return current_for < 0 || static_cast<int>(events.size()) < current_for;
+  }
   void rows(std::vector<listings::PostRow> rows) override {
     std::string line = "rows";
     for (auto& r : rows) {
@@ -79,8 +81,8 @@ TEST_F(Loader, StickyPostsComeFirstAndThePageDoesNotRepeatThem) {
   RecordingSink sink;
   listings::load_page(job(hot()), sink);
   // hot lists the stickies again, first; the loader numbers rows from 1.
-  EXPECT_THAT(sink.events, ElementsAre("rows 1:s1", "rows 2:s2", "rows 3:x3 4:x2 5:x1",
-                                       "finished 6", "flairs"));
+  EXPECT_THAT(sink.events,
+              ElementsAre("rows 1:s1", "rows 2:s2", "rows 3:x3 4:x2 5:x1", "finished 6", "flairs"));
   for (const auto& post : sink.posts) EXPECT_EQ(post.str("comment_sort"), "top") << post.id();
   EXPECT_THAT(queries("r/x/about/sticky", "num"), ElementsAre("1", "2"));
 }
@@ -141,8 +143,7 @@ TEST_F(Loader, FailuresOfStickyPostsAndFlairAreSilentAndAFailedPageIsReportedOnc
   RecordingSink failing;
   listings::load_page(job(hot()), failing);
   // The sticky post that came stays; "Load More." still follows, so the user may try again.
-  EXPECT_THAT(failing.events,
-              ElementsAre("rows 1:s1", "failed Forbidden", "finished 2", "flairs"));
+  EXPECT_THAT(failing.events, ElementsAre("rows 1:s1", "failed Forbidden", "finished 2", "flairs"));
 }
 
 TEST_F(Loader, AStaleLoadDeliversNothingMore) {
@@ -192,9 +193,8 @@ TEST_F(Loader, RequestsCarryTheSortTimeFilterPageSizeAndNextPage) {
 
 TEST_F(Loader, SourcesRefuseWhatTheyCannotList) {
   seed_posts(*server, 1);
-  auto saved = listings::fake_reddit(client, [this] {
-    return listings::personal_listing(client, "olvo_tester", "saved");
-  });
+  auto saved = listings::fake_reddit(
+      client, [this] { return listings::personal_listing(client, "olvo_tester", "saved"); });
   EXPECT_THROW(saved->listing("hot", std::nullopt, 50), reddit::ApiError);
   server->clear_requests();
   saved->listing("top", "week", std::nullopt).fetch();

@@ -49,8 +49,8 @@ TEST(ConvertChoice, PairsPassUnchangedAndOtherTextsFail) {
   EXPECT_EQ(convert_choice(odd), odd);
   // The setting before the first log-in is a plain label.
   EXPECT_EQ(convert_choice(SortPreference::text("hot")), SortPreference::pair("hot", std::nullopt));
-  for (std::string_view bad : {"", "Hot", "top", "top weekly ", "controversial", "best",
-                               "top hour", "All time  top", "controversial week"}) {
+  for (std::string_view bad : {"", "Hot", "top", "top weekly ", "controversial", "best", "top hour",
+                               "All time  top", "controversial week"}) {
     EXPECT_THROW(convert_choice(bad), std::invalid_argument) << '"' << bad << '"';
   }
 }

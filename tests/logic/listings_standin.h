@@ -54,8 +54,8 @@ class StandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<standin::Server>();
-    client = std::make_shared<reddit::Client>(standin_config(*server),
-                                              server->issue_refresh_token());
+    client =
+        std::make_shared<reddit::Client>(standin_config(*server), server->issue_refresh_token());
   }
 
   std::unique_ptr<standin::Server> server;

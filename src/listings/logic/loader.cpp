@@ -28,8 +28,7 @@ std::optional<reddit::Post> sticky_post(const LoadJob& job, int num) {
 
 }  // namespace
 
-std::vector<nlohmann::json> link_flair_choices(reddit::Client& client,
-                                               std::string_view subreddit) {
+std::vector<nlohmann::json> link_flair_choices(reddit::Client& client, std::string_view subreddit) {
   const nlohmann::json reply =
       client.post(reddit::path("r", subreddit, "api", "flairselector"), {{"is_newlink", "true"}});
   std::vector<nlohmann::json> choices;

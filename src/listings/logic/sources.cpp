@@ -90,7 +90,8 @@ FrontPage::FrontPage(std::shared_ptr<reddit::Client> client) : Source(std::move(
 
 Request FrontPage::listing(std::string_view sort, const std::optional<std::string>& time_filter,
                            std::optional<int> limit, const reddit::Params& extra) const {
-  if (!is_listing_sort(sort)) refuse("The front page has no listing sorted by " + std::string(sort));
+  if (!is_listing_sort(sort))
+    refuse("The front page has no listing sorted by " + std::string(sort));
   return make_request(client_, reddit::path(sort), time_query(sort, time_filter, extra), limit);
 }
 
