@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <wx/button.h>
 
 #include <memory>
 #include <string>
@@ -61,6 +62,16 @@ class ListingTest : public CoreTest {
     for (long i = 0; i < w->creddit->GetItemCount(); ++i)
       texts.push_back(w->creddit->GetItemText(i).utf8_string());
     return texts;
+  }
+
+  // The labels of the listing screen's buttons, in their order.
+  std::vector<std::string> buttons() const {
+    std::vector<std::string> labels;
+    if (!w->subredditpanel) return labels;
+    for (wxWindow* child : w->subredditpanel->GetChildren()) {
+      if (auto* b = dynamic_cast<wxButton*>(child)) labels.push_back(b->GetLabel().utf8_string());
+    }
+    return labels;
   }
 
   // Enter on a row of `list`, as the keyboard does it.

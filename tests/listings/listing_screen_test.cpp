@@ -66,6 +66,11 @@ TEST_F(ListingTest, StickyPostsComeFirstOnceAndBackIsLast) {
   EXPECT_TRUE(focused_in(w, w->creddit));
   EXPECT_EQ(w->shown_panel.get(), w->subredditpanel.get());
   EXPECT_FALSE(w->homepanel->IsShown());
+  ASSERT_TRUE(press(w, 0, WXK_F1));
+  ASSERT_EQ(harness::spoken().size(), 1u);
+  EXPECT_THAT(harness::spoken()[0], testing::StartsWith("This is a list of posts. Open the post"));
+  EXPECT_EQ(command_for(w, wxACCEL_ALT, 'n'), command_for(w, wxACCEL_CTRL, 'n'))
+      << "Alt+N and Ctrl+N are one command";
 }
 
 TEST_F(ListingTest, TheFrontPageAsksForNoStickyPostAndNamesEachPostsSubreddit) {
@@ -86,6 +91,26 @@ TEST_F(ListingTest, TheFrontPageAsksForNoStickyPostAndNamesEachPostsSubreddit) {
   }
   EXPECT_EQ(ui::accessible_name(w->creddit), "Front Page.");
   EXPECT_EQ(w->backto, ListingScreens::kBackToHome);
+}
+
+TEST_F(ListingTest, ButtonsFollowWhatTheSourceIsAndWhatItsRecordCarries) {
+  server->with_world([](standin::World& world) {
+    world.add_subreddit({{"display_name", "modded"}, {"wiki_enabled", true},
+                         {"user_is_moderator", true}});
+    return world.add_subreddit({{"display_name", "plain"}});
+  });
+  open_subreddit("modded");
+  EXPECT_THAT(buttons(), ElementsAre("New Post.", "Search.", "Wiki.", "Rules.", "Moderation."));
+  // The record came with the title read; the buttons asked nothing more of Reddit.
+  EXPECT_EQ(sent("r/modded/about").size(), 1u);
+  EXPECT_EQ(sent("r/modded/api/widgets").size(), 1u);
+  w->pre_thread({});
+  open_subreddit("plain");
+  EXPECT_THAT(buttons(), ElementsAre("New Post.", "Search.", "Rules."));
+  w->pre_thread({});
+  w->run_reddit("Front Page.");
+  ASSERT_TRUE(wait_for_page());
+  EXPECT_THAT(buttons(), ElementsAre("New Post."));
 }
 
 TEST_F(ListingTest, LoadMoreContinuesAfterTheLastPostAndFocusesTheFirstNewOne) {

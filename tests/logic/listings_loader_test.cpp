@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,6 +229,22 @@ TEST_F(Loader, ASubredditTitleIsFetchedOnceAndItsFlagsOnlyWhenCarried) {
   listings::FrontPage front(client);
   EXPECT_EQ(front.title(), std::nullopt);
   EXPECT_EQ(front.display_name, "Front Page.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BarWidgets, OnlyTheTopAndSideBarsCount) {
+  std::ifstream file(OLVO_SHARED_DIR "/reddit-corpus/subreddit__api_widgets.json");
+  ASSERT_TRUE(file) << "the shared corpus is missing";
+  const nlohmann::json reply = nlohmann::json::parse(file);
+  // One top-bar menu and eight side-bar widgets; the id card and moderator list are neither.
+  EXPECT_EQ(listings::count_bar_widgets(reply), 9);
+  for (const char* odd : {R"({"layout": {"topbar": {}, "sidebar": {"order": 3}}})", "[]",
+                          R"({"items": {}})", "null"}) {
+    EXPECT_EQ(listings::count_bar_widgets(nlohmann::json::parse(odd)), 0) << odd;
+  }
 }
 
 }  // namespace
