@@ -75,22 +75,6 @@ reddit::Multireddit create_feed(reddit::Client& client, const std::string& user)
   return feed;
 }
 
-// The stream handlers of the "Stream." list (Mywin::run_stream, run_inbox, run_friends_stream,
-// each taking the job's StreamArgs&). Until the main window has them a stream job polls nothing;
-// once it does, these call them, and can then give way to direct calls.
-template <class W>
-void run_feed(W* w, StreamArgs& a) {
-  if constexpr (requires { w->run_stream(a); }) w->run_stream(a);
-}
-template <class W>
-void run_inbox(W* w, StreamArgs& a) {
-  if constexpr (requires { w->run_inbox(a); }) w->run_inbox(a);
-}
-template <class W>
-void run_friends(W* w, StreamArgs& a) {
-  if constexpr (requires { w->run_friends_stream(a); }) w->run_friends_stream(a);
-}
-
 bool is_tls_failure(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -192,13 +176,13 @@ void AccountScreens::login(const wxString& account) {
     };
     std::vector<Job> jobs;
     jobs.push_back(Job::stream_job(
-        seconds(login_clock()), [w](StreamArgs& a) { run_feed(w, a); },
+        seconds(login_clock()), [w](StreamArgs& a) { w->run_stream(a); },
         StreamArgs{feed_opener(-1), {}}, feed_opener));
     jobs.push_back(Job::stream_job(
-        seconds(login_clock()) + 5, [w](StreamArgs& a) { run_inbox(w, a); },
+        seconds(login_clock()) + 5, [w](StreamArgs& a) { w->run_inbox(a); },
         StreamArgs{inbox_opener(-1), {}}, inbox_opener));
     jobs.push_back(Job::stream_job(
-        seconds(login_clock()) + 10, [w](StreamArgs& a) { run_friends(w, a); },
+        seconds(login_clock()) + 10, [w](StreamArgs& a) { w->run_friends_stream(a); },
         StreamArgs{friends_opener(-1), {}}, friends_opener));
     thread_pool.main.replace(std::move(jobs));
 

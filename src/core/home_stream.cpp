@@ -14,3 +14,9 @@ void Mywin::find_subf() {}
 void Mywin::doomscroll(wxListEvent& e) { e.Skip(); }
 
 void Mywin::commentviews(wxListEvent& e) { e.Skip(); }
+
+void Mywin::run_stream(StreamArgs&) {}
+
+void Mywin::run_inbox(StreamArgs&) {}
+
+void Mywin::run_friends_stream(StreamArgs&) {}

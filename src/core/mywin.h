@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/logic/background_thread.h"
+#include "core/logic/jobs.h"
 #include "core/logic/reddit_types.h"
 #include "core/output.h"
 #include "core/screen.h"
@@ -86,6 +87,11 @@ class Mywin : public wxFrame, public AccountScreens, public ListingScreens {
   void find_subf();                   // Enter on a stream row
   void doomscroll(wxListEvent& e);    // a stream row was selected
   void commentviews(wxListEvent& e);  // a key went down in the stream list
+  // The stream jobs' handlers, run on the background worker: the feed with the followed live
+  // threads, the unread inbox, and the friends' posts. They poll nothing until streams land.
+  void run_stream(StreamArgs& args);
+  void run_inbox(StreamArgs& args);
+  void run_friends_stream(StreamArgs& args);
 
   // ---- Background worker ----------------------------------------------------------------
   // The worker's body: walks the job table once a second until break_thread is 1.
