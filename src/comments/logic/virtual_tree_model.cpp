@@ -17,13 +17,17 @@ VirtualTreeModel::Node* VirtualTreeModel::find(Id id) {
 }
 
 VirtualTreeModel::Id VirtualTreeModel::append(Id parent, std::string text) {
+  return insert(parent, static_cast<std::size_t>(-1), std::move(text));
+}
+
+VirtualTreeModel::Id VirtualTreeModel::insert(Id parent, std::size_t pos, std::string text) {
   const Id id = next_id_++;
   Node node;
   node.text = std::move(text);
   node.parent = parent;
   Node* p = find(parent);
   node.reachable = p != nullptr;
-  if (p) p->children.push_back(id);
+  if (p) p->children.insert(p->children.begin() + std::min(pos, p->children.size()), id);
   nodes_.emplace(id, std::move(node));
   return id;
 }
@@ -34,10 +38,16 @@ void VirtualTreeModel::clear() {
   selection_.reset();
 }
 
-void VirtualTreeModel::remove(Id id) {
-  if (id == kRoot) return clear();
+std::vector<VirtualTreeModel::Id> VirtualTreeModel::remove(Id id) {
+  std::vector<Id> removed;
+  if (id == kRoot) {
+    for (const auto& [item, node] : nodes_)
+      if (item != kRoot) removed.push_back(item);
+    clear();
+    return removed;
+  }
   Node* node = find(id);
-  if (!node) return;
+  if (!node) return removed;
   if (node->reachable) {
     if (Node* p = find(node->parent)) std::erase(p->children, id);
   }
@@ -49,8 +59,10 @@ void VirtualTreeModel::remove(Id id) {
     if (it == nodes_.end()) continue;
     stack.insert(stack.end(), it->second.children.begin(), it->second.children.end());
     nodes_.erase(it);
+    removed.push_back(at);
   }
   if (selection_ && !contains(*selection_)) selection_.reset();
+  return removed;
 }
 
 const std::string& VirtualTreeModel::text(Id id) const {

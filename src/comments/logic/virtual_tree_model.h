@@ -30,10 +30,13 @@ class VirtualTreeModel {
   // A new last child of `parent`. Under a parent that does not exist the item is kept but
   // reachable from nowhere.
   Id append(Id parent, std::string text);
+  // A new child of `parent` at place `pos` (the end when past it).
+  Id insert(Id parent, std::size_t pos, std::string text);
   // Removes every item but the root, and the selection.
   void clear();
-  // Removes the item with its branch; the selection goes when it lay in the branch.
-  void remove(Id id);
+  // Removes the item with its branch and returns what went; the selection goes when it lay
+  // in the branch. Removing the root removes every item.
+  std::vector<Id> remove(Id id);
 
   const std::string& text(Id id) const;  // "" for no item
   void set_text(Id id, std::string text);

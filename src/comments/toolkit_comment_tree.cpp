@@ -1,0 +1,284 @@
+#include "comments/toolkit_comment_tree.h"
+
+#include <gtk/gtk.h>
+
+#include "comments/virtual_comment_tree.h"
+
+TreeA11y::Status TreeA11y::GetHelpText(int child_id, wxString* text) const {
+  text->clear();
+  if (child_id == 0) {
+    *text = tree_.GetName().empty() ? wxString("Comments") : tree_.GetName();
+    return Status::Ok;
+  }
+  wxDataViewItem item = tree_.GetFocusedItem();
+  if (!tree_.IsValid(item)) return Status::Fail;
+  auto* row = tree_.RowData(item);
+  if (!row || !row->is_comment()) return Status::NotImplemented;
+  *text = tree_.help_line ? tree_.help_line(*row) : tree_.GetItemText(item);
+  return Status::Ok;
+}
+
+ToolkitCommentTree::ToolkitCommentTree(wxWindow* parent, const wxString& name)
+    : ui::TreeBase(parent, wxID_ANY, name), a11y_(*this) {
+  Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, [this](wxDataViewEvent& e) {
+    wxDataViewItem item = e.GetItem();
+    if (IsValid(item)) {
+      if (on_expand) on_expand(item);
+      // Nothing came for a row that only looked expandable: it has no stand-in any more.
+      DropPlaceholder(item);
+    }
+    e.Skip();
+  });
+  Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
+    e.Skip();
+    if (quiet_) return;
+    UpdateDescription();
+    wxDataViewItem item = GetSelection();
+    if (IsValid(item) && on_selection) on_selection(item);
+  });
+  Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
+    e.Skip();
+    if (IsValid(e.GetItem()) && on_activate) on_activate(e.GetItem());
+  });
+  UpdateDescription();
+}
+
+wxDataViewItem ToolkitCommentTree::AddRoot(const wxString&) {
+  DeleteAllItems();
+  return GetRootItem();
+}
+
+wxDataViewItem ToolkitCommentTree::AppendItem(const wxDataViewItem& parent, const wxString& text,
+                                              wxClientData* data) {
+  return InsertItem(parent, static_cast<size_t>(-1), text, data);
+}
+
+wxDataViewItem ToolkitCommentTree::InsertItem(const wxDataViewItem& parent, size_t pos,
+                                              const wxString& text, wxClientData* data) {
+  if (parent.IsOk() && !IsValid(parent)) {
+    delete data;
+    return {};
+  }
+  DropPlaceholder(parent);
+  // Every row is a container, so that a reply can come under any of them later.
+  const size_t count = wxDataViewTreeCtrl::GetChildCount(parent);
+  wxDataViewItem item =
+      pos >= count ? AppendContainer(parent, text, -1, -1, data)
+                   : InsertContainer(parent, GetNthChild(parent, static_cast<unsigned>(pos)), text,
+                                     -1, -1, data);
+  items_.insert(item.GetID());
+  return item;
+}
+
+std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem& parent,
+                                                            std::vector<NewRow> rows) {
+  std::vector<wxDataViewItem> out;
+  out.reserve(rows.size());
+  Freeze();
+  for (auto& row : rows) {
+    wxDataViewItem item = AppendItem(parent, row.text, row.data);
+    if (row.has_children) SetItemHasChildren(item, true);
+    out.push_back(item);
+  }
+  Thaw();
+  return out;
+}
+
+void ToolkitCommentTree::Forget(const wxDataViewItem& item) {
+  wxDataViewItemArray children;
+  GetStore()->GetChildren(item, children);
+  for (const auto& child : children) Forget(child);
+  items_.erase(item.GetID());
+  placeholders_.erase(item.GetID());
+}
+
+void ToolkitCommentTree::DeleteItem(const wxDataViewItem& item) {
+  if (!IsValid(item)) return;
+  wxDataViewItem selected = ui::TreeBase::GetSelection();
+  bool selection_goes = false;
+  for (wxDataViewItem at = selected; at.IsOk(); at = ui::TreeBase::GetItemParent(at))
+    selection_goes |= at == item;
+  Forget(item);
+  quiet_ = true;
+  ui::TreeBase::DeleteItem(item);
+  // The native tree would move the selection to a neighbour; nothing is selected instead, so
+  // that the next selection is news.
+  if (selection_goes) UnselectAll();
+  quiet_ = false;
+  UpdateDescription();
+}
+
+void ToolkitCommentTree::DeleteChildren(const wxDataViewItem& item) {
+  if (item.IsOk() && !IsValid(item)) return;
+  wxDataViewItemArray children;
+  GetStore()->GetChildren(item, children);
+  for (const auto& child : children) {
+    if (IsPlaceholder(child)) {
+      DropPlaceholder(item);
+    } else {
+      DeleteItem(child);
+    }
+  }
+}
+
+void ToolkitCommentTree::DeleteAllItems() {
+  items_.clear();
+  placeholders_.clear();
+  quiet_ = true;
+  ui::TreeBase::DeleteAllItems();
+  quiet_ = false;
+  UpdateDescription();
+}
+
+wxString ToolkitCommentTree::GetItemText(const wxDataViewItem& item) const {
+  return IsValid(item) ? ui::TreeBase::GetItemText(item) : wxString();
+}
+
+void ToolkitCommentTree::SetItemText(const wxDataViewItem& item, const wxString& text) {
+  if (!IsValid(item)) return;
+  ui::TreeBase::SetItemText(item, text);
+  if (item == GetFocusedItem()) UpdateDescription();
+}
+
+wxClientData* ToolkitCommentTree::GetItemData(const wxDataViewItem& item) const {
+  return IsValid(item) ? ui::TreeBase::GetItemData(item) : nullptr;
+}
+
+void ToolkitCommentTree::SetItemData(const wxDataViewItem& item, wxClientData* data) {
+  if (!IsValid(item)) {
+    delete data;
+    return;
+  }
+  ui::TreeBase::SetItemData(item, data);
+  if (item == GetFocusedItem()) UpdateDescription();
+}
+
+wxDataViewItem ToolkitCommentTree::GetItemParent(const wxDataViewItem& item) const {
+  return IsValid(item) ? ui::TreeBase::GetItemParent(item) : wxDataViewItem();
+}
+
+std::vector<wxDataViewItem> ToolkitCommentTree::GetChildren(const wxDataViewItem& item) const {
+  if (item.IsOk() && !IsValid(item)) return {};
+  std::vector<wxDataViewItem> out = ui::TreeBase::GetChildren(item);
+  std::erase_if(out, [this](const wxDataViewItem& child) { return IsPlaceholder(child); });
+  return out;
+}
+
+int ToolkitCommentTree::GetChildrenCount(const wxDataViewItem& item) const {
+  if (item.IsOk() && !IsValid(item)) return 0;
+  return Placeholder(item).IsOk() ? 0 : ui::TreeBase::GetChildrenCount(item);
+}
+
+wxDataViewItem ToolkitCommentTree::GetSelection() const {
+  wxDataViewItem item = ui::TreeBase::GetSelection();
+  return IsValid(item) ? item : wxDataViewItem();
+}
+
+void ToolkitCommentTree::SelectItem(const wxDataViewItem& item) {
+  if (!IsValid(item)) return;
+  const bool changed = GetSelection() != item;
+  quiet_ = true;
+  ui::TreeBase::SelectItem(item);
+  quiet_ = false;
+  UpdateDescription();
+  if (changed && on_selection) on_selection(item);
+}
+
+void ToolkitCommentTree::Expand(const wxDataViewItem& item) {
+  if (IsValid(item)) ui::TreeBase::Expand(item);
+}
+
+void ToolkitCommentTree::Collapse(const wxDataViewItem& item) {
+  if (IsValid(item)) ui::TreeBase::Collapse(item);
+}
+
+bool ToolkitCommentTree::IsExpanded(const wxDataViewItem& item) const {
+  return IsValid(item) && ui::TreeBase::IsExpanded(item);
+}
+
+bool ToolkitCommentTree::IsValid(const wxDataViewItem& item) const {
+  return item.IsOk() && items_.count(item.GetID()) > 0;
+}
+
+wxDataViewItem ToolkitCommentTree::Placeholder(const wxDataViewItem& item) const {
+  if (placeholders_.empty() || ui::TreeBase::GetChildrenCount(item) != 1) return {};
+  wxDataViewItem child = GetNthChild(item, 0);
+  return IsPlaceholder(child) ? child : wxDataViewItem();
+}
+
+void ToolkitCommentTree::DropPlaceholder(const wxDataViewItem& item) {
+  wxDataViewItem stand_in = Placeholder(item);
+  if (!stand_in.IsOk()) return;
+  placeholders_.erase(stand_in.GetID());
+  quiet_ = true;
+  ui::TreeBase::DeleteItem(stand_in);
+  quiet_ = false;
+}
+
+void ToolkitCommentTree::SetItemHasChildren(const wxDataViewItem& item, bool has) {
+  if (!IsValid(item)) return;
+  if (!has) return DropPlaceholder(item);
+  if (ui::TreeBase::GetChildrenCount(item) > 0) return;
+  wxDataViewItem stand_in = AppendContainer(item, wxEmptyString);
+  placeholders_.insert(stand_in.GetID());
+}
+
+bool ToolkitCommentTree::ItemHasChildren(const wxDataViewItem& item) const {
+  return IsValid(item) && ui::TreeBase::GetChildrenCount(item) > 0;
+}
+
+wxDataViewItem ToolkitCommentTree::GetFirstChild(const wxDataViewItem& item, long& cookie) const {
+  cookie = 0;
+  return GetNextChild(item, cookie);
+}
+
+wxDataViewItem ToolkitCommentTree::GetNextChild(const wxDataViewItem& item, long& cookie) const {
+  const long at = cookie++;
+  if (item.IsOk() && !IsValid(item)) return {};
+  if (at < 0 || at >= ui::TreeBase::GetChildrenCount(item)) return {};
+  wxDataViewItem child = GetNthChild(item, static_cast<unsigned>(at));
+  return IsPlaceholder(child) ? wxDataViewItem() : child;
+}
+
+wxDataViewItem ToolkitCommentTree::GetPrevVisible(const wxDataViewItem& item) const {
+  if (!IsValid(item)) return {};
+  // Hidden under a collapsed row: the item itself.
+  for (wxDataViewItem p = GetItemParent(item); p.IsOk(); p = GetItemParent(p))
+    if (!IsExpanded(p)) return item;
+  wxDataViewItem parent = GetItemParent(item);
+  std::vector<wxDataViewItem> siblings = GetChildren(parent);
+  auto it = std::find(siblings.begin(), siblings.end(), item);
+  if (it == siblings.begin()) return parent.IsOk() ? parent : item;
+  // The last row shown inside the sibling above.
+  wxDataViewItem above = *(it - 1);
+  while (IsExpanded(above)) {
+    std::vector<wxDataViewItem> kids = GetChildren(above);
+    if (kids.empty()) break;
+    above = kids.back();
+  }
+  return above;
+}
+
+wxDataViewItem ToolkitCommentTree::GetFocusedItem() const {
+  wxDataViewItem item = GetCurrentItem();
+  return IsValid(item) ? item : wxDataViewItem();
+}
+
+wxString ToolkitCommentTree::AccessibleDescription() const {
+  auto* self = const_cast<ToolkitCommentTree*>(this);
+  AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(self->GtkGetTreeView()));
+  const char* text = acc ? atk_object_get_description(acc) : nullptr;
+  return text ? wxString::FromUTF8(text) : wxString();
+}
+
+void ToolkitCommentTree::UpdateDescription() {
+  wxString text;
+  if (a11y_.GetHelpText(1, &text) != TreeA11y::Status::Ok) a11y_.GetHelpText(0, &text);
+  if (AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(GtkGetTreeView())))
+    atk_object_set_description(acc, text.utf8_str());
+}
+
+CommentTree* make_comment_tree(wxWindow* parent, bool self_voicing, const wxString& name) {
+  if (self_voicing) return new VirtualCommentTree(parent, name);
+  return new ToolkitCommentTree(parent, name);
+}
