@@ -16,9 +16,8 @@ std::string_view without_prefix(std::string_view id) {
 }  // namespace
 
 std::shared_ptr<CommentThread> CommentThread::from_text(std::string text) {
-  // A document that is not JSON fails here, with the client's own error, before anything is
-  // cut out of it; the pieces of a valid document are valid documents themselves.
-  if (!nlohmann::json::accept(text)) reddit::parse_document(text);
+  // A reply that is not JSON fails with the client's own error when its top level is parsed;
+  // damage inside replies shows when they are read.
   SplitListing split = split_replies(text, 1);
   std::string().swap(text);
   reddit::DocPtr doc = reddit::parse_document(split.stripped);
@@ -39,10 +38,14 @@ std::shared_ptr<CommentThread> CommentThread::fetch(reddit::Client& client,
   if (!sort.empty()) request.query.emplace_back("sort", std::string(sort));
   if (limit > 0) request.query.emplace_back("limit", std::to_string(limit));
   reddit::Reply reply = client.send_raw(request);
-  // A failed or unreadable reply raises the client's own error for it.
-  if (reddit::error_for_reply(reply) || !nlohmann::json::accept(reply.body))
-    reddit::read_reply(reply);
-  return from_text(std::move(reply.body));
+  if (reddit::error_for_reply(reply)) reddit::read_reply(reply);  // throws the reply's error
+  try {
+    return from_text(std::move(reply.body));
+  } catch (const reddit::ApiError& e) {
+    if (e.kind() != reddit::ErrorKind::BadJSON) throw;
+    throw reddit::ApiError(reddit::ErrorKind::BadJSON, reply.status, reply.reason, std::string(),
+                           e.message(), reply.headers);
+  }
 }
 
 void CommentThread::keep_pending(const std::vector<reddit::NodePtr>& nodes,
@@ -62,9 +65,14 @@ const std::vector<reddit::NodePtr>& CommentThread::replies(const reddit::NodePtr
 
   SplitListing split = split_replies(pending.text, -1);
   std::string().swap(pending.text);
-  reddit::DocPtr doc = reddit::parse_document(split.stripped);
-  std::vector<reddit::NodePtr> parsed = reddit::build_nodes(doc, doc->root, node.get());
-  keep_pending(parsed, std::move(split.replies));
+  std::vector<reddit::NodePtr> parsed;
+  try {
+    reddit::DocPtr doc = reddit::parse_document(split.stripped);
+    parsed = reddit::build_nodes(doc, doc->root, node.get());
+    keep_pending(parsed, std::move(split.replies));
+  } catch (const reddit::ApiError&) {
+    // Replies damaged in the reply read as none; the rest of the thread stays readable.
+  }
   // Replies the user wrote before the others were read stay after them.
   parsed.insert(parsed.end(), node->children.begin(), node->children.end());
   node->children = std::move(parsed);

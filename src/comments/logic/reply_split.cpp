@@ -1,115 +1,143 @@
 #include "comments/logic/reply_split.h"
 
-#include <optional>
 #include <utility>
 
 namespace comments {
 namespace {
 
-// Where one value lies in the text.
-struct Span {
-  size_t begin = 0;
-  size_t end = 0;
-};
-
-// A reader over text already known to be valid JSON: it only finds where values start and end.
-class Skim {
+// One pass over the text, descending only where the replies are: every other value is
+// skipped once. It never reads outside the text and always ends, whatever the text holds; on
+// text that is not JSON it may find nothing or cut at a wrong place, which the parsing of the
+// pieces then reports.
+class Walker {
  public:
-  explicit Skim(std::string_view text) : s_(text) {}
+  explicit Walker(std::string_view text) : s_(text) {}
 
+  struct Cut {
+    size_t begin, end;
+  };
+  std::vector<Cut> cuts;
+  std::vector<PendingReplies> replies;
+
+  // The comment listing: the root itself, or element `index` of the root array.
+  void run(int index) {
+    size_t at = space(0);
+    if (index < 0) {
+      listing(at, true);
+      return;
+    }
+    array(at, [&](size_t element, size_t i) {
+      return static_cast<int>(i) == index ? listing(element, true) : skip(element);
+    });
+  }
+
+ private:
   size_t space(size_t at) const {
     while (at < s_.size() && (s_[at] == ' ' || s_[at] == '\n' || s_[at] == '\r' || s_[at] == '\t'))
       ++at;
     return at;
   }
+  bool at_char(size_t at, char c) const { return at < s_.size() && s_[at] == c; }
 
-  // The value starting at or after `at`.
-  Span value(size_t at) const {
+  // One past the string opening at `at`.
+  size_t string_end(size_t at) const {
+    size_t i = at + 1;
+    while (i < s_.size() && s_[i] != '"') i += s_[i] == '\\' ? 2 : 1;
+    return std::min(i + 1, s_.size());
+  }
+
+  // One past the value starting at `at`.
+  size_t skip(size_t at) const {
     at = space(at);
-    Span span{at, at};
-    if (at >= s_.size()) return span;
+    if (at >= s_.size()) return at;
     char c = s_[at];
-    if (c == '"') {
-      span.end = string_end(at);
-    } else if (c == '{' || c == '[') {
+    if (c == '"') return string_end(at);
+    if (c == '{' || c == '[') {
       int depth = 0;
-      size_t i = at;
-      for (; i < s_.size(); ++i) {
+      for (size_t i = at; i < s_.size(); ++i) {
         char d = s_[i];
         if (d == '"') {
           i = string_end(i) - 1;
         } else if (d == '{' || d == '[') {
           ++depth;
         } else if ((d == '}' || d == ']') && --depth == 0) {
-          break;
+          return i + 1;
         }
       }
-      span.end = std::min(i + 1, s_.size());
-    } else {
-      size_t i = at;
-      while (i < s_.size() && s_[i] != ',' && s_[i] != '}' && s_[i] != ']' && s_[i] != ' ' &&
-             s_[i] != '\n' && s_[i] != '\r' && s_[i] != '\t')
-        ++i;
-      span.end = i;
+      return s_.size();
     }
-    return span;
+    size_t i = at;
+    while (i < s_.size() && s_[i] != ',' && s_[i] != '}' && s_[i] != ']' && s_[i] != ' ' &&
+           s_[i] != '\n' && s_[i] != '\r' && s_[i] != '\t')
+      ++i;
+    return std::max(i, at + 1);
   }
 
-  bool is(const Span& span, char open) const { return span.end > span.begin && s_[span.begin] == open; }
-
-  // The members of an object as (key as written, value).
-  std::vector<std::pair<std::string_view, Span>> members(const Span& object) const {
-    std::vector<std::pair<std::string_view, Span>> out;
-    if (!is(object, '{')) return out;
-    size_t at = space(object.begin + 1);
-    while (at < object.end && s_[at] == '"') {
+  // Calls member(key, value start) for each member of the object at `at`; member returns the
+  // end of the value. Returns one past the object.
+  template <class F>
+  size_t object(size_t at, F&& member) {
+    at = space(at);
+    if (!at_char(at, '{')) return skip(at);
+    at = space(at + 1);
+    while (at_char(at, '"')) {
       size_t key_end = string_end(at);
       std::string_view key = s_.substr(at + 1, key_end - at - 2);
-      at = space(key_end);  // at the colon
-      Span v = value(at + 1);
-      out.emplace_back(key, v);
-      at = space(v.end);
-      if (at < object.end && s_[at] == ',') at = space(at + 1);
+      at = space(key_end);
+      if (!at_char(at, ':')) return s_.size();
+      size_t value = space(at + 1);
+      at = space(std::max(member(key, value), value + 1));
+      if (at_char(at, ',')) at = space(at + 1);
     }
-    return out;
+    return at_char(at, '}') ? at + 1 : std::min(at + 1, s_.size());
   }
 
-  std::vector<Span> elements(const Span& array) const {
-    std::vector<Span> out;
-    if (!is(array, '[')) return out;
-    size_t at = space(array.begin + 1);
-    while (at < array.end && s_[at] != ']') {
-      Span v = value(at);
-      out.push_back(v);
-      at = space(v.end);
-      if (at < array.end && s_[at] == ',') at = space(at + 1);
+  // Calls element(value start, index) for each element of the array at `at`.
+  template <class F>
+  size_t array(size_t at, F&& element) {
+    at = space(at);
+    if (!at_char(at, '[')) return skip(at);
+    at = space(at + 1);
+    size_t i = 0;
+    while (at < s_.size() && s_[at] != ']') {
+      at = space(std::max(element(at, i++), at + 1));
+      if (at_char(at, ',')) at = space(at + 1);
     }
-    return out;
+    return std::min(at + 1, s_.size());
   }
 
-  std::optional<Span> member(const Span& object, std::string_view key) const {
-    std::optional<Span> found;
-    for (const auto& [k, v] : members(object))
-      if (k == key) found = v;  // the last one wins, as in the parsed tree
-    return found;
+  // {"kind": "Listing", "data": {"children": [...]}}: each object of the children goes to
+  // `item` (with `keep` the items of the listing being split, else the replies being counted).
+  size_t listing(size_t at, bool keep, size_t* count = nullptr) {
+    return object(at, [&](std::string_view key, size_t value) {
+      if (key != "data") return skip(value);
+      return object(value, [&](std::string_view inner, size_t v) {
+        if (inner != "children") return skip(v);
+        return array(v, [&](size_t element, size_t) {
+          if (!at_char(element, '{')) return skip(element);
+          if (count) ++*count;
+          return keep ? item(element) : skip(element);
+        });
+      });
+    });
   }
 
-  // The items of a listing: {"kind": "Listing", "data": {"children": [...]}}.
-  std::vector<Span> listing_items(const Span& listing) const {
-    auto data = member(listing, "data");
-    if (!data) return {};
-    auto children = member(*data, "children");
-    return children ? elements(*children) : std::vector<Span>{};
-  }
-
-  std::string_view text(const Span& span) const { return s_.substr(span.begin, span.end - span.begin); }
-
- private:
-  // One past the closing quote of the string that opens at `at`.
-  size_t string_end(size_t at) const {
-    size_t i = at + 1;
-    while (i < s_.size() && s_[i] != '"') i += s_[i] == '\\' ? 2 : 1;
-    return std::min(i + 1, s_.size());
+  // One item of the listing: its replies are cut out and kept.
+  size_t item(size_t at) {
+    PendingReplies pending;
+    size_t end = object(at, [&](std::string_view key, size_t value) {
+      if (key != "data") return skip(value);
+      return object(value, [&](std::string_view inner, size_t v) {
+        if (inner != "replies" || !at_char(v, '{')) return skip(v);
+        pending = {};
+        size_t replies_end = listing(v, false, &pending.count);
+        pending.text = s_.substr(v, replies_end - v);
+        cuts.push_back({v, replies_end});
+        return replies_end;
+      });
+    });
+    replies.push_back(std::move(pending));
+    return end;
   }
 
   std::string_view s_;
@@ -118,38 +146,15 @@ class Skim {
 }  // namespace
 
 SplitListing split_replies(std::string_view text, int listing_index) {
+  Walker walker(text);
+  walker.run(listing_index);
   SplitListing out;
-  Skim skim(text);
-  Span listing = skim.value(0);
-  if (listing_index >= 0) {
-    auto parts = skim.elements(listing);
-    if (static_cast<size_t>(listing_index) >= parts.size()) {
-      out.stripped = text;
-      return out;
-    }
-    listing = parts[listing_index];
-  }
-
-  std::vector<Span> cuts;
-  for (const Span& item : skim.listing_items(listing)) {
-    if (!skim.is(item, '{')) continue;
-    PendingReplies pending;
-    if (auto data = skim.member(item, "data")) {
-      if (auto replies = skim.member(*data, "replies"); replies && skim.is(*replies, '{')) {
-        for (const Span& reply : skim.listing_items(*replies))
-          if (skim.is(reply, '{')) ++pending.count;
-        pending.text = skim.text(*replies);
-        cuts.push_back(*replies);
-      }
-    }
-    out.replies.push_back(std::move(pending));
-  }
-
+  out.replies = std::move(walker.replies);
   size_t kept = text.size();
-  for (const Span& c : cuts) kept -= c.end - c.begin;
-  out.stripped.reserve(kept + 2 * cuts.size());
+  for (const auto& c : walker.cuts) kept -= c.end - c.begin;
+  out.stripped.reserve(kept + 2 * walker.cuts.size());
   size_t at = 0;
-  for (const Span& c : cuts) {
+  for (const auto& c : walker.cuts) {
     out.stripped.append(text.substr(at, c.begin - at));
     out.stripped.append("\"\"");
     at = c.end;

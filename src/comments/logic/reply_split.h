@@ -23,9 +23,10 @@ struct SplitListing {
   std::vector<PendingReplies> replies;
 };
 
-// `text` must be valid JSON (check with nlohmann::json::accept first). `listing_index` picks the
-// listing when the root is an array (1 for the comments of a comments/{id} reply); -1 means the
-// root is the listing itself. A text of another shape comes back unchanged, with no entries.
+// `listing_index` picks the listing when the root is an array (1 for the comments of a
+// comments/{id} reply); -1 means the root is the listing itself. A text of another shape comes
+// back unchanged, with no entries. Text that is not JSON is walked safely but may be cut at
+// wrong places: parsing the pieces tells.
 SplitListing split_replies(std::string_view text, int listing_index);
 
 }  // namespace comments
