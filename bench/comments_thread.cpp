@@ -57,8 +57,11 @@ json comment(int n, const std::string& parent, int depth, json replies) {
 
 json listing(json children) {
   return {{"kind", "Listing"},
-          {"data", {{"modhash", ""}, {"children", std::move(children)}, {"after", nullptr},
-                    {"before", nullptr}}}};
+          {"data",
+           {{"modhash", ""},
+            {"children", std::move(children)},
+            {"after", nullptr},
+            {"before", nullptr}}}};
 }
 
 const std::string& big_thread() {

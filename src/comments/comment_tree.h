@@ -28,7 +28,9 @@ class CommentRowData : public wxClientData {
   reddit::Comment comment() const { return node_->comment(); }
   reddit::More more() const { return node_->more(); }
 
-  std::size_t reply_count() const { return thread_ ? thread_->reply_count(*node_) : node_->children.size(); }
+  std::size_t reply_count() const {
+    return thread_ ? thread_->reply_count(*node_) : node_->children.size();
+  }
   const std::vector<reddit::NodePtr>& replies() const {
     return thread_ ? thread_->replies(node_) : node_->children;
   }
@@ -82,9 +84,7 @@ class CommentTree : public ui::TreeInterface {
   virtual std::vector<wxDataViewItem> AppendItems(const wxDataViewItem& parent,
                                                   std::vector<NewRow> rows) = 0;
 
-  CommentRowData* RowData(const wxDataViewItem& item) const {
-    return DataAs<CommentRowData>(item);
-  }
+  CommentRowData* RowData(const wxDataViewItem& item) const { return DataAs<CommentRowData>(item); }
 };
 
 // Makes the comment tree named `name` under `parent`: the self-voicing tree when

@@ -43,7 +43,8 @@ VirtualCommentTree::VirtualCommentTree(wxWindow* parent, const wxString& name)
   Bind(wxEVT_KEY_DOWN, &VirtualCommentTree::OnKey, this);
   Bind(wxEVT_PAINT, &VirtualCommentTree::OnPaint, this);
   Bind(wxEVT_SET_FOCUS, &VirtualCommentTree::OnFocus, this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { SpeakCurrent(); }, announce_timer_.GetId());
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { SpeakCurrent(); }, announce_timer_.GetId());
 }
 
 VirtualCommentTree::Id VirtualCommentTree::IdOf(const wxDataViewItem& item) {
@@ -228,8 +229,8 @@ void VirtualCommentTree::OnFocus(wxFocusEvent& event) {
 
 void VirtualCommentTree::OnKey(wxKeyEvent& event) {
   if (event.GetKeyCode() == WXK_TAB) {
-    int flags = event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                  : wxNavigationKeyEvent::IsForward;
+    int flags =
+        event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward;
     if (!Navigate(flags)) event.Skip();
     return;
   }

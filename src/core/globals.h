@@ -12,6 +12,9 @@
 #include "core/logic/stream_queue.h"
 
 class CrashReporter;
+namespace comments {
+struct LoadedComments;
+}
 
 // The background job table and the generation counters that cancel stale loads.
 struct ThreadPool {
@@ -45,9 +48,10 @@ extern ThreadPool& thread_pool;
 extern std::atomic<int>& break_thread;  // 1: the background worker must end
 extern StreamQueue& boxes;              // new stream items on their way to the "Stream." list
 extern FirstRun& first_run;
-// The comment loader's hand-over of a post's top-level comments to the post screen's timer
+// The comment loader's hand-over of a post's top-level comments (with the generation they were
+// loaded under) to the post screen's timer
 // (the post screen's own comment tree is Mywin::comments).
-extern HandOverSlot<std::vector<RedditItem>>& comment_slot;
+extern HandOverSlot<std::shared_ptr<comments::LoadedComments>>& comment_slot;
 extern std::atomic<bool>& ocr_enabled;  // text recognition is available
 // The one crash reporter, made at start-up.
 extern std::shared_ptr<CrashReporter>& crash_reporter;

@@ -23,7 +23,9 @@
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
 #include "accounts/account_screens.h"
+#include "comments/comment_screens.h"
 #include "listings/listing_screens.h"
+#include "post/post_screens.h"
 
 // A screen left for a linked item, to come back to.
 struct ContentOrigin {
@@ -32,7 +34,11 @@ struct ContentOrigin {
   wxWeakRef<wxWindow> focus;
 };
 
-class Mywin : public wxFrame, public AccountScreens, public ListingScreens {
+class Mywin : public wxFrame,
+              public AccountScreens,
+              public ListingScreens,
+              public PostScreens,
+              public CommentScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

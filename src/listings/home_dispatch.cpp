@@ -3,6 +3,7 @@
 #include "core/g.h"
 #include "core/mywin.h"
 #include "listings/logic/home_commands.h"
+#include "post/logic/post_info.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 
@@ -113,6 +114,22 @@ void Mywin::run_reddit(const wxString& text) {
         return;
       }
       open_listing(*this, g.subr, wxString("All."), listings::wrapper(*found));
+      return;
+    }
+    case HomeCommand::paste_link: {
+      const wxString prompt = "Please paste the link of the post you wish to jump to.";
+      const wxString link = ask(prompt, prompt);
+      if (link.empty()) return;
+      // The post itself comes with its comments, fetched by the post screen.
+      std::optional<std::string> id = post::post_id_from_link(link.utf8_string());
+      if (!id) {
+        send_error2(std::invalid_argument("The link names no post."),
+                    "An error occurred while fetching your requested subreddit.");
+        return;
+      }
+      hide_home(*this);
+      post = post::post_stub(*id);
+      view_thread(PostScreens::kToHome);
       return;
     }
     case HomeCommand::logout:

@@ -234,9 +234,10 @@ void ListingScreens::pre_thread(std::optional<long> row) {
 }
 
 void ListingScreens::open_post(long row) {
-  // The post screen opens here once it exists: hide subredditpanel, make g.subrc[row] the post
-  // to show and open it with return code 0 (back to this list).
-  (void)row;
+  Mywin* w = win();
+  if (subredditpanel) subredditpanel->Hide();
+  w->post = g.subrc[static_cast<size_t>(row)];
+  w->view_thread(PostScreens::kToPostList);
 }
 
 void ListingScreens::go_back(int code) {

@@ -153,7 +153,8 @@ TEST_P(CommentTreeTest, DeletingTheSelectionLeavesNothingSelected) {
 
 TEST_P(CommentTreeTest, AppendsABigLevelInOneGo) {
   std::vector<CommentTree::NewRow> rows;
-  for (int i = 0; i < 300; ++i) rows.push_back({wxString::Format("row %d", i), new Tag(i), i % 2 == 0});
+  for (int i = 0; i < 300; ++i)
+    rows.push_back({wxString::Format("row %d", i), new Tag(i), i % 2 == 0});
   auto items = tree->AppendItems(b, std::move(rows));
   ASSERT_EQ(items.size(), 300u);
   EXPECT_EQ(tree->GetChildrenCount(b), 300);
@@ -186,8 +187,8 @@ TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
     return wxString::FromUTF8("line of " + row.comment().body());
   };
   auto root = tree->AddRoot("Comments.");
-  auto comment = tree->AppendItem(root, "amber - Hello",
-                                  new CommentRowData(thread, thread->top_level()[0]));
+  auto comment =
+      tree->AppendItem(root, "amber - Hello", new CommentRowData(thread, thread->top_level()[0]));
   auto more = tree->AppendItem(root, "Load more comments.",
                                new CommentRowData(thread, thread->top_level()[1]));
   TreeA11y a11y(*tree);

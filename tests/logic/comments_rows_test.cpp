@@ -1,8 +1,7 @@
 // The rows of the comment tree as the user reads them.
-#include "comments/logic/comment_rows.h"
-
 #include <gmock/gmock.h>
 
+#include "comments/logic/comment_rows.h"
 #include "standin/server.h"
 
 namespace {
@@ -49,8 +48,7 @@ TEST(CommentRows, TextsAndMarksOfEachKindOfRow) {
   // Once read, the line is the same.
   EXPECT_EQ(comments::comment_line(*thread, *thread->top_level()[0], settings),
             "amber - First (3 replies)");
-  EXPECT_EQ(comments::comment_line(*thread, *thread->top_level()[0], settings, std::nullopt,
-                                   false),
+  EXPECT_EQ(comments::comment_line(*thread, *thread->top_level()[0], settings, std::nullopt, false),
             " - First (3 replies)");
 }
 

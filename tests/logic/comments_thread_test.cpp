@@ -1,6 +1,4 @@
 // A post's comments parsed a level at a time must read exactly like the whole forest.
-#include "comments/logic/comment_thread.h"
-
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "comments/logic/comment_thread.h"
 #include "reddit/document.h"
 #include "reddit/error.h"
 #include "standin/server.h"
@@ -41,8 +40,8 @@ std::string outline(const std::vector<NodePtr>& nodes,
 
 std::vector<std::string> corpus_threads() {
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(OLVO_SHARED_DIR) +
-                                                           "/reddit-corpus"))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(OLVO_SHARED_DIR) + "/reddit-corpus"))
     if (e.path().filename().string().rfind("comments__", 0) == 0) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -163,7 +162,8 @@ TEST_F(CommentThreadFetch, AsksForTheSortAndLimitAndNestsTheReplies) {
   EXPECT_EQ(thread->post().title(), "Orca keeps reading the wrong line");
   std::vector<std::string> bodies;
   for (const auto& n : thread->top_level()) bodies.push_back(n->comment().body());
-  EXPECT_THAT(bodies, testing::UnorderedElementsAre("Try restarting Orca.", "Same here since Tuesday."));
+  EXPECT_THAT(bodies,
+              testing::UnorderedElementsAre("Try restarting Orca.", "Same here since Tuesday."));
   for (const auto& n : thread->top_level())
     if (n->comment().body() == "Try restarting Orca.") {
       ASSERT_EQ(thread->replies(n).size(), 1u);

@@ -1,7 +1,7 @@
 // The self-voicing tree's rows, keys and words, without a window.
-#include "comments/logic/virtual_tree_model.h"
-
 #include <gmock/gmock.h>
+
+#include "comments/logic/virtual_tree_model.h"
 
 namespace {
 
@@ -78,14 +78,14 @@ TEST_F(Model, KeysMoveExpandAndCollapseAsATreeDoes) {
   EXPECT_EQ(press(Key::Other).kind, Action::Select);
   EXPECT_EQ(m.selection(), a);
   const std::vector<Step> steps = {
-      {Key::Up, Action::Select, a},       {Key::Right, Action::Expand, a},
-      {Key::Right, Action::Select, a1},   {Key::Right, Action::Expand, a1},
-      {Key::Right, Action::Select, a1x},  {Key::Right, Action::Consume, a1x},
-      {Key::Left, Action::Select, a1},    {Key::Left, Action::Collapse, a1},
-      {Key::Down, Action::Select, a2},    {Key::End, Action::Select, c},
-      {Key::Down, Action::Select, c},     {Key::Left, Action::Consume, c},
-      {Key::Home, Action::Select, a},     {Key::Left, Action::Collapse, a},
-      {Key::Left, Action::Consume, a},    {Key::Enter, Action::Activate, a},
+      {Key::Up, Action::Select, a},      {Key::Right, Action::Expand, a},
+      {Key::Right, Action::Select, a1},  {Key::Right, Action::Expand, a1},
+      {Key::Right, Action::Select, a1x}, {Key::Right, Action::Consume, a1x},
+      {Key::Left, Action::Select, a1},   {Key::Left, Action::Collapse, a1},
+      {Key::Down, Action::Select, a2},   {Key::End, Action::Select, c},
+      {Key::Down, Action::Select, c},    {Key::Left, Action::Consume, c},
+      {Key::Home, Action::Select, a},    {Key::Left, Action::Collapse, a},
+      {Key::Left, Action::Consume, a},   {Key::Enter, Action::Activate, a},
       {Key::Other, Action::Pass, a},
   };
   for (size_t i = 0; i < steps.size(); ++i) {

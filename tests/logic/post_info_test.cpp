@@ -31,13 +31,13 @@ const json kPost = {{"id", "abc"},
                     {"author_flair_text", nullptr}};
 
 TEST(PostInformation, RowsInOrder) {
-  EXPECT_THAT(post::information_rows(post(kPost)),
-              ElementsAre("Author: amber_owl", "Posted on: " + text::nice_date(1700000000),
-                          "Comments: 12", "Permanent link: /r/Blind/comments/abc/hello/",
-                          "Upvotes: 30", "Downvotes: 0", "Title: Hello", "Subreddit: Blind",
-                          "Number of crossposts: 2", "Edited since creation: yes",
-                          "Original content Tag: no", "Locked: yes", "NSFw: no", "Spoiler: no",
-                          "Stickied: no", "Short link: https://redd.it/abc"));
+  EXPECT_THAT(
+      post::information_rows(post(kPost)),
+      ElementsAre("Author: amber_owl", "Posted on: " + text::nice_date(1700000000), "Comments: 12",
+                  "Permanent link: /r/Blind/comments/abc/hello/", "Upvotes: 30", "Downvotes: 0",
+                  "Title: Hello", "Subreddit: Blind", "Number of crossposts: 2",
+                  "Edited since creation: yes", "Original content Tag: no", "Locked: yes",
+                  "NSFw: no", "Spoiler: no", "Stickied: no", "Short link: https://redd.it/abc"));
 }
 
 TEST(PostInformation, FlairAndCrosspostRows) {
@@ -47,13 +47,16 @@ TEST(PostInformation, FlairAndCrosspostRows) {
     const char* second;
     const char* last;
   };
-  for (const auto& c : {Case{{{"author_flair_text", ""}}, 17, "Author flair: ", "Short link: https://redd.it/abc"},
-                        Case{{{"author_flair_text", "Mod"}}, 17, "Author flair: Mod", nullptr},
-                        Case{{{"author_flair_text", 5}}, 16, nullptr, nullptr},
-                        Case{{{"crosspost_parent", "t3_x"}}, 17, nullptr, "This is a crosspost."},
-                        Case{{{"author_flair_text", ""}, {"crosspost_parent", "t3_x"}}, 18,
-                             "Author flair: ", "This is a crosspost."},
-                        Case{{{"edited", false}}, 16, nullptr, nullptr}}) {
+  for (const auto& c :
+       {Case{{{"author_flair_text", ""}}, 17, "Author flair: ", "Short link: https://redd.it/abc"},
+        Case{{{"author_flair_text", "Mod"}}, 17, "Author flair: Mod", nullptr},
+        Case{{{"author_flair_text", 5}}, 16, nullptr, nullptr},
+        Case{{{"crosspost_parent", "t3_x"}}, 17, nullptr, "This is a crosspost."},
+        Case{{{"author_flair_text", ""}, {"crosspost_parent", "t3_x"}},
+             18,
+             "Author flair: ",
+             "This is a crosspost."},
+        Case{{{"edited", false}}, 16, nullptr, nullptr}}) {
     json data = kPost;
     data.update(c.changes);
     auto rows = post::information_rows(post(data));
@@ -74,8 +77,8 @@ TEST(PostBody, AwardsKnownToTheTableAndTheDistinction) {
       "gildings":{"gid_2":1,"gid_9":4,"gid_1":3},"distinguished":"moderator"}})");
   EXPECT_EQ(post::body_html(reddit::Thing(doc, &doc->root), table),
             "Awarded: 1 Gold &amp; more, 3 Silver.<br><p>Hi</p><br>Post distinction: moderator");
-  EXPECT_EQ(post::body_html(post({{"gildings", {{"gid_9", 1}}}, {"distinguished", nullptr}}), table),
-            "");
+  EXPECT_EQ(
+      post::body_html(post({{"gildings", {{"gid_9", 1}}}, {"distinguished", nullptr}}), table), "");
 }
 
 TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
@@ -85,8 +88,8 @@ TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
   EXPECT_EQ(post::live_thread_id(post({{"url", "https://example.com/www.reddit.com/live/x"}})),
             std::nullopt);
 
-  auto comment = reddit::Thing(json{{"kind", "t1"},
-                                    {"data", {{"link_id", "t3_p2"}, {"link_title", "Orca"}}}});
+  auto comment =
+      reddit::Thing(json{{"kind", "t1"}, {"data", {{"link_id", "t3_p2"}, {"link_title", "Orca"}}}});
   reddit::Thing stub = post::post_of(comment);
   EXPECT_TRUE(post::is_stub(stub));
   EXPECT_EQ(stub.id(), "p2");
@@ -94,6 +97,21 @@ TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
   EXPECT_EQ(post::short_link(stub), "https://redd.it/p2");
   EXPECT_FALSE(post::is_stub(post(kPost)));
   EXPECT_EQ(post::post_of(post(kPost)).id(), "abc");
+}
+
+TEST(PostLinks, PastedLinksNameTheirPost) {
+  struct Case {
+    const char* link;
+    std::optional<std::string> id;
+  };
+  for (const auto& c :
+       {Case{"https://www.reddit.com/r/Blind/comments/p2orca/orca_keeps/", "p2orca"},
+        Case{"  https://old.reddit.com/comments/abc12?context=3 ", "abc12"},
+        Case{"https://www.reddit.com/r/x/comments/q1/t/c9/", "q1"},
+        Case{"https://redd.it/zz9", "zz9"}, Case{"t3_abc", "abc"}, Case{"abc", "abc"},
+        Case{"https://www.reddit.com/r/Blind/", std::nullopt},
+        Case{"https://www.reddit.com/comments/../etc", std::nullopt}, Case{"", std::nullopt}})
+    EXPECT_EQ(post::post_id_from_link(c.link), c.id) << c.link;
 }
 
 }  // namespace

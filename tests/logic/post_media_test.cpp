@@ -17,8 +17,8 @@ reddit::Thing make_post(json data) { return reddit::Thing(json{{"kind", "t3"}, {
 
 MediaItem item(std::string kind, std::string url, std::string caption, std::string detail,
                int width = 0, int height = 0, double duration = 0) {
-  return {std::move(kind), std::move(url), std::move(caption), std::move(detail), {}, {},
-          width, height, duration};
+  return {std::move(kind), std::move(url), std::move(caption), std::move(detail), {}, {}, width,
+          height,          duration};
 }
 
 struct Case {
@@ -43,10 +43,11 @@ const json kGallery = {
         {{"media_id", "gone"}, {"caption", "No metadata"}},
         {{"media_id", "m3"}, {"outbound_url", "https://example.com/out"}}}}}},
     {"media_metadata",
-     {{"m1", {{"e", "Image"}, {"s", {{"u", "https://i.test/1.jpg?a=1&amp;b=2"}, {"x", 1080},
-                                      {"y", 720}}}}},
-      {"m3", {{"e", "RedditVideo"}, {"s", {{"mp4", "https://v.test/3.mp4"}, {"x", 640},
-                                            {"y", 0}}}}}}}};
+     {{"m1",
+       {{"e", "Image"},
+        {"s", {{"u", "https://i.test/1.jpg?a=1&amp;b=2"}, {"x", 1080}, {"y", 720}}}}},
+      {"m3",
+       {{"e", "RedditVideo"}, {"s", {{"mp4", "https://v.test/3.mp4"}, {"x", 640}, {"y", 0}}}}}}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Post, MediaCases,
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"selftext", "See https://example.com/page.html and http://x.test/pic.png"}},
              {}},
         Case{"LinkPostNamesItsHost",
-             {{"is_self", false}, {"title", "A page"},
+             {{"is_self", false},
+              {"title", "A page"},
               {"url", "https://news.example.org:8080/a/b?c=d"}},
              {item("link", "https://news.example.org:8080/a/b?c=d", "A page",
                    "news.example.org:8080")}},
@@ -129,7 +131,8 @@ TEST(PostMedia, GalleryAddsNoLinkForItsOwnAddress) {
 TEST(PostMedia, MissingAndMistypedFieldsGiveNothing) {
   for (json data : {json::object(), json{{"media", nullptr}, {"url", nullptr}, {"is_self", true}},
                     json{{"is_gallery", true}, {"gallery_data", "x"}, {"is_self", true}},
-                    json{{"is_gallery", true}, {"is_self", true},
+                    json{{"is_gallery", true},
+                         {"is_self", true},
                          {"gallery_data", {{"items", {{{"media_id", 5}}}}}},
                          {"media_metadata", {{"5", {{"s", {{"u", 7}}}}}}}}})
     EXPECT_THAT(post::extract_post_media(make_post(data)), testing::IsEmpty()) << data;

@@ -31,8 +31,8 @@ std::shared_ptr<CommentThread> CommentThread::from_text(std::string text) {
 }
 
 std::shared_ptr<CommentThread> CommentThread::fetch(reddit::Client& client,
-                                                    std::string_view post_id,
-                                                    std::string_view sort, int limit) {
+                                                    std::string_view post_id, std::string_view sort,
+                                                    int limit) {
   reddit::Request request;
   request.path = reddit::path("comments", without_prefix(post_id));
   if (!sort.empty()) request.query.emplace_back("sort", std::string(sort));

@@ -1,5 +1,7 @@
 #include "post/logic/post_info.h"
 
+#include <cctype>
+
 #include "text/dates.h"
 #include "text/webhandler_html.h"
 
@@ -66,9 +68,9 @@ std::string body_html(const reddit::Thing& post, const std::vector<text::Award>&
     for (const auto& award : table) {
       if (award.id != id) continue;
       std::string n = count && count->is_number_integer() ? std::to_string(count->get<long long>())
-                      : count && count->is_number()       ? std::to_string(
-                                                              static_cast<long long>(count->get<double>()))
-                                                          : "0";
+                      : count && count->is_number()
+                          ? std::to_string(static_cast<long long>(count->get<double>()))
+                          : "0";
       awards += (awards.empty() ? "" : ", ") + n + " " + webhandler::html::escape_text(award.name);
     }
   }
@@ -91,6 +93,33 @@ reddit::Thing post_of(const reddit::Thing& item) {
   if (item.kind() != "t1") return item;
   std::string link = item.str("link_id");
   return post_stub(link, item.str("link_title"));
+}
+
+std::optional<std::string> post_id_from_link(std::string_view link) {
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+  };
+  link = trim(link);
+  link = link.substr(0, std::min(link.find_first_of("?#"), link.size()));
+  auto valid = [](std::string_view id) -> std::optional<std::string> {
+    if (id.rfind("t3_", 0) == 0) id.remove_prefix(3);
+    if (id.empty() || id.size() > 16) return std::nullopt;
+    for (char c : id)
+      if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    return std::string(id);
+  };
+  auto segment_after = [&](std::string_view marker) -> std::optional<std::string> {
+    size_t at = link.find(marker);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = link.substr(at + marker.size());
+    return valid(rest.substr(0, std::min(rest.find('/'), rest.size())));
+  };
+  if (auto id = segment_after("/comments/")) return id;
+  if (auto id = segment_after("redd.it/")) return id;
+  if (link.find('/') == std::string_view::npos) return valid(link);
+  return std::nullopt;
 }
 
 reddit::Thing post_stub(std::string_view id, std::string_view title) {

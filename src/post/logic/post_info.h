@@ -37,6 +37,9 @@ std::optional<std::string> live_thread_id(const reddit::Thing& post);
 bool is_stub(const reddit::Thing& post);
 // The post a comment belongs to, as a stand-in known by its id; the post itself otherwise.
 reddit::Thing post_of(const reddit::Thing& item);
+// The id of the post a pasted link names: ".../comments/<id>/...", "redd.it/<id>", or a bare
+// id; nullopt when the text names no post.
+std::optional<std::string> post_id_from_link(std::string_view link);
 // A stand-in for the post with id `id` ("abc" or "t3_abc").
 reddit::Thing post_stub(std::string_view id, std::string_view title = {});
 

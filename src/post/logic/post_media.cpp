@@ -31,7 +31,8 @@ bool filled(const json* value) {
     case json::value_t::object:
     case json::value_t::array:
     case json::value_t::string:
-      return !value->empty() && !(value->is_string() && value->get_ref<const std::string&>().empty());
+      return !value->empty() &&
+             !(value->is_string() && value->get_ref<const std::string&>().empty());
     case json::value_t::boolean:
       return value->get<bool>();
     case json::value_t::number_integer:
@@ -74,8 +75,8 @@ bool ends_with_any(std::string_view s, const std::array<std::string_view, N>& en
   });
 }
 
-constexpr std::array<std::string_view, 8> kImageEndings = {".jpg", ".jpeg", ".png", ".gif",
-                                                           ".webp", ".bmp", ".tif", ".tiff"};
+constexpr std::array<std::string_view, 8> kImageEndings = {".jpg",  ".jpeg", ".png", ".gif",
+                                                           ".webp", ".bmp",  ".tif", ".tiff"};
 constexpr std::array<std::string_view, 5> kAudioEndings = {".mp3", ".wav", ".ogg", ".m4a", ".flac"};
 constexpr std::array<std::string_view, 4> kVideoEndings = {".mp4", ".webm", ".mov", ".m3u8"};
 
@@ -97,8 +98,8 @@ std::string host_of(std::string_view url) {
   for (size_t i = 0; i < colon; ++i) {
     char c = url[i];
     bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-              (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
-                         c == '.'));
+              (i > 0 &&
+               (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
     if (!ok) return {};
   }
   std::string_view rest = url.substr(colon + 3);
@@ -149,8 +150,8 @@ std::vector<std::string> links_in(std::string_view s) {
       continue;
     }
     size_t start = p + 3, end = start;
-    while (end < s.size() && !space_at(s, end) && s[end] != '<' && s[end] != '>' &&
-           s[end] != '(' && s[end] != ')')
+    while (end < s.size() && !space_at(s, end) && s[end] != '<' && s[end] != '>' && s[end] != '(' &&
+           s[end] != ')')
       ++end;
     if (end == start) {
       ++at;
@@ -167,8 +168,15 @@ class Collector {
   void add(std::string kind, const std::string& url, std::string caption = {},
            std::string detail = {}, int width = 0, int height = 0, double duration = 0) {
     if (url.empty() || !taken_.insert(url).second) return;
-    items_.push_back({std::move(kind), url, std::move(caption), std::move(detail), {}, {}, width,
-                      height, duration});
+    items_.push_back({std::move(kind),
+                      url,
+                      std::move(caption),
+                      std::move(detail),
+                      {},
+                      {},
+                      width,
+                      height,
+                      duration});
   }
   std::vector<MediaItem> take() { return std::move(items_); }
 

@@ -1,0 +1,103 @@
+// Stepping between the posts of the post list, closing post screens and the way back.
+#include <algorithm>
+
+#include "accounts/discard.h"
+#include "comments/comment_tree.h"
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/mywin.h"
+#include "core/output.h"
+#include "core/ui/keys.h"
+#include "post/post_screens.h"
+
+namespace {
+
+constexpr const char* kNoFurtherBack = "You can't go further back.";
+constexpr const char* kNoFurtherForward = "You can't go further forward.";
+
+// Where the post with `id` first stands in the post list, or -1.
+long position_of(const std::string& id) {
+  for (size_t i = 0; i < g.subrc.size(); ++i)
+    if (g.subrc[i].id() == id) return static_cast<long>(i);
+  return -1;
+}
+
+}  // namespace
+
+void PostScreens::bind_comments(Screen* panel) {
+  Mywin* w = win();
+  ui::KeyTable keys("post");
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { endpost(); });
+  keys.add(wxACCEL_SHIFT, WXK_ESCAPE, "close all", [this](wxCommandEvent&) { endpost2(); });
+  keys.add(wxACCEL_ALT, WXK_LEFT, "previous post", [this](wxCommandEvent&) { prevpost(); });
+  keys.add(wxACCEL_ALT, WXK_RIGHT, "next post", [this](wxCommandEvent&) { nextpost(); });
+  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
+  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
+  panel->accel_tbl = keys.install(w);
+}
+
+void PostScreens::prevpost() {
+  const auto& posts = g.subrc;
+  if (posts.empty() || posts.front().id() == post.id()) {
+    speak(kNoFurtherBack);
+    return;
+  }
+  const long at = position_of(post.id());
+  step_to(at < 0 ? posts.back() : posts[static_cast<size_t>(at - 1)]);
+}
+
+void PostScreens::nextpost() {
+  const auto& posts = g.subrc;
+  if (posts.empty() || posts.back().id() == post.id()) {
+    speak(kNoFurtherForward);
+    return;
+  }
+  const long at = position_of(post.id());
+  // A post that is not in the list steps to its last post either way.
+  step_to(at < 0 ? posts.back() : posts[static_cast<size_t>(at + 1)]);
+}
+
+void PostScreens::step_to(const reddit::Thing& target) {
+  drop_screen();
+  post = target;
+  view_thread(actual);
+}
+
+void PostScreens::endpost() {
+  if (post_timer) post_timer->Stop();
+  thread_pool.id2 = -1;  // a load or refresh still running delivers nothing
+  drop_screen();
+  auto& history = win()->posthistory;
+  if (!history.empty()) history.pop_back();
+  if (!history.empty()) {
+    // The post opened before comes back; its new screen records it again.
+    post = history.back();
+    history.pop_back();
+    view_thread(actual);
+    return;
+  }
+  return_to(actual);
+}
+
+void PostScreens::endpost2() {
+  auto& history = win()->posthistory;
+  if (history.size() > 1) history.erase(history.begin(), history.end() - 1);
+  endpost();
+}
+
+void PostScreens::return_to(int code) {
+  Mywin* w = win();
+  if (auto it = post_return_screens.find(code);
+      it != post_return_screens.end() && it->second && it->second())
+    return;
+  if (code != kToHome && code != kToStream && w->subredditpanel) {
+    w->bind_subreddit(w->subredditpanel);
+    w->showpanel(w->subredditpanel);
+    if (w->creddit) w->creddit->SetFocus();
+    return;
+  }
+  if (!w->homepanel) return;
+  w->showpanel(w->homepanel);
+  wxWindow* focus = code == kToStream ? static_cast<wxWindow*>(w->stream) : w->homelist;
+  if (focus) focus->SetFocus();
+}

@@ -1,0 +1,119 @@
+// The post view part of the main window: the post screen with its information list, rendered
+// text, media list, buttons and comment tree, and opening, stepping between and closing posts.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/mywin_part.h"
+#include "core/screen.h"
+#include "core/ui/report_list.h"
+#include "core/ui/text_view.h"
+#include "post/logic/post_media.h"
+#include "reddit/thing.h"
+#include "text/webhandler.h"
+
+class CommentTree;
+
+// A read-only view of a rendered text that keeps its document, for the navigation and link keys
+// of text views.
+class RenderedText : public ui::TextView {
+ public:
+  RenderedText(wxWindow* parent, const wxString& name) : ui::TextView(parent, wxID_ANY, name) {}
+  std::shared_ptr<const webhandler::parser> web_parser;
+  std::string web_source;  // "post", "wiki", ...
+};
+
+class PostScreens : public MywinPart<PostScreens> {
+ public:
+  // Where closing the post screen leads (`actual`).
+  enum ReturnCode {
+    kToPostList = 0,
+    kToHome = 1,
+    kToMessage = 2,
+    kToStream = 4,
+    kToModerator = 11,
+    kToHistory = 12,
+    kToContentOrigin = 13,
+  };
+
+  // Builds and shows the post screen for `post` (a post, or a comment whose post is meant);
+  // closing it leads by `actual`. A post known only by its id shows at once and fills in when
+  // its comments have come.
+  void view_thread(int actual);
+  // The rendered body of `post` (CR LF line ends); its document becomes `web`.
+  std::string get_post_text(const reddit::Thing& post);
+  // The live-thread button: follows or stops following the post's live thread in the stream.
+  void togglethread();
+  // "Unsave.": takes the post off the user's saved items.
+  void unsave();
+  // The screen's 100-millisecond timer: fills the comment tree once the comments have come.
+  void comment_timer();
+  // The post's media as the media list shows them.
+  std::vector<post::MediaItem> extract_post_media(const reddit::Thing& post) const;
+
+  // Alt+Left and Alt+Right: the post before or after the open one in the post list.
+  void prevpost();
+  void nextpost();
+  // "Close." and Escape: the post opened before this one, else the screen the first came from.
+  void endpost();
+  // The close-all button and Shift+Escape: straight back to where the first post came from.
+  void endpost2();
+  // The post screen's keys, stored in the panel's accel_tbl. The parts that own further keys
+  // of the screen (votes, replies, quick information, refresh) add theirs here.
+  void bind_comments(Screen* panel);
+
+  // The comment loader's post has come: a screen built for a post known only by its id is
+  // built again with the post itself. False when a new load had to start instead.
+  bool post_arrived(const reddit::Thing& fetched);
+
+  // ---- Fields -------------------------------------------------------------------------------
+  int actual = kToPostList;
+  reddit::Thing post;        // the post shown (or about to be)
+  reddit::Thing cpost;       // the post (or, on the comment screen, the comment) acted on
+  std::string comment_sort;  // the sort the post's comments are fetched with
+  wxWeakRef<Screen> postpanel;
+  wxWeakRef<ui::ReportList> postinfo;             // "Post Information."
+  wxWeakRef<RenderedText> tt1;                    // the post's text field (none for a blank text)
+  std::shared_ptr<const webhandler::parser> web;  // the document rendered last
+  std::vector<post::MediaItem> post_media;
+  wxWeakRef<wxDataViewListCtrl> media_list;
+  wxWeakRef<wxButton> savebutton;
+  wxWeakRef<wxButton> threadbutton;
+  wxWeakRef<wxButton> closebutton;
+  CommentTree* comments = nullptr;      // the comment tree; null while no post screen is open
+  wxDataViewItem root;                  // its invisible root
+  std::unique_ptr<wxTimer> post_timer;  // the screen's own timer
+
+  // Where closing leads for the return codes of screens that other parts own: the owner
+  // registers a function that shows its screen and focuses it, false when it cannot.
+  std::map<int, std::function<bool()>> post_return_screens;
+
+ private:
+  // Builds the screen for `post`; `load` starts the comment load and the timer.
+  void build_post_screen(bool load);
+  void add_information(wxWindow* body, wxSizer* row);
+  void add_text(wxWindow* body, wxSizer* row);
+  void add_media(wxWindow* body, wxSizer* row);
+  void add_buttons_before_comments(wxWindow* body, wxSizer* row);
+  void add_comment_tree(wxWindow* body, wxSizer* row);
+  void add_buttons_after_comments(wxWindow* body, wxSizer* row);
+  // Moves the focus as on opening: the text, else the media, else the comments.
+  void focus_first();
+  void remember_viewed(const reddit::Thing& shown);
+  // Asks whether to show a crosspost's original; true when the post became the original.
+  bool ask_crosspost();
+  // Leaves the post screen for the screen of return code `code`.
+  void return_to(int code);
+  // Replaces the open post screen with one for `target`.
+  void step_to(const reddit::Thing& target);
+  void drop_screen();
+};

@@ -1,0 +1,82 @@
+// A signed-in main window over the stand-in Reddit, for opening posts.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comments/comment_tree.h"
+#include "core/core_fixture.h"
+#include "core/key_press.h"
+#include "reddit/api.h"
+#include "standin/server.h"
+
+class PostTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    server = std::make_unique<standin::Server>();
+    reddit::Config c;
+    c.web_root = server->web_root();
+    c.api_root = server->api_root();
+    c.client_id = standin::Server::kClientId;
+    c.client_secret = standin::Server::kClientSecret;
+    c.timeout_ms = 10000;
+    g.reddit = std::make_shared<reddit::Client>(c, server->issue_refresh_token());
+    w = make_window();
+    w->setup_main();
+    harness::pump();
+  }
+  void TearDown() override {
+    if (w->post_timer) w->post_timer->Stop();
+    thread_pool.id2 = -1;
+    comment_slot.clear();
+    g.reddit.reset();
+    g.subr = nullptr;
+    thread_pool.id1 = -1;
+    g.subrc.clear();
+    g.viewed.clear();
+    g.saved.clear();
+    g.virtual_comment_tree = false;
+    g.livethreads.set({});
+    CoreTest::TearDown();
+  }
+
+  // The post as a listing hands it over.
+  reddit::Post fetch(const std::string& id) {
+    return reddit::Post(reddit::info(*g.reddit, {"t3_" + id}).at(0));
+  }
+  void open(const reddit::Thing& post, int code = PostScreens::kToHome) {
+    w->post = post;
+    w->view_thread(code);
+    harness::pump();
+  }
+  // Waits until the comments have filled the tree's top level.
+  bool comments_loaded(int timeout_ms = 5000) {
+    return harness::wait_until(
+        [this] { return w->comments && w->comments->GetChildrenCount(w->root) > 0; }, timeout_ms);
+  }
+  std::vector<std::string> top_rows() const {
+    std::vector<std::string> out;
+    if (!w->comments) return out;
+    for (const auto& item : w->comments->GetChildren(w->root))
+      out.push_back(w->comments->GetItemText(item).utf8_string());
+    return out;
+  }
+  std::vector<std::string> info_rows() const {
+    std::vector<std::string> out;
+    for (long i = 0; i < w->postinfo->GetItemCount(); ++i)
+      out.push_back(w->postinfo->GetItemText(i).utf8_string());
+    return out;
+  }
+  // Serves `thread` (the JSON of a comments/{id} reply) for post `id`.
+  void serve(const std::string& id, const nlohmann::json& thread, int delay_ms = 0) {
+    server->fail("GET", "comments/" + id,
+                 {.status = 200, .body = thread.dump(), .delay_ms = delay_ms});
+  }
+
+  std::unique_ptr<standin::Server> server;
+  Mywin* w = nullptr;
+};

@@ -1,0 +1,164 @@
+// Stepping between the posts of the post list, closing, and the way back.
+#include <wx/button.h>
+
+#include "post/logic/post_info.h"
+#include "post_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class PostSteps : public PostTest {
+ protected:
+  void SetUp() override {
+    PostTest::SetUp();
+    for (const char* id : {"p1rule", "p2orca", "p3link", "p4py"}) g.subrc.push_back(fetch(id));
+  }
+  std::string close_all_label() {
+    auto* b = dynamic_cast<wxButton*>(w->closebutton.get());
+    return b ? b->GetLabel().utf8_string() : "";
+  }
+};
+
+TEST_F(PostSteps, NextPostThenCloseWalksBackToTheOpener) {
+  open(g.subrc[1]);
+  EXPECT_EQ(close_all_label(), "Close.");
+  ASSERT_TRUE(press(w, wxACCEL_ALT, WXK_RIGHT));
+  ASSERT_TRUE(press(w, wxACCEL_ALT, WXK_RIGHT));
+  harness::pump();
+  EXPECT_EQ(w->post.id(), "p4py");
+  EXPECT_EQ(close_all_label(), "Close all 3 posts.");
+  ASSERT_TRUE(comments_loaded());
+
+  std::vector<std::string> shown;
+  for (int i = 0; i < 2; ++i) {
+    w->endpost();
+    harness::pump();
+    shown.push_back(w->post.id());
+  }
+  EXPECT_THAT(shown, ElementsAre("p3link", "p2orca"));
+  EXPECT_EQ(w->actual, PostScreens::kToHome);  // kept by every step
+  EXPECT_EQ(close_all_label(), "Close.");
+  w->endpost();
+  harness::pump();
+  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->homepanel.get()));
+  EXPECT_TRUE(focused_in(w, w->homelist));
+  EXPECT_TRUE(w->posthistory.empty());
+  EXPECT_EQ(w->comments, nullptr);
+  EXPECT_EQ(thread_pool.id2.load(), -1);
+}
+
+TEST_F(PostSteps, CloseAllGoesStraightBack) {
+  open(g.subrc[0], PostScreens::kToStream);
+  w->nextpost();
+  w->nextpost();
+  EXPECT_EQ(close_all_label(), "Close all 3 posts.");
+  ASSERT_TRUE(press(w, wxACCEL_SHIFT, WXK_ESCAPE));
+  harness::pump();
+  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->homepanel.get()));
+  EXPECT_TRUE(focused_in(w, w->stream));
+  EXPECT_TRUE(w->posthistory.empty());
+}
+
+TEST_F(PostSteps, TheEndsOfTheListRefuseToStep) {
+  open(g.subrc[0]);
+  harness::speech().clear();
+  ASSERT_TRUE(press(w, wxACCEL_ALT, WXK_LEFT));
+  EXPECT_THAT(harness::spoken(), ElementsAre("You can't go further back."));
+  EXPECT_EQ(w->post.id(), "p1rule");
+  w->endpost();
+  open(g.subrc[3]);
+  harness::speech().clear();
+  w->nextpost();
+  EXPECT_THAT(harness::spoken(), ElementsAre("You can't go further forward."));
+  // A post from elsewhere steps to the last post of the list, both ways.
+  w->endpost();
+  open(post::post_stub("elsewhere", "Somewhere else"));
+  w->prevpost();
+  EXPECT_EQ(w->post.id(), "p4py");
+  g.subrc.clear();
+  harness::speech().clear();
+  w->prevpost();
+  w->nextpost();
+  EXPECT_THAT(harness::spoken(),
+              ElementsAre("You can't go further back.", "You can't go further forward."));
+}
+
+TEST_F(PostSteps, TheHistoryKeepsTheLast49Posts) {
+  for (int i = 0; i < 50; ++i) {
+    w->post = post::post_stub("id" + std::to_string(i), "Post " + std::to_string(i));
+    w->view_thread(PostScreens::kToHome);
+    w->endpost();
+  }
+  harness::pump();
+  ASSERT_EQ(g.viewed.size(), 49u);
+  EXPECT_EQ(g.viewed.front().first, "id1");
+  EXPECT_EQ(g.viewed.back(), (std::pair<std::string, std::string>{"id49", "Post 49"}));
+  // Opening a post again moves it to the end instead of repeating it.
+  open(post::post_stub("id10", "Post 10"));
+  EXPECT_EQ(g.viewed.size(), 49u);
+  EXPECT_EQ(g.viewed.back().first, "id10");
+}
+
+}  // namespace
+
+#include "compose/ask.h"
+#include "listings/logic/sources.h"
+
+namespace {
+
+TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
+  w->homepanel->Hide();
+  g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "Blind");
+  w->browse_sub(ListingScreens::kBackToHome);
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return w->creddit && w->creddit->FindItem(0, listings::kLoadMore) >= 0; }));
+  long row = -1;
+  for (size_t i = 0; i < g.subrc.size(); ++i)
+    if (g.subrc[i].id() == "p2orca") row = static_cast<long>(i);
+  ASSERT_GE(row, 0);
+  w->creddit->SetCurrent(row);
+  w->creddit->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->creddit); }));
+  press_real_key(w, GDK_KEY_Return, GdkModifierType(0));
+  harness::pump();
+
+  EXPECT_EQ(w->post.id(), "p2orca");
+  EXPECT_EQ(w->actual, PostScreens::kToPostList);
+  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->postpanel.get()));
+  EXPECT_FALSE(w->subredditpanel->IsShown());
+  ASSERT_TRUE(comments_loaded());
+
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  harness::pump();
+  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->subredditpanel.get()));
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->creddit); }));
+  EXPECT_EQ(w->creddit->GetFocusedItem(), row);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostTest, APastedLinkOpensItsPostAndCloseGoesHome) {
+  {
+    harness::Dialogs expected;
+    expected.dialog<mkm>(
+        [](mkm& d) {
+          d.SetValue("https://www.reddit.com/r/Blind/comments/p2orca/orca/");
+          return wxID_OK;
+        },
+        "the link prompt");
+    w->run_reddit("Paste post link.");
+  }
+  ASSERT_TRUE(comments_loaded());
+  EXPECT_EQ(w->post.str("title"), "Orca keeps reading the wrong line");
+  EXPECT_EQ(w->actual, PostScreens::kToHome);
+  EXPECT_FALSE(w->homepanel->IsShown());
+  w->endpost();
+  harness::pump();
+  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->homepanel.get()));
+  EXPECT_TRUE(focused_in(w, w->homelist));
+}
+
+}  // namespace
