@@ -5,8 +5,10 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/audio.h"
