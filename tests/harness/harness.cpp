@@ -177,8 +177,43 @@ std::string accessibility_dump() {
   // Test processes run side by side on one bus: this one gets a name of its own.
   std::string name = "olvo-test-" + std::to_string(getpid());
   g_set_prgname(name.c_str());
-  RunResult r = run_pumping({"/usr/bin/python3", tool, name}, 60000);
+  // A busy shared bus may drop a first attempt; the application line shows a dump worked.
+  RunResult r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    r = run_pumping({"/usr/bin/python3", tool, name}, 60000);
+    if (r.output.find("application \"" + name + "\"") != std::string::npos) break;
+    pump(500);
+  }
   return r.output;
+}
+
+bool in_private_accessibility_session() {
+  const char* inside = std::getenv("OLVO_A11Y_SESSION");
+  return inside && std::string(inside) == "1";
+}
+
+RunResult run_test_in_private_accessibility_session(const std::string& full_test_name) {
+  std::error_code ec;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  setenv("OLVO_A11Y_SESSION", "1", 1);
+  setenv("OLVO_OWN_DISPLAY", "1", 1);
+  setenv("GNOME_ACCESSIBILITY", "1", 1);
+  unsetenv("NO_AT_BRIDGE");
+  // The paths travel as arguments, never inside the script text.
+  const char* script = R"(
+    for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+      [ -x "$l" ] && { "$l" --launch-immediately >/dev/null 2>&1 & break; }
+    done
+    for i in $(seq 100); do
+      gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus           --method org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    exec "$@")";
+  RunResult r = run_pumping({"dbus-run-session", "--", "sh", "-c", script, "olvo-a11y", self,
+                             "--gtest_filter=" + full_test_name},
+                            120000);
+  unsetenv("OLVO_A11Y_SESSION");
+  return r;
 }
 
 }  // namespace harness

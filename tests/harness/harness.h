@@ -118,7 +118,16 @@ void write_file(const std::string& path, const std::string& text);
 bool have_session_bus();
 
 // The accessibility tree of this process, one object a line: role "name" [states] text='…'.
+// Steadiest inside a private accessibility session (below).
 std::string accessibility_dump();
+
+// Accessibility tests run in a session of their own: this binary is started again for the one
+// test, under dbus-run-session with its own accessibility bus, so that no other program on a
+// shared bus can slow it down or take the bus with it. Put at the top of such a test:
+//   HARNESS_IN_ACCESSIBILITY_SESSION();
+// Outside the private session it runs the test there, reports its result and returns.
+bool in_private_accessibility_session();
+RunResult run_test_in_private_accessibility_session(const std::string& full_test_name);
 
 }  // namespace harness
 
@@ -129,4 +138,16 @@ std::string accessibility_dump();
       if (std::getenv("OLVO_REQUIRE_SESSION")) FAIL() << "no private session bus";   \
       GTEST_SKIP() << "needs the session bus: run it through scripts/test";          \
     }                                                                                \
+  } while (0)
+
+#define HARNESS_IN_ACCESSIBILITY_SESSION()                                                  \
+  do {                                                                                      \
+    if (!harness::in_private_accessibility_session()) {                                     \
+      const auto* info = testing::UnitTest::GetInstance()->current_test_info();             \
+      harness::RunResult r = harness::run_test_in_private_accessibility_session(            \
+          std::string(info->test_suite_name()) + "." + info->name());                       \
+      EXPECT_EQ(r.status, 0) << r.output;                                                   \
+      EXPECT_NE(r.output.find("[  PASSED  ] 1 test."), std::string::npos) << r.output;      \
+      return;                                                                               \
+    }                                                                                       \
   } while (0)

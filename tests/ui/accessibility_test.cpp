@@ -17,7 +17,7 @@ using testing::Not;
 namespace {
 
 TEST(Accessibility, ListTreeAndTextReachTheScreenReader) {
-  HARNESS_REQUIRE_SESSION_BUS();
+  HARNESS_IN_ACCESSIBILITY_SESSION();
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Accessibility");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   auto* list = new ui::ReportList(frame, wxID_ANY, "Accounts", "Accounts.");
