@@ -4,6 +4,11 @@
 
 #include "comments/virtual_comment_tree.h"
 
+namespace {
+// Wide enough for a comment's line; longer lines scroll sideways.
+constexpr int kColumnWidth = 900;
+}  // namespace
+
 TreeA11y::Status TreeA11y::GetHelpText(int child_id, wxString* text) const {
   text->clear();
   if (child_id == 0) {
@@ -20,6 +25,14 @@ TreeA11y::Status TreeA11y::GetHelpText(int child_id, wxString* text) const {
 
 ToolkitCommentTree::ToolkitCommentTree(wxWindow* parent, const wxString& name)
     : ui::TreeBase(parent, wxID_ANY, name), a11y_(*this) {
+  // Rows of one height: the native tree then need not measure every row of a big level.
+  GtkTreeView* view = GTK_TREE_VIEW(GtkGetTreeView());
+  for (guint i = 0; i < gtk_tree_view_get_n_columns(view); ++i) {
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(view, static_cast<gint>(i));
+    gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_fixed_width(column, kColumnWidth);
+  }
+  gtk_tree_view_set_fixed_height_mode(view, TRUE);
   Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, [this](wxDataViewEvent& e) {
     wxDataViewItem item = e.GetItem();
     if (IsValid(item)) {
@@ -74,14 +87,47 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
                                                             std::vector<NewRow> rows) {
   std::vector<wxDataViewItem> out;
   out.reserve(rows.size());
-  Freeze();
+  if (parent.IsOk() && !IsValid(parent)) {
+    for (auto& row : rows) delete row.data;
+    return out;
+  }
+  DropPlaceholder(parent);
+  // The native tree looks a parent's whole level up again for every row added to it, which
+  // grows with the cube of a level's size; rows added to the store alone, and the tree told
+  // once, take a moment. Expanded rows are opened again afterwards.
+  wxDataViewTreeStore* store = GetStore();
+  std::vector<wxDataViewItem> open = ExpandedItems();
+  const wxDataViewItem selected = ui::TreeBase::GetSelection();
+  const wxDataViewItem current = GetCurrentItem();
+  store->IncRef();
+  quiet_ = true;
+  AssociateModel(nullptr);
   for (auto& row : rows) {
-    wxDataViewItem item = AppendItem(parent, row.text, row.data);
-    if (row.has_children) SetItemHasChildren(item, true);
+    wxDataViewItem item = store->AppendContainer(parent, row.text, wxNullIcon, wxNullIcon, row.data);
+    items_.insert(item.GetID());
+    if (row.has_children) placeholders_.insert(store->AppendContainer(item, wxEmptyString).GetID());
     out.push_back(item);
   }
-  Thaw();
+  AssociateModel(store);
+  store->DecRef();
+  for (const auto& item : open) ui::TreeBase::Expand(item);
+  if (selected.IsOk()) Select(selected);
+  if (current.IsOk()) SetCurrentItem(current);
+  quiet_ = false;
   return out;
+}
+
+std::vector<wxDataViewItem> ToolkitCommentTree::ExpandedItems() const {
+  std::vector<wxDataViewItem> out;
+  std::vector<wxDataViewItem> stack = GetChildren(wxDataViewItem());
+  while (!stack.empty()) {
+    wxDataViewItem item = stack.back();
+    stack.pop_back();
+    if (!ui::TreeBase::IsExpanded(item)) continue;
+    out.push_back(item);
+    for (const auto& child : GetChildren(item)) stack.push_back(child);
+  }
+  return out;  // parents before their children, so that every row opened again is shown
 }
 
 void ToolkitCommentTree::Forget(const wxDataViewItem& item) {

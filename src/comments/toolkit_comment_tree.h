@@ -88,6 +88,8 @@ class ToolkitCommentTree : public ui::TreeBase, public CommentTree {
   void DropPlaceholder(const wxDataViewItem& item);
   void Forget(const wxDataViewItem& item);  // the item and its branch leave the sets
   void UpdateDescription();
+  // The rows that are open, parents before their children.
+  std::vector<wxDataViewItem> ExpandedItems() const;
 
   TreeA11y a11y_;
   std::unordered_set<void*> items_;

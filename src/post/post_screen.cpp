@@ -8,6 +8,8 @@
 
 #include "accounts/discard.h"
 #include "comments/comment_tree.h"
+#include "comments/logic/comment_rows.h"
+#include "comments/toolkit_comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/mywin.h"
@@ -254,6 +256,14 @@ void PostScreens::add_comment_tree(wxWindow* body, wxSizer* row) {
   CommentTree* tree = make_comment_tree(body, g.virtual_comment_tree, "Comments.");
   tree->GetWindow()->SetMinSize(wxSize(400, 400));
   tree->on_expand = [w](const wxDataViewItem& item) { w->expanded(item); };
+  if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
+    // What a screen reader may ask of a row: the comment's line without its author.
+    toolkit->help_line = [](const CommentRowData& row) {
+      return wxString::FromUTF8(comments::comment_line(*row.thread(), *row.node(),
+                                                       format_settings_from_g(), std::nullopt,
+                                                       false));
+    };
+  }
   // The tree goes with its screen; what is left of it must not be driven any more.
   tree->GetWindow()->Bind(wxEVT_DESTROY, [this, tree](wxWindowDestroyEvent& e) {
     e.Skip();
@@ -365,6 +375,8 @@ void PostScreens::togglethread() {
 }
 
 void PostScreens::drop_screen() {
+  // The closed post's comments go with its screen.
+  win()->comment_thread.reset();
   comments = nullptr;
   root = {};
   tt1 = nullptr;

@@ -215,3 +215,22 @@ TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adding a level keeps what was open and selected.
+TEST_P(CommentTreeTest, AppendingALevelKeepsOpenRowsAndTheSelection) {
+  tree->Expand(a);
+  tree->Expand(a1);
+  tree->SelectItem(a1x);
+  selections.clear();
+  std::vector<CommentTree::NewRow> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back({wxString::Format("c%d", i), nullptr, false});
+  tree->AppendItems(c, std::move(rows));
+  tree->Expand(c);
+  EXPECT_THAT(shown(*tree), ElementsAre("A", "A1", "A1x", "A2", "B", "C", "c0", "c1", "c2"));
+  EXPECT_EQ(tree->GetSelection(), a1x);
+  EXPECT_TRUE(selections.empty());
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// A post with 10,000 comments (5,000 at the top level, each with one reply) served by the
+// stand-in Reddit, opened in a real wx application: the time from Enter to a selectable first
+// comment row, how much the program's memory grows against the size of the comment JSON, for
+// both comment trees; then holding Down through 1,000 rows of the self-voicing tree.
+// Needs a display: run it under xvfb-run.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <wx/app.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "comments/comment_tree.h"
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/key_press.h"
+#include "core/mywin.h"
+#include "platform/backends.h"
+#include "platform/speech.h"
+#include "reddit/api.h"
+#include "standin/server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override {
+    SetExitOnFrameDelete(false);
+    return true;
+  }
+};
+
+void pump() {
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->Yield(true);
+}
+
+template <class Done>
+bool pump_until(Done done, double seconds = 30) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    pump();
+  }
+  return true;
+}
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Resident memory of the process, after returning what the allocator holds free.
+double resident_bytes() {
+  malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+double heap_bytes() {
+  malloc_trim(0);
+  return double(mallinfo2().uordblks);
+}
+
+Mywin* window = nullptr;
+std::string big_post;
+size_t json_bytes = 0;
+
+// The thread as comments/{id} answers it, from the stand-in's own comments, without the
+// stand-in's page limit.
+std::string seed_big_thread(standin::Server& server) {
+  return server.with_world([](standin::World& w) {
+    w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
+    std::string post = w.add_post({{"subreddit", "bench"},
+                                   {"title", "A thread with 10,000 comments"},
+                                   {"selftext", "Generated for trying long comment trees."},
+                                   {"author", "thread_starter"}});
+    const char* authors[] = {"amber_owl", "basil_fox", "cedar_wren", "dune_hare", "elm_finch"};
+    auto listing = [](json children) {
+      return json{{"kind", "Listing"},
+                  {"data",
+                   {{"modhash", ""}, {"children", children}, {"after", nullptr},
+                    {"before", nullptr}}}};
+    };
+    json top = json::array();
+    for (int i = 0; i < 5000; ++i) {
+      std::string id = w.add_comment(
+          "t3_" + post, {{"author", authors[i % 5]},
+                         {"body", "Comment number " + std::to_string(2 * i + 1) +
+                                      " has a few words to say about screen readers."},
+                         {"score", i % 50}});
+      std::string reply = w.add_comment(
+          "t1_" + id, {{"author", authors[(i + 2) % 5]},
+                       {"body", "Comment number " + std::to_string(2 * i + 2) + " answers it."}});
+      json r = w.thing("t1_" + reply);
+      r["data"]["depth"] = 1;
+      json t = w.thing("t1_" + id);
+      t["data"]["depth"] = 0;
+      t["data"]["replies"] = listing(json::array({r}));
+      top.push_back(std::move(t));
+    }
+    json reply = json::array({w.listing({"t3_" + post}, "", 1), listing(top)});
+    return post + "\n" + reply.dump();
+  });
+}
+
+void open_and_wait(const reddit::Thing& post) {
+  window->post = post;
+  window->view_thread(PostScreens::kToPostList);
+  pump_until([] {
+    return window->comments && window->comments->GetSelection().IsOk() &&
+           window->comments->GetChildrenCount(window->root) > 0;
+  });
+}
+
+void BM_OpenPostWith10000Comments(benchmark::State& state) {
+  g.virtual_comment_tree = state.range(0) == 1;
+  reddit::Thing post = reddit::info(*g.reddit, {"t3_" + big_post}).at(0);
+  // Once before measuring: the first screen of a kind makes what every later one shares.
+  open_and_wait(post);
+  window->endpost();
+  pump();
+  double rss_growth = 0, heap_growth = 0, rows = 0;
+  for (auto _ : state) {
+    const double rss0 = resident_bytes(), heap0 = heap_bytes();
+    const auto start = Clock::now();
+    open_and_wait(post);
+    state.SetIterationTime(since(start));
+    rss_growth = resident_bytes() - rss0;
+    heap_growth = heap_bytes() - heap0;
+    rows = window->comments->GetChildrenCount(window->root);
+    window->endpost();
+    pump();
+  }
+  state.counters["json_MB"] = double(json_bytes) / 1e6;
+  state.counters["top_rows"] = rows;
+  state.counters["rss_growth_x_json"] = rss_growth / double(json_bytes);
+  state.counters["heap_growth_x_json"] = heap_growth / double(json_bytes);
+}
+BENCHMARK(BM_OpenPostWith10000Comments)
+    ->ArgName("self_voicing")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Down held in the self-voicing tree: every key press moves, announces and interrupts.
+void BM_HoldDownThrough1000Rows(benchmark::State& state) {
+  g.virtual_comment_tree = true;
+  open_and_wait(reddit::info(*g.reddit, {"t3_" + big_post}).at(0));
+  wxWindow* tree = window->comments->GetWindow();
+  tree->SetFocus();
+  pump_until([&] { return focused_in(window, tree); });
+  auto speech = std::make_shared<platform::RecordingSpeech>();
+  platform::set_speech(speech);
+  double slowest = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      const auto key = Clock::now();
+      press_real_key(window, GDK_KEY_Down, GdkModifierType(0));
+      pump();
+      slowest = std::max(slowest, since(key));
+    }
+  }
+  size_t interrupting = 0;
+  for (const auto& u : speech->utterances()) interrupting += u.interrupt;
+  state.counters["slowest_key_ms"] = slowest * 1000;
+  state.counters["announcements"] = double(speech->utterances().size());
+  state.counters["interrupting"] = double(interrupting);
+  state.SetItemsProcessed(state.iterations() * 1000);
+  window->endpost();
+  pump();
+}
+BENCHMARK(BM_HoldDownThrough1000Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto home = std::filesystem::temp_directory_path() / "olvo-bench-post";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  g.path = home.string();
+
+  wxApp::SetInstance(new BenchApp);
+  int wx_argc = 1;
+  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  platform::install_recording_backends();
+
+  standin::Server stand_in;
+  std::string seeded = seed_big_thread(stand_in);
+  big_post = seeded.substr(0, seeded.find('\n'));
+  std::string reply = seeded.substr(seeded.find('\n') + 1);
+  json_bytes = reply.size();
+  stand_in.fail("GET", "comments/" + big_post, {.status = 200, .body = std::move(reply)});
+  reddit::Config c;
+  c.web_root = stand_in.web_root();
+  c.api_root = stand_in.api_root();
+  c.client_id = standin::Server::kClientId;
+  c.client_secret = standin::Server::kClientSecret;
+  c.redirect_uri = standin::Server::kRedirectUri;
+  g.reddit = std::make_shared<reddit::Client>(c, stand_in.issue_refresh_token());
+
+  window = new Mywin(nullptr, "Olvo For Reddit");
+  g.cl = window;
+  window->setup_main();
+  window->SetSize(1200, 900);
+  pump();
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  thread_pool.id2 = -1;
+  g.reddit = nullptr;
+  window->Destroy();
+  pump();
+  wxEntryCleanup();
+  std::filesystem::remove_all(home);
+  return 0;
+}
