@@ -84,18 +84,18 @@ std::string seed_big_thread(standin::Server& server) {
                                    {"author", "thread_starter"}});
     const char* authors[] = {"amber_owl", "basil_fox", "cedar_wren", "dune_hare", "elm_finch"};
     auto listing = [](json children) {
-      return json{{"kind", "Listing"},
-                  {"data",
-                   {{"modhash", ""}, {"children", children}, {"after", nullptr},
-                    {"before", nullptr}}}};
+      return json{
+          {"kind", "Listing"},
+          {"data",
+           {{"modhash", ""}, {"children", children}, {"after", nullptr}, {"before", nullptr}}}};
     };
     json top = json::array();
     for (int i = 0; i < 5000; ++i) {
-      std::string id = w.add_comment(
-          "t3_" + post, {{"author", authors[i % 5]},
-                         {"body", "Comment number " + std::to_string(2 * i + 1) +
-                                      " has a few words to say about screen readers."},
-                         {"score", i % 50}});
+      std::string id = w.add_comment("t3_" + post,
+                                     {{"author", authors[i % 5]},
+                                      {"body", "Comment number " + std::to_string(2 * i + 1) +
+                                                   " has a few words to say about screen readers."},
+                                      {"score", i % 50}});
       std::string reply = w.add_comment(
           "t1_" + id, {{"author", authors[(i + 2) % 5]},
                        {"body", "Comment number " + std::to_string(2 * i + 2) + " answers it."}});

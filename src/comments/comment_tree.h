@@ -14,19 +14,23 @@
 
 class wxWindow;
 
-// What a comment row carries: the comment or "more" item it shows and the thread it belongs to.
-// Read a comment's replies through replies() and reply_count() (see CommentThread).
+// What a comment row carries: the comment or "more" item it shows and the thread it belongs to,
+// through which the item and its replies are read (see CommentThread).
 class CommentRowData : public wxClientData {
  public:
   CommentRowData(std::shared_ptr<comments::CommentThread> thread, reddit::NodePtr node)
       : thread_(std::move(thread)), node_(std::move(node)) {}
 
-  const reddit::NodePtr& node() const { return node_; }
+  // The node, its item read.
+  const reddit::NodePtr& node() const {
+    if (thread_) thread_->read(node_);
+    return node_;
+  }
   const std::shared_ptr<comments::CommentThread>& thread() const { return thread_; }
   bool is_comment() const { return node_ && !node_->is_more; }
   bool is_more() const { return node_ && node_->is_more; }
-  reddit::Comment comment() const { return node_->comment(); }
-  reddit::More more() const { return node_->more(); }
+  reddit::Comment comment() const { return node()->comment(); }
+  reddit::More more() const { return node()->more(); }
 
   std::size_t reply_count() const {
     return thread_ ? thread_->reply_count(*node_) : node_->children.size();

@@ -103,7 +103,8 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
   quiet_ = true;
   AssociateModel(nullptr);
   for (auto& row : rows) {
-    wxDataViewItem item = store->AppendContainer(parent, row.text, wxNullIcon, wxNullIcon, row.data);
+    wxDataViewItem item =
+        store->AppendContainer(parent, row.text, wxNullIcon, wxNullIcon, row.data);
     items_.insert(item.GetID());
     if (row.has_children) placeholders_.insert(store->AppendContainer(item, wxEmptyString).GetID());
     out.push_back(item);

@@ -259,9 +259,8 @@ void PostScreens::add_comment_tree(wxWindow* body, wxSizer* row) {
   if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
     // What a screen reader may ask of a row: the comment's line without its author.
     toolkit->help_line = [](const CommentRowData& row) {
-      return wxString::FromUTF8(comments::comment_line(*row.thread(), *row.node(),
-                                                       format_settings_from_g(), std::nullopt,
-                                                       false));
+      return wxString::FromUTF8(comments::comment_line(
+          *row.thread(), *row.node(), format_settings_from_g(), std::nullopt, false));
     };
   }
   // The tree goes with its screen; what is left of it must not be driven any more.

@@ -23,17 +23,24 @@ std::string read(const std::string& path) {
   return text.str();
 }
 
+// How a walk reads a forest: a node's item, its children and its number of replies.
+struct Reader {
+  std::function<const reddit::Thing&(const NodePtr&)> item;
+  std::function<const std::vector<NodePtr>&(const NodePtr&)> children;
+  std::function<size_t(const NodePtr&)> count;
+};
+
 // One line per item, depth first: indentation, full name, kind and number of replies.
-std::string outline(const std::vector<NodePtr>& nodes,
-                    const std::function<const std::vector<NodePtr>&(const NodePtr&)>& children,
-                    const std::function<size_t(const NodePtr&)>& count, int depth = 0) {
+std::string outline(const std::vector<NodePtr>& nodes, const Reader& read, int depth = 0) {
   std::string out;
   for (const auto& n : nodes) {
-    out += std::string(depth, ' ') + n->thing.fullname() + (n->is_more ? " more " : " ") +
-           std::to_string(count(n)) + "\n";
-    const auto& kids = children(n);
+    // The count is asked for before the item and the level are read, as the tree does.
+    std::string count = std::to_string(read.count(n));
+    out += std::string(depth, ' ') + read.item(n).fullname() + (n->is_more ? " more " : " ") +
+           count + "\n";
+    const auto& kids = read.children(n);
     for (const auto& k : kids) EXPECT_EQ(k->parent, n.get());
-    out += outline(kids, children, count, depth + 1);
+    out += outline(kids, read, depth + 1);
   }
   return out;
 }
@@ -59,13 +66,14 @@ TEST(CommentThread, ReadsLikeTheWholeForestForEveryCorpusThread) {
     EXPECT_EQ(thread->post().data(), whole.post().data());
 
     std::string expected = outline(
-        whole.roots(), [](const NodePtr& n) -> const std::vector<NodePtr>& { return n->children; },
-        [](const NodePtr& n) { return n->children.size(); });
-    // Counts are asked for before each level is read, as the tree does.
+        whole.roots(), {[](const NodePtr& n) -> const reddit::Thing& { return n->thing; },
+                        [](const NodePtr& n) -> const std::vector<NodePtr>& { return n->children; },
+                        [](const NodePtr& n) { return n->children.size(); }});
     std::string got = outline(
         thread->top_level(),
-        [&](const NodePtr& n) -> const std::vector<NodePtr>& { return thread->replies(n); },
-        [&](const NodePtr& n) { return thread->reply_count(*n); });
+        {[&](const NodePtr& n) -> const reddit::Thing& { return thread->read(n); },
+         [&](const NodePtr& n) -> const std::vector<NodePtr>& { return thread->replies(n); },
+         [&](const NodePtr& n) { return thread->reply_count(*n); }});
     EXPECT_EQ(got, expected);
     // The data of every comment is as it came, apart from the replies that were cut out.
     auto all_whole = whole.flatten();
@@ -94,7 +102,13 @@ TEST(CommentThread, RepliesStayUnreadUntilAskedFor) {
   auto thread = CommentThread::from_text(text);
   ASSERT_EQ(thread->top_level().size(), 2u);
   const NodePtr& a = thread->top_level()[0];
+  EXPECT_FALSE(a->is_more);
+  EXPECT_EQ(a->comment().body(), "");  // not read yet
+  EXPECT_EQ(reddit::Comment(thread->peek(*a)).body(), "has \"replies\": {\"x\"} [");
+  EXPECT_EQ(a->comment().body(), "");
+  EXPECT_EQ(reddit::Comment(thread->read(a)).body(), "has \"replies\": {\"x\"} [");
   EXPECT_EQ(a->comment().body(), "has \"replies\": {\"x\"} [");
+  EXPECT_EQ(a->comment().fullname(), "t1_a");
   EXPECT_TRUE(a->children.empty());
   EXPECT_EQ(thread->reply_count(*a), 2u);
   EXPECT_TRUE(thread->has_replies(*a));
@@ -161,7 +175,7 @@ TEST_F(CommentThreadFetch, AsksForTheSortAndLimitAndNestsTheReplies) {
   EXPECT_EQ(asked[0].query_value("limit"), "2048");
   EXPECT_EQ(thread->post().title(), "Orca keeps reading the wrong line");
   std::vector<std::string> bodies;
-  for (const auto& n : thread->top_level()) bodies.push_back(n->comment().body());
+  for (const auto& n : thread->top_level()) bodies.push_back(thread->read(n).str("body"));
   EXPECT_THAT(bodies,
               testing::UnorderedElementsAre("Try restarting Orca.", "Same here since Tuesday."));
   for (const auto& n : thread->top_level())

@@ -5,18 +5,16 @@ namespace comments {
 std::string comment_line(const CommentThread& thread, const reddit::CommentNode& node,
                          const text::FormatSettings& settings, std::optional<bool> craw,
                          bool author2) {
-  const std::size_t replies = thread.reply_count(node);
-  if (replies == node.children.size()) return text::format_comment(node, settings, craw, author2);
-  // Replies not read yet: a stand-in of the node with as many (empty) places counts them.
-  reddit::CommentNode counted{node.thing, node.is_more, node.parent, {}};
-  counted.children.resize(replies);
+  // The line counts the node's children; replies not read yet have places kept empty.
+  reddit::CommentNode counted{thread.peek(node), node.is_more, node.parent, {}};
+  counted.children.resize(thread.reply_count(node));
   return text::format_comment(counted, settings, craw, author2);
 }
 
 RowSpec row_for(const CommentThread& thread, const reddit::CommentNode& node,
                 const text::FormatSettings& settings, bool top_level) {
   if (node.is_more) {
-    const std::size_t ids = node.more().children().size();
+    const std::size_t ids = reddit::More(thread.peek(node)).children().size();
     if (top_level) return {ids ? "Load more comments." : "continue this thread.", false};
     return {"Load more comments, (" + std::to_string(ids) + " available.", false};
   }

@@ -18,7 +18,7 @@ std::string_view without_prefix(std::string_view id) {
 std::shared_ptr<CommentThread> CommentThread::from_text(std::string text) {
   // A reply that is not JSON fails with the client's own error when its top level is parsed;
   // damage inside replies shows when they are read.
-  SplitListing split = split_replies(text, 1);
+  SplitListing split = split_replies(text, 1, true);
   std::string().swap(text);
   reddit::DocPtr doc = reddit::parse_document(split.stripped);
   std::string().swap(split.stripped);
@@ -26,7 +26,7 @@ std::shared_ptr<CommentThread> CommentThread::from_text(std::string text) {
 
   std::shared_ptr<CommentThread> thread(new CommentThread);
   thread->forest_ = reddit::CommentForest::from_reply(doc);
-  thread->keep_pending(thread->forest_.roots(), std::move(split.replies));
+  thread->keep_pending(thread->forest_.roots(), split);
   return thread;
 }
 
@@ -48,13 +48,33 @@ std::shared_ptr<CommentThread> CommentThread::fetch(reddit::Client& client,
   }
 }
 
-void CommentThread::keep_pending(const std::vector<reddit::NodePtr>& nodes,
-                                 std::vector<PendingReplies> texts) {
-  const size_t n = std::min(nodes.size(), texts.size());
+void CommentThread::keep_pending(const std::vector<reddit::NodePtr>& nodes, SplitListing& split) {
+  const size_t n = std::min(nodes.size(), split.replies.size());
   for (size_t i = 0; i < n; ++i) {
-    if (texts[i].text.empty()) continue;
-    pending_.emplace(nodes[i].get(), std::move(texts[i]));
+    if (!split.replies[i].text.empty())
+      pending_.emplace(nodes[i].get(), std::move(split.replies[i]));
+    if (i < split.items.size() && !split.items[i].empty())
+      unread_.emplace(nodes[i].get(), std::move(split.items[i]));
   }
+}
+
+reddit::Thing CommentThread::peek(const reddit::CommentNode& node) const {
+  auto it = unread_.find(&node);
+  if (it == unread_.end()) return node.thing;
+  try {
+    reddit::DocPtr doc = reddit::parse_document(it->second);
+    return reddit::Thing(doc, &doc->root);
+  } catch (const reddit::ApiError&) {
+    return node.thing;  // damaged in the reply: an empty comment
+  }
+}
+
+const reddit::Thing& CommentThread::read(const reddit::NodePtr& node) {
+  auto it = unread_.find(node.get());
+  if (it == unread_.end()) return node->thing;
+  node->thing = peek(*node);
+  unread_.erase(it);
+  return node->thing;
 }
 
 const std::vector<reddit::NodePtr>& CommentThread::replies(const reddit::NodePtr& node) {
@@ -69,7 +89,7 @@ const std::vector<reddit::NodePtr>& CommentThread::replies(const reddit::NodePtr
   try {
     reddit::DocPtr doc = reddit::parse_document(split.stripped);
     parsed = reddit::build_nodes(doc, doc->root, node.get());
-    keep_pending(parsed, std::move(split.replies));
+    keep_pending(parsed, split);
   } catch (const reddit::ApiError&) {
     // Replies damaged in the reply read as none; the rest of the thread stays readable.
   }

@@ -11,13 +11,16 @@ namespace {
 // pieces then reports.
 class Walker {
  public:
-  explicit Walker(std::string_view text) : s_(text) {}
+  Walker(std::string_view text, bool take_items) : s_(text), take_items_(take_items) {}
 
+  // A piece of the text replaced by `with`.
   struct Cut {
     size_t begin, end;
+    std::string_view with;
   };
   std::vector<Cut> cuts;
   std::vector<PendingReplies> replies;
+  std::vector<std::string> items;
 
   // The comment listing: the root itself, or element `index` of the root array.
   void run(int index) {
@@ -122,44 +125,69 @@ class Walker {
     });
   }
 
-  // One item of the listing: its replies are cut out and kept.
+  // One item of the listing: its replies are cut out and kept; a comment taken whole leaves {}.
   size_t item(size_t at) {
     PendingReplies pending;
+    bool more = false;
+    std::vector<Cut> inner_cuts;
     size_t end = object(at, [&](std::string_view key, size_t value) {
+      if (key == "kind") {
+        size_t kind_end = skip(value);
+        more = s_.substr(value, kind_end - value) == "\"more\"";
+        return kind_end;
+      }
       if (key != "data") return skip(value);
       return object(value, [&](std::string_view inner, size_t v) {
         if (inner != "replies" || !at_char(v, '{')) return skip(v);
         pending = {};
         size_t replies_end = listing(v, false, &pending.count);
         pending.text = s_.substr(v, replies_end - v);
-        cuts.push_back({v, replies_end});
+        inner_cuts.push_back({v, replies_end, "\"\""});
         return replies_end;
       });
     });
     replies.push_back(std::move(pending));
+    if (!take_items_ || more) {
+      cuts.insert(cuts.end(), inner_cuts.begin(), inner_cuts.end());
+      if (take_items_) items.emplace_back();
+      return end;
+    }
+    items.push_back(apply(s_.substr(0, end), at, inner_cuts));
+    cuts.push_back({at, end, "{}"});
     return end;
   }
 
+ public:
+  // The text from `from` on with `cuts` made in it.
+  static std::string apply(std::string_view text, size_t from, const std::vector<Cut>& cuts) {
+    size_t kept = text.size() - from;
+    for (const auto& c : cuts) kept -= c.end - c.begin;
+    std::string out;
+    out.reserve(kept + 2 * cuts.size());
+    size_t at = from;
+    for (const auto& c : cuts) {
+      out.append(text.substr(at, c.begin - at));
+      out.append(c.with);
+      at = c.end;
+    }
+    out.append(text.substr(at));
+    return out;
+  }
+
+ private:
   std::string_view s_;
+  bool take_items_;
 };
 
 }  // namespace
 
-SplitListing split_replies(std::string_view text, int listing_index) {
-  Walker walker(text);
+SplitListing split_replies(std::string_view text, int listing_index, bool take_items) {
+  Walker walker(text, take_items);
   walker.run(listing_index);
   SplitListing out;
   out.replies = std::move(walker.replies);
-  size_t kept = text.size();
-  for (const auto& c : walker.cuts) kept -= c.end - c.begin;
-  out.stripped.reserve(kept + 2 * walker.cuts.size());
-  size_t at = 0;
-  for (const auto& c : walker.cuts) {
-    out.stripped.append(text.substr(at, c.begin - at));
-    out.stripped.append("\"\"");
-    at = c.end;
-  }
-  out.stripped.append(text.substr(at));
+  out.items = std::move(walker.items);
+  out.stripped = Walker::apply(text, 0, walker.cuts);
   return out;
 }
 
