@@ -7,6 +7,8 @@
 namespace {
 // Wide enough for a comment's line; longer lines scroll sideways.
 constexpr int kColumnWidth = 900;
+// From this many rows on, a level is added to the store alone and the tree told once.
+constexpr size_t kBulkRows = 200;
 }  // namespace
 
 TreeA11y::Status TreeA11y::GetHelpText(int child_id, wxString* text) const {
@@ -35,12 +37,16 @@ ToolkitCommentTree::ToolkitCommentTree(wxWindow* parent, const wxString& name)
   gtk_tree_view_set_fixed_height_mode(view, TRUE);
   Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, [this](wxDataViewEvent& e) {
     wxDataViewItem item = e.GetItem();
-    if (IsValid(item)) {
-      if (on_expand) on_expand(item);
-      // Nothing came for a row that only looked expandable: it has no stand-in any more.
-      DropPlaceholder(item);
-    }
     e.Skip();
+    if (!IsValid(item)) return;
+    if (!Placeholder(item).IsOk()) {
+      if (on_expand && item != loaded_now_) on_expand(item);
+      return;
+    }
+    // The native tree is in the middle of opening the row, the worst moment to change its
+    // model: the row opens once its children have come, right after.
+    e.Veto();
+    CallAfter([this, item] { Expand(item); });
   });
   Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent& e) {
     e.Skip();
@@ -92,6 +98,16 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
     return out;
   }
   DropPlaceholder(parent);
+  if (rows.size() < kBulkRows) {
+    Freeze();
+    for (auto& row : rows) {
+      wxDataViewItem item = AppendItem(parent, row.text, row.data);
+      if (row.has_children) SetItemHasChildren(item, true);
+      out.push_back(item);
+    }
+    Thaw();
+    return out;
+  }
   // The native tree looks a parent's whole level up again for every row added to it, which
   // grows with the cube of a level's size; rows added to the store alone, and the tree told
   // once, take a moment. Expanded rows are opened again afterwards.
@@ -232,7 +248,15 @@ void ToolkitCommentTree::SelectItem(const wxDataViewItem& item) {
 }
 
 void ToolkitCommentTree::Expand(const wxDataViewItem& item) {
-  if (IsValid(item)) ui::TreeBase::Expand(item);
+  if (!IsValid(item)) return;
+  if (Placeholder(item).IsOk()) {
+    if (on_expand) on_expand(item);
+    // Nothing came for a row that only looked expandable: it has no stand-in any more.
+    DropPlaceholder(item);
+    loaded_now_ = item;  // its handler has just run: once is enough for this expansion
+  }
+  ui::TreeBase::Expand(item);
+  loaded_now_ = {};
 }
 
 void ToolkitCommentTree::Collapse(const wxDataViewItem& item) {

@@ -94,5 +94,6 @@ class ToolkitCommentTree : public ui::TreeBase, public CommentTree {
   TreeA11y a11y_;
   std::unordered_set<void*> items_;
   std::unordered_set<void*> placeholders_;
-  bool quiet_ = false;  // selection changes made by the tree itself are reported by it
+  bool quiet_ = false;         // selection changes made by the tree itself are reported by it
+  wxDataViewItem loaded_now_;  // the row being opened right after its children were added
 };

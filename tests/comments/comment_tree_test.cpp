@@ -7,6 +7,7 @@
 
 #include "comments/toolkit_comment_tree.h"
 #include "comments/virtual_comment_tree.h"
+#include "core/key_press.h"
 #include "harness/harness.h"
 
 namespace {
@@ -171,10 +172,6 @@ INSTANTIATE_TEST_SUITE_P(BothTrees, CommentTreeTest, testing::Values(false, true
                            return info.param ? "SelfVoicing" : "Toolkit";
                          });
 
-}  // namespace
-
-namespace {
-
 TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Tree");
   auto* tree = new ToolkitCommentTree(frame, "Comments.");
@@ -214,10 +211,6 @@ TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
   harness::pump();
 }
 
-}  // namespace
-
-namespace {
-
 // Adding a level keeps what was open and selected.
 TEST_P(CommentTreeTest, AppendingALevelKeepsOpenRowsAndTheSelection) {
   tree->Expand(a);
@@ -231,6 +224,20 @@ TEST_P(CommentTreeTest, AppendingALevelKeepsOpenRowsAndTheSelection) {
   EXPECT_THAT(shown(*tree), ElementsAre("A", "A1", "A1x", "A2", "B", "C", "c0", "c1", "c2"));
   EXPECT_EQ(tree->GetSelection(), a1x);
   EXPECT_TRUE(selections.empty());
+}
+
+// The user opens a row with the keyboard: its children come first, then it opens.
+TEST_P(CommentTreeTest, KeyboardOpensAMarkedRowWithItsChildren) {
+  tree->GetWindow()->SetFocus();
+  tree->SelectItem(a);
+  harness::pump(50);
+  ASSERT_TRUE(focused_in(frame, tree->GetWindow()));
+  // The native tree opens a row with Shift+Right (or the keypad plus).
+  press_real_key(frame, GDK_KEY_Right, GetParam() ? GdkModifierType(0) : GDK_SHIFT_MASK);
+  harness::pump(50);
+  EXPECT_TRUE(tree->IsExpanded(a));
+  EXPECT_THAT(expansions, ElementsAre("A"));
+  EXPECT_THAT(shown(*tree), ElementsAre("A", "A1", "A2", "B", "C"));
 }
 
 }  // namespace

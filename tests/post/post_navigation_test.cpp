@@ -1,6 +1,8 @@
 // Stepping between the posts of the post list, closing, and the way back.
 #include <wx/button.h>
 
+#include "compose/ask.h"
+#include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post_fixture.h"
 
@@ -100,13 +102,6 @@ TEST_F(PostSteps, TheHistoryKeepsTheLast49Posts) {
   EXPECT_EQ(g.viewed.back().first, "id10");
 }
 
-}  // namespace
-
-#include "compose/ask.h"
-#include "listings/logic/sources.h"
-
-namespace {
-
 TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
   w->homepanel->Hide();
   g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "Blind");
@@ -135,10 +130,6 @@ TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->creddit); }));
   EXPECT_EQ(w->creddit->GetFocusedItem(), row);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PostTest, APastedLinkOpensItsPostAndCloseGoesHome) {
   {
