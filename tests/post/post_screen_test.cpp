@@ -282,3 +282,26 @@ TEST_F(PostTest, TheAccessibilityLayerReadsTheOpenPost) {
 }
 
 }  // namespace
+namespace {
+
+// The self-voicing tree is one focusable control to the screen reader, with no rows in it.
+TEST_F(PostTest, TheSelfVoicingTreeIsOneControlToTheScreenReader) {
+  HARNESS_REQUIRE_SESSION_BUS();
+  g.virtual_comment_tree = true;
+  open(fetch("p2orca"));
+  ASSERT_TRUE(comments_loaded());
+  w->comments->GetWindow()->SetFocus();
+  harness::pump(200);
+  std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  // The line after the tree's is the next control's, at the same depth: the tree has no rows.
+  const std::string tree = "panel \"Comments.\" ['focusable', 'focused']\n";
+  size_t at = dump.find(tree);
+  ASSERT_NE(at, std::string::npos);
+  size_t line = dump.rfind('\n', at) + 1;
+  std::string indent = dump.substr(line, at - line);
+  EXPECT_EQ(dump.substr(at + tree.size(), indent.size() + 22), indent + "push button \"Refresh.\"");
+  EXPECT_THAT(dump, testing::Not(HasSubstr("Try restarting Orca.")));
+}
+
+}  // namespace
