@@ -14,35 +14,15 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/mywin.h"
+#include "gui_bench.h"
 #include "platform/backends.h"
 #include "standin/server.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override {
-    SetExitOnFrameDelete(false);
-    return true;
-  }
-};
-
-void pump() {
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->Yield(true);
-}
-
-template <class Done>
-bool pump_until(Done done, double seconds = 10) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    pump();
-  }
-  return true;
-}
+using gui_bench::Clock;
+using gui_bench::pump;
+using gui_bench::pump_until;
 
 standin::Server* server = nullptr;
 Mywin* window = nullptr;
@@ -79,7 +59,7 @@ int main(int argc, char** argv) {
   setenv("HOME", home.c_str(), 1);
   g.path = home.string();
 
-  wxApp::SetInstance(new BenchApp);
+  wxApp::SetInstance(new gui_bench::BenchApp);
   int wx_argc = 1;
   if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
   platform::install_recording_backends();
@@ -98,13 +78,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   });
-  reddit::Config c;
-  c.web_root = stand_in.web_root();
-  c.api_root = stand_in.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  c.redirect_uri = standin::Server::kRedirectUri;
-  g.reddit = std::make_shared<reddit::Client>(c, stand_in.issue_refresh_token());
+  g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
+                                              stand_in.issue_refresh_token());
   g.limit = 100;
   g.sort_preference = SortPreference::pair("hot", std::nullopt);
 

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/key_press.h"
 #include "core/mywin.h"
+#include "gui_bench.h"
 #include "platform/backends.h"
 #include "platform/speech.h"
 #include "reddit/api.h"
@@ -26,31 +27,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using gui_bench::Clock;
+using gui_bench::pump;
+using gui_bench::pump_until;
 using nlohmann::json;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override {
-    SetExitOnFrameDelete(false);
-    return true;
-  }
-};
-
-void pump() {
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->Yield(true);
-}
-
-template <class Done>
-bool pump_until(Done done, double seconds = 30) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    pump();
-  }
-  return true;
-}
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -189,7 +169,7 @@ int main(int argc, char** argv) {
   setenv("HOME", home.c_str(), 1);
   g.path = home.string();
 
-  wxApp::SetInstance(new BenchApp);
+  wxApp::SetInstance(new gui_bench::BenchApp);
   int wx_argc = 1;
   if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
   platform::install_recording_backends();
@@ -200,13 +180,8 @@ int main(int argc, char** argv) {
   std::string reply = seeded.substr(seeded.find('\n') + 1);
   json_bytes = reply.size();
   stand_in.fail("GET", "comments/" + big_post, {.status = 200, .body = std::move(reply)});
-  reddit::Config c;
-  c.web_root = stand_in.web_root();
-  c.api_root = stand_in.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  c.redirect_uri = standin::Server::kRedirectUri;
-  g.reddit = std::make_shared<reddit::Client>(c, stand_in.issue_refresh_token());
+  g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
+                                              stand_in.issue_refresh_token());
 
   window = new Mywin(nullptr, "Olvo For Reddit");
   g.cl = window;

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "comments/logic/comment_rows.h"
-#include "standin/server.h"
+#include "reddit/standin_fixture.h"
 
 namespace {
 
@@ -52,25 +52,19 @@ TEST(CommentRows, TextsAndMarksOfEachKindOfRow) {
             " - First (3 replies)");
 }
 
-TEST(CommentRows, LoadingHandsOverRowsOrTheFailure) {
-  standin::Server server;
-  reddit::Config c;
-  c.web_root = server.web_root();
-  c.api_root = server.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  reddit::Client client(c, server.issue_refresh_token());
-  text::FormatSettings settings;
+using CommentLoading = olvo_test::StandinTest;
 
-  auto loaded = comments::load_top_level(client, "p2orca", "top", 2048, settings, 7);
+TEST_F(CommentLoading, HandsOverRowsOrTheFailure) {
+  text::FormatSettings settings;
+  auto loaded = comments::load_top_level(*client, "p2orca", "top", 2048, settings, 7);
   EXPECT_EQ(loaded.generation, 7);
   EXPECT_FALSE(loaded.error);
   ASSERT_TRUE(loaded.thread);
   EXPECT_EQ(loaded.rows.size(), loaded.thread->top_level().size());
   EXPECT_THAT(loaded.rows, testing::Contains(RowSpec{"quiet_heron - Try restarting Orca.", true}));
 
-  server.fail("GET", "comments/p2orca", {.status = 503, .body = ""});
-  auto failed = comments::load_top_level(client, "p2orca", "top", 2048, settings, 8);
+  server->fail("GET", "comments/p2orca", {.status = 503, .body = ""});
+  auto failed = comments::load_top_level(*client, "p2orca", "top", 2048, settings, 8);
   EXPECT_TRUE(failed.error);
   EXPECT_FALSE(failed.thread);
   EXPECT_TRUE(failed.rows.empty());

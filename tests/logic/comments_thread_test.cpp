@@ -9,7 +9,7 @@
 #include "comments/logic/comment_thread.h"
 #include "reddit/document.h"
 #include "reddit/error.h"
-#include "standin/server.h"
+#include "reddit/standin_fixture.h"
 
 namespace {
 
@@ -151,21 +151,7 @@ TEST(CommentThread, TextThatIsNotJsonIsTheClientsBadJsonError) {
   }
 }
 
-class CommentThreadFetch : public testing::Test {
- protected:
-  void SetUp() override {
-    server = std::make_unique<standin::Server>();
-    reddit::Config c;
-    c.web_root = server->web_root();
-    c.api_root = server->api_root();
-    c.client_id = standin::Server::kClientId;
-    c.client_secret = standin::Server::kClientSecret;
-    c.timeout_ms = 5000;
-    client = std::make_unique<reddit::Client>(c, server->issue_refresh_token());
-  }
-  std::unique_ptr<standin::Server> server;
-  std::unique_ptr<reddit::Client> client;
-};
+using CommentThreadFetch = olvo_test::StandinTest;
 
 TEST_F(CommentThreadFetch, AsksForTheSortAndLimitAndNestsTheReplies) {
   auto thread = CommentThread::fetch(*client, "t3_p2orca", "new", 2048);

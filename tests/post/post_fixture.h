@@ -11,20 +11,15 @@
 #include "core/core_fixture.h"
 #include "core/key_press.h"
 #include "reddit/api.h"
-#include "standin/server.h"
+#include "reddit/standin_fixture.h"
 
 class PostTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    reddit::Config c;
-    c.web_root = server->web_root();
-    c.api_root = server->api_root();
-    c.client_id = standin::Server::kClientId;
-    c.client_secret = standin::Server::kClientSecret;
-    c.timeout_ms = 10000;
-    g.reddit = std::make_shared<reddit::Client>(c, server->issue_refresh_token());
+    g.reddit = std::make_shared<reddit::Client>(olvo_test::standin_config(*server),
+                                                server->issue_refresh_token());
     w = make_window();
     w->setup_main();
     harness::pump();

@@ -1,0 +1,50 @@
+// What the benchmarks of whole screens share: a wx application without a main window of its
+// own, running its events by hand, and a client for the stand-in Reddit.
+#pragma once
+
+#include <wx/app.h>
+
+#include <chrono>
+
+#include "reddit/client.h"
+#include "standin/server.h"
+
+namespace gui_bench {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override {
+    SetExitOnFrameDelete(false);
+    return true;
+  }
+};
+
+inline void pump() {
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->Yield(true);
+}
+
+// Runs the events until `done` holds; false when `seconds` passed first.
+template <class Done>
+bool pump_until(Done done, double seconds = 10) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    pump();
+  }
+  return true;
+}
+
+inline reddit::Config standin_config(const standin::Server& server) {
+  reddit::Config c;
+  c.web_root = server.web_root();
+  c.api_root = server.api_root();
+  c.client_id = standin::Server::kClientId;
+  c.client_secret = standin::Server::kClientSecret;
+  c.redirect_uri = standin::Server::kRedirectUri;
+  return c;
+}
+
+}  // namespace gui_bench
