@@ -5,7 +5,11 @@
 #include <wx/app.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
+#include "core/g.h"
+#include "platform/backends.h"
 #include "reddit/client.h"
 #include "standin/server.h"
 
@@ -35,6 +39,21 @@ bool pump_until(Done done, double seconds = 10) {
     pump();
   }
   return true;
+}
+
+// Starts the application in a home of its own (`name` under the temporary folder), so that the
+// single-instance lock and the data folder stay out of the user's, with recording speech and
+// sound. Returns the home, or an empty path when the application could not start.
+inline std::filesystem::path start(char** argv, const std::string& name) {
+  const auto home = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  g.path = home.string();
+  wxApp::SetInstance(new BenchApp);
+  int wx_argc = 1;
+  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return {};
+  platform::install_recording_backends();
+  return home;
 }
 
 inline reddit::Config standin_config(const standin::Server& server) {

@@ -53,16 +53,8 @@ BENCHMARK(BM_OpenSubredditWith100Posts)->UseManualTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A home of its own: the single-instance lock and the data folder stay out of the user's.
-  const auto home = std::filesystem::temp_directory_path() / "olvo-bench-listings";
-  std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  g.path = home.string();
-
-  wxApp::SetInstance(new gui_bench::BenchApp);
-  int wx_argc = 1;
-  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  platform::install_recording_backends();
+  const auto home = gui_bench::start(argv, "olvo-bench-listings");
+  if (home.empty()) return 1;
 
   standin::Server stand_in;
   server = &stand_in;

@@ -164,15 +164,8 @@ BENCHMARK(BM_HoldDownThrough1000Rows)->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto home = std::filesystem::temp_directory_path() / "olvo-bench-post";
-  std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  g.path = home.string();
-
-  wxApp::SetInstance(new gui_bench::BenchApp);
-  int wx_argc = 1;
-  if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  platform::install_recording_backends();
+  const auto home = gui_bench::start(argv, "olvo-bench-post");
+  if (home.empty()) return 1;
 
   standin::Server stand_in;
   std::string seeded = seed_big_thread(stand_in);
