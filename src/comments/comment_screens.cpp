@@ -68,7 +68,8 @@ bool CommentScreens::load_comments() {
     return true;
   }
   Mywin* w = win();
-  w->post_arrived(loaded.thread->post());
+  // A post known by its id fills its screen in now; a crosspost may bring its original instead.
+  if (!w->post_arrived(loaded.thread->post())) return true;
   CommentTree* tree = w->comments;
   if (!tree) return true;
   comment_thread = loaded.thread;

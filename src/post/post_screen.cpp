@@ -77,6 +77,8 @@ wxSizerFlags cell(int proportion) {
 
 void PostScreens::view_thread(int code) {
   Mywin* w = win();
+  // A post screen still there (its opener left it in place) makes way for the new one.
+  if (postpanel) drop_screen();
   actual = code;
   post = post::post_of(post);
   comment_sort = comment_sort_for(post);

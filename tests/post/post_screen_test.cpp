@@ -231,6 +231,9 @@ TEST_F(PostTest, CrosspostQuestion) {
                            {"crosspost_parent", "t3_p2orca"},
                            {"crosspost_parent_list", json::array({parent})}});
   });
+  server->with_world([&](standin::World& world) {
+    return world.add_comment("t3_" + id, {{"author", "elm_finch"}, {"body", "On the crosspost."}});
+  });
   reddit::Post crosspost = fetch(id);
   {
     harness::Dialogs expected;
@@ -251,6 +254,22 @@ TEST_F(PostTest, CrosspostQuestion) {
   EXPECT_EQ(w->posthistory.back().id(), id);
   EXPECT_EQ(g.viewed.back().first, id);
   ASSERT_TRUE(comments_loaded());
+  EXPECT_EQ(server->requests_to("GET", "comments/p2orca").size(), 1u);
+
+  // Opened by its id, the crosspost asks once it has come, and shows the original's comments.
+  w->endpost();
+  server->clear_requests();
+  {
+    harness::Dialogs expected;
+    expected.message(wxYES, "This is a crosspost.");
+    open(post::post_stub(id));
+    ASSERT_TRUE(harness::wait_until([&] { return top_rows().size() == 2; }));
+  }
+  EXPECT_EQ(w->post.id(), parent_id);
+  EXPECT_EQ(w->cpost.id(), id);
+  EXPECT_THAT(top_rows(), testing::UnorderedElementsAre("quiet_heron - Try restarting Orca.",
+                                                        "olvo_tester - Same here since Tuesday."));
+  EXPECT_EQ(server->requests_to("GET", "comments/" + id).size(), 1u);
   EXPECT_EQ(server->requests_to("GET", "comments/p2orca").size(), 1u);
 }
 
