@@ -22,7 +22,7 @@ fs::path program() {
 using EndToEnd = AccountsTest;
 
 TEST_F(EndToEnd, AutomaticLogInReachesTheHomeScreen) {
-  HARNESS_REQUIRE_SESSION_BUS();
+  HARNESS_IN_ACCESSIBILITY_SESSION();
   // A working folder as the run command makes it, with a portable data folder inside.
   const fs::path work = root_ / "work";
   fs::create_directories(work / "accounts");

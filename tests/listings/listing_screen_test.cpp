@@ -253,7 +253,7 @@ TEST_F(ListingTest, BackLeadsWhereTheReturnCodeSays) {
 }
 
 TEST_F(ListingTest, TheScreenReaderSeesThePostListAsATableOfPostLines) {
-  HARNESS_REQUIRE_SESSION_BUS();
+  HARNESS_IN_ACCESSIBILITY_SESSION();
   seed_posts(*server, 2);
   open_subreddit("x");
   harness::pump(300);

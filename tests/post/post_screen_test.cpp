@@ -286,7 +286,7 @@ TEST_F(PostTest, TheSelfVoicingTreeWhenChosen) {
 }
 
 TEST_F(PostTest, TheAccessibilityLayerReadsTheOpenPost) {
-  HARNESS_REQUIRE_SESSION_BUS();
+  HARNESS_IN_ACCESSIBILITY_SESSION();
   open(fetch("p2orca"));
   ASSERT_TRUE(comments_loaded());
   harness::pump(200);
@@ -305,7 +305,7 @@ namespace {
 
 // The self-voicing tree is one focusable control to the screen reader, with no rows in it.
 TEST_F(PostTest, TheSelfVoicingTreeIsOneControlToTheScreenReader) {
-  HARNESS_REQUIRE_SESSION_BUS();
+  HARNESS_IN_ACCESSIBILITY_SESSION();
   g.virtual_comment_tree = true;
   open(fetch("p2orca"));
   ASSERT_TRUE(comments_loaded());
