@@ -11,6 +11,7 @@
 #include "core/g.h"
 #include "platform/backends.h"
 #include "reddit/client.h"
+#include "standin/client_config.h"
 #include "standin/server.h"
 
 namespace gui_bench {
@@ -56,14 +57,6 @@ inline std::filesystem::path start(char** argv, const std::string& name) {
   return home;
 }
 
-inline reddit::Config standin_config(const standin::Server& server) {
-  reddit::Config c;
-  c.web_root = server.web_root();
-  c.api_root = server.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  c.redirect_uri = standin::Server::kRedirectUri;
-  return c;
-}
+using standin::standin_config;
 
 }  // namespace gui_bench

@@ -7,21 +7,12 @@
 #include <string>
 
 #include "reddit/client.h"
+#include "standin/client_config.h"
 #include "standin/server.h"
 
 namespace listings_test {
 
-inline reddit::Config standin_config(const standin::Server& server) {
-  reddit::Config c;
-  c.web_root = server.web_root();
-  c.api_root = server.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  c.redirect_uri = standin::Server::kRedirectUri;
-  c.connect_timeout_ms = 2000;
-  c.timeout_ms = 5000;
-  return c;
-}
+using standin::standin_config;
 
 // Posts "x1" … "xN" of r/x, newest last, so that "new" lists xN first and "controversial" x1.
 inline void seed_posts(standin::Server& server, int count, const std::string& subreddit = "x") {

@@ -6,22 +6,12 @@
 #include <memory>
 
 #include "reddit/client.h"
+#include "standin/client_config.h"
 #include "standin/server.h"
 
 namespace olvo_test {
 
-inline reddit::Config standin_config(const standin::Server& server) {
-  reddit::Config c;
-  c.web_root = server.web_root();
-  c.api_root = server.api_root();
-  c.client_id = standin::Server::kClientId;
-  c.client_secret = standin::Server::kClientSecret;
-  c.redirect_uri = standin::Server::kRedirectUri;
-  c.user_agent = "test:olvo:1.0 (by u/olvo_tester)";
-  c.connect_timeout_ms = 2000;
-  c.timeout_ms = 5000;
-  return c;
-}
+using standin::standin_config;
 
 class StandinTest : public ::testing::Test {
  protected:

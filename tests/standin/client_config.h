@@ -1,0 +1,22 @@
+// The client configuration that signs a reddit::Client in to a running stand-in server.
+#pragma once
+
+#include "reddit/client.h"
+#include "standin/server.h"
+
+namespace standin {
+
+inline reddit::Config standin_config(const Server& server) {
+  reddit::Config c;
+  c.web_root = server.web_root();
+  c.api_root = server.api_root();
+  c.client_id = Server::kClientId;
+  c.client_secret = Server::kClientSecret;
+  c.redirect_uri = Server::kRedirectUri;
+  c.user_agent = "test:olvo:1.0 (by u/olvo_tester)";
+  c.connect_timeout_ms = 2000;
+  c.timeout_ms = 5000;
+  return c;
+}
+
+}  // namespace standin
