@@ -6,10 +6,9 @@
 
 namespace ui {
 
-TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name, DocUnits units)
+TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxTE_READONLY),
-      units_(units) {
+                 wxTE_MULTILINE | wxTE_READONLY) {
   set_accessible_name(this, name);
   // A read-only view still shows its caret: the screen reader follows it line by line.
   if (GtkWidget* view = GetConnectWidget(); view && GTK_IS_TEXT_VIEW(view)) {
@@ -19,8 +18,9 @@ TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name, DocUni
 }
 
 void TextView::SetDocument(std::string_view utf8_document) {
-  positions_ = TextPositions(utf8_document, units_);
-  ChangeValue(wxString::FromUTF8(positions_.display().data(), positions_.display().size()));
+  positions_ = text::ControlOffsets(utf8_document);
+  const std::string& shown = positions_.control_text();
+  ChangeValue(wxString::FromUTF8(shown.data(), shown.size()));
   SetInsertionPoint(0);
 }
 

@@ -5,30 +5,28 @@
 
 #include <string_view>
 
-#include "core/ui/text_positions.h"
+#include "text/control_offsets.h"
 
 namespace ui {
 
 class TextView : public wxTextCtrl {
  public:
   // The accessible name is `name`.
-  TextView(wxWindow* parent, wxWindowID id, const wxString& name,
-           DocUnits units = DocUnits::kCodePoints);
+  TextView(wxWindow* parent, wxWindowID id, const wxString& name);
 
   // Shows a document (UTF-8); breaks become single "\n".
   void SetDocument(std::string_view utf8_document);
   void SetDocument(const wxString& document);
-  const TextPositions& Positions() const { return positions_; }
+  const text::ControlOffsets& Positions() const { return positions_; }
 
-  long ToDocument(long control_pos) const { return positions_.to_document(control_pos); }
-  long ToControl(long document_pos) const { return positions_.to_control(document_pos); }
+  long ToDocument(long control_pos) const { return positions_.document_offset(control_pos); }
+  long ToControl(long document_pos) const { return positions_.control_position(document_pos); }
   // The caret as a document position, and moving it to one (shown).
   long GetDocumentCaret() const;
   void SetDocumentCaret(long document_pos);
 
  private:
-  DocUnits units_;
-  TextPositions positions_;
+  text::ControlOffsets positions_{""};
 };
 
 }  // namespace ui
