@@ -7,6 +7,8 @@
 #include <string>
 
 #include "listings/logic/loader.h"
+#include "listings_seed.h"
+#include "standin/client_config.h"
 #include "standin/server.h"
 #include "text/format.h"
 
@@ -20,25 +22,9 @@ struct Fixture {
   text::FormatSettings settings;
 
   Fixture() {
-    server.with_world([](standin::World& w) {
-      w.add_subreddit({{"display_name", "bench"}});
-      for (int i = 1; i <= 100; ++i) {
-        w.add_post({{"subreddit", "bench"},
-                    {"title", "A post about screen readers, number " + std::to_string(i)},
-                    {"author", "friendly_fern"},
-                    {"link_flair_text", "Discussion"},
-                    {"score", i},
-                    {"num_comments", 3 * i}});
-      }
-      return 0;
-    });
-    reddit::Config c;
-    c.web_root = server.web_root();
-    c.api_root = server.api_root();
-    c.client_id = standin::Server::kClientId;
-    c.client_secret = standin::Server::kClientSecret;
-    c.redirect_uri = standin::Server::kRedirectUri;
-    client = std::make_shared<reddit::Client>(c, server.issue_refresh_token());
+    seed_bench_subreddit(server);
+    client = std::make_shared<reddit::Client>(standin::standin_config(server),
+                                              server.issue_refresh_token());
   }
 };
 

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/mywin.h"
 #include "gui_bench.h"
+#include "listings_seed.h"
 #include "platform/backends.h"
 #include "standin/server.h"
 
@@ -58,18 +59,7 @@ int main(int argc, char** argv) {
 
   standin::Server stand_in;
   server = &stand_in;
-  stand_in.with_world([](standin::World& w) {
-    w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
-    for (int i = 1; i <= 100; ++i) {
-      w.add_post({{"subreddit", "bench"},
-                  {"title", "A post about screen readers, number " + std::to_string(i)},
-                  {"author", "friendly_fern"},
-                  {"link_flair_text", "Discussion"},
-                  {"score", i},
-                  {"num_comments", 3 * i}});
-    }
-    return 0;
-  });
+  seed_bench_subreddit(stand_in);
   g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
                                               stand_in.issue_refresh_token());
   g.limit = 100;
