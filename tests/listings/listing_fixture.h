@@ -13,7 +13,7 @@
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
 #include "listings/logic/sources.h"
-#include "logic/listings_standin.h"
+#include "listings/logic/listings_standin.h"
 
 class ListingTest : public CoreTest {
  protected:

@@ -9,7 +9,7 @@
 
 #include "listings/logic/loader.h"
 #include "listings/logic/sources.h"
-#include "logic/listings_standin.h"
+#include "listings/logic/listings_standin.h"
 #include "reddit/error.h"
 
 namespace {
