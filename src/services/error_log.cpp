@@ -23,11 +23,17 @@ std::mt19937& title_rng() {
 }
 
 void explain(const services::Failure& failure, const wxString& msg) {
+  bool traced = false;
   auto explained = services::explain_and_report(
-      failure, msg.utf8_string(), g.log_ok, [](const std::string& traceback) {
+      failure, msg.utf8_string(), g.log_ok, [&traced](const std::string& traceback) {
         std::cerr << services::redact(traceback) << std::endl;
+        traced = true;
         send_error(traceback);
       });
+  // The box keeps to plain words; what the failure itself said (a transfer error, an OAuth
+  // error code) is left for whoever reads the console.
+  if (!traced && !failure.what.empty())
+    std::cerr << services::redact(msg.utf8_string() + " " + failure.what) << std::endl;
   std::string title;
   {
     std::lock_guard lock(title_lock);

@@ -154,6 +154,24 @@ TEST_F(ListingTest, AListingThatCannotBeFetchedIsExplainedOnce) {
   EXPECT_EQ(harness::shown_dialogs().size(), 1u);
 }
 
+TEST_F(ListingTest, AFirstPageWhoseConnectionIsCutIsExplainedInPlainWords) {
+  seed_posts(*server, 2);
+  server->fail("GET", "r/x/new", {.cut = true});
+  harness::Dialogs expected;
+  expected.message(wxOK);
+  testing::internal::CaptureStderr();
+  open_subreddit("x");
+  ASSERT_TRUE(harness::wait_until([] { return !harness::shown_dialogs().empty(); }));
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(harness::shown_dialogs().back().message,
+            "I can't access this subreddit, maybe it is restricted? Extra information: Something "
+            "went wrong with the request. Are you actually, you know, connected to the internet? "
+            "The developer probably doesn't need to know about this, though feel free to let him "
+            "know if it's troubling you!");
+  // What the transfer library said is kept for whoever reads the console.
+  EXPECT_THAT(console, HasSubstr("RequestException: transfer closed"));
+}
+
 TEST_F(ListingTest, LeavingWhileLoadingReturnsAtOnceAndNoRowArrivesLater) {
   seed_posts(*server, 3);
   server->fail("GET", "r/x/new", {.delay_ms = 400});

@@ -119,6 +119,49 @@ TEST_F(ErrorLogTest, KindsNotWorthReportingAreNeverSent) {
   EXPECT_TRUE(service_.requests().empty());
 }
 
+TEST_F(ErrorLogTest, TheBoxHearsOnlyPlainWordsWhileTheConsoleAndLogGetTheDetailRedacted) {
+  g.log_ok = true;
+  const std::string token = "tok-Zq81xWm3Lp";
+  services::register_secret(token);
+  // A transfer error as curl words it, carrying a credential of the request it names.
+  const std::string curl_text =
+      "Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server (GET "
+      "/api/v1/me?access_token=" +
+      token + ")";
+  struct Case {
+    ApiError error;
+    std::string explanation;
+    std::string closing;
+    std::string detail;  // the part of the failure's own text that the box leaves out
+  } cases[] = {
+      {ApiError(ErrorKind::RequestException, curl_text),
+       "Something went wrong with the request. Are you actually, you know, connected to the "
+       "internet?",
+       " The developer probably doesn't need to know about this, though feel free to let him "
+       "know if it's troubling you!",
+       "Couldn't connect to server"},
+      {ApiError(ErrorKind::Redirect, 302, "", "", "https://www.reddit.com/login/"),
+       "Unknown Found(302)",
+       " I have sent the error to the developer. He says thanks from behind his cup of tea.",
+       "https://www.reddit.com/login/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.error.kind_name()));
+    const size_t before = service_.requests().size();
+    testing::internal::CaptureStderr();
+    auto box = explain(c.error);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box.message.utf8_string(), kMsg + " Extra information: " + c.explanation + c.closing);
+    EXPECT_NE(console.find(c.detail), std::string::npos) << console;
+    EXPECT_EQ(console.find(token), std::string::npos) << console;
+    auto requests = service_.requests();
+    for (size_t i = before; i < requests.size(); ++i)
+      EXPECT_NE(requests[i].form.at("error").find(c.detail), std::string::npos);
+  }
+  services::forget_secret(token);
+  EXPECT_EQ(service_.requests().size(), 1u) << "only the redirect is worth reporting";
+}
+
 TEST_F(ErrorLogTest, SpokenBoxesAreSpokenWithTheirTitle) {
   g.log_ok = false;
   g.msp = true;

@@ -56,6 +56,24 @@ std::string_view closing_sentence(ReportOutcome outcome) {
   return {};
 }
 
+namespace {
+
+// The user hears Reddit's own words and nothing more: a transfer error, an OAuth error code or a
+// redirect's target belongs in the error log and the crash report, never in the box.
+bool shows_message(const Failure& failure) {
+  if (!failure.kind) return false;
+  switch (*failure.kind) {
+    case ErrorKind::TooManyRequests:
+    case ErrorKind::SpecialError:
+    case ErrorKind::APIException:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Explanation explain(const Failure& failure) {
   Explanation out{std::string(kUnknownExplanation), true};
   if (failure.kind) {
@@ -69,7 +87,7 @@ Explanation explain(const Failure& failure) {
   // The reply is added whole or not at all.
   if (failure.has_reply && failure.status > 0 && !failure.reason.empty())
     out.text += " " + failure.reason + "(" + std::to_string(failure.status) + ")";
-  if (!failure.message.empty()) out.text += "(" + failure.message + ")";
+  if (shows_message(failure) && !failure.message.empty()) out.text += "(" + failure.message + ")";
   return out;
 }
 

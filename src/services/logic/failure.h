@@ -18,7 +18,7 @@ struct Failure {
   bool has_reply = false;
   long status = 0;
   std::string reason;   // the reply's reason phrase
-  std::string message;  // the text the explainer shows in parentheses; empty when none
+  std::string message;  // the client's message text; the explainer shows only some kinds
   std::string what;     // the failure's own description, empty when it has none
   std::string traceback;
 };

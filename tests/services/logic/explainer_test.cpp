@@ -69,11 +69,13 @@ TEST(Explainer, EveryKindOfTheClientIsExplainedExactly) {
        "Invalid token. Try logging out then in again. Unauthorized(401)", false},
       {ApiError(ErrorKind::NotFound, 404, "Not Found", "", ""),
        "Not found. Has this been deleted? Not Found(404)", false},
+      // Only Reddit's own words are read out: an OAuth error code, the client's own wording, a
+      // transfer error and a redirect's target stay out of the box.
       {ApiError(ErrorKind::OAuthException, 400, "", "", "invalid_grant"),
-       "OAuth Exception. try reauthorising. Bad Request(400)(invalid_grant)", false},
+       "OAuth Exception. try reauthorising. Bad Request(400)", false},
       {ApiError(ErrorKind::General, "stream ended"),
-       "something went wrong in the underlying medium.(stream ended)", true},
-      {ApiError(ErrorKind::RequestException, ""),
+       "something went wrong in the underlying medium.", true},
+      {ApiError(ErrorKind::RequestException, "Failed to connect to 127.0.0.1: Connection refused"),
        "Something went wrong with the request. Are you actually, you know, connected to the "
        "internet?",
        false},
@@ -94,13 +96,13 @@ TEST(Explainer, EveryKindOfTheClientIsExplainedExactly) {
        "Unavailable for legal reasons. Unavailable For Legal Reasons(451)", false},
       // Kinds without a row of their own are never matched through a more general row.
       {ApiError(ErrorKind::Conflict, 409, "", "", ""), "Unknown Conflict(409)", true},
-      {ApiError(ErrorKind::Redirect, 302, "", "", ""), "Unknown Found(302)", true},
+      {ApiError(ErrorKind::Redirect, 302, "", "", "https://www.reddit.com/login/"),
+       "Unknown Found(302)", true},
       {ApiError(ErrorKind::SpecialError, 415, "", "", "bad media"),
        "Unknown Unsupported Media Type(415)(bad media)", true},
       {ApiError(ErrorKind::APIException, "That subreddit doesn't exist"),
        "Unknown(That subreddit doesn't exist)", true},
-      {ApiError(ErrorKind::ClientException, "a path needs a name"), "Unknown(a path needs a name)",
-       true},
+      {ApiError(ErrorKind::ClientException, "a path needs a name"), "Unknown", true},
       // A reply whose reason phrase is unknown adds nothing of the reply.
       {ApiError(ErrorKind::ResponseException, 599, "", "", ""),
        "I did not expect that response. Did you copy and paste everything correctly?", false},
@@ -166,6 +168,12 @@ TEST(Explainer, TracebackLastLineNamesTheKind) {
   } cases[] = {
       {std::make_exception_ptr(ApiError(ErrorKind::NotFound, 404, "", "", "")),
        "NotFound: Not Found (404)"},
+      // What the box leaves out still reaches the error log.
+      {std::make_exception_ptr(ApiError(ErrorKind::RequestException, "Connection refused")),
+       "RequestException: Connection refused"},
+      {std::make_exception_ptr(
+           ApiError(ErrorKind::Redirect, 302, "", "", "https://www.reddit.com/login/")),
+       "Redirect: Found (302) https://www.reddit.com/login/"},
       {std::make_exception_ptr(std::runtime_error("boom")), "std::runtime_error: boom"},
       {std::make_exception_ptr(42), "int"},
       {nullptr, "Unknown"},
