@@ -26,7 +26,13 @@ CrashDialog::CrashDialog(wxWindow* parent, const wxString& app_name)
       "\n\n" +
       "The report contains technical information about the error, the application version, and "
       "your system environment. Your email address and description are included only when you "
-      "enter them.";
+      "enter them." +
+      "\n\n" +
+      // Answering here is consent for this one report, whatever the error-report setting says.
+      wxString::Format(
+          "Pressing Send report sends this one report, even if you have not allowed %s to report "
+          "errors; Don't send sends nothing.",
+          app_name);
   // The screen reader reads the dialog's name when it opens.
   ui::set_accessible_name(this, message);
 

@@ -1,5 +1,6 @@
 #include "services/crash_reporter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -8,9 +9,11 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/worker.h"
 #include "harness/harness.h"
+#include "reddit/error.h"
 #include "services/logic/redact.h"
 #include "standin/webservice_standin.h"
 
@@ -97,6 +100,38 @@ TEST_F(CrashTest, HandlerFailureIsOfferedSentInOrderAndTheScreenStays) {
   EXPECT_TRUE(frame->IsShown()) << "the screen that was up stays";
   harness::pump(20);
   EXPECT_TRUE(frame->IsShown());
+}
+
+// Pressing "Send report" is the user's consent for that one report, whatever the error-report
+// setting; the report and the console keep the transfer library's own words, credentials removed.
+TEST_F(CrashTest, SendReportSendsEvenWithoutErrorReportConsentAndKeepsTheDetail) {
+  const bool saved_log_ok = g.log_ok;
+  g.log_ok = false;
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "screen");
+  auto* button = new wxButton(frame, wxID_ANY, "Refresh.");
+  button->Bind(wxEVT_BUTTON, [](wxCommandEvent&) -> void {
+    throw reddit::ApiError(reddit::ErrorKind::RequestException,
+                           "Failed to connect to 127.0.0.1 port 9: Couldn't connect to server "
+                           "(GET /api/v1/me?access_token=tok-4RwQ8nV2)");
+  });
+  testing::internal::CaptureStderr();
+  {
+    harness::Dialogs d;
+    expect_report(d, wxID_OK);
+    click(button);
+  }
+  const std::string console = testing::internal::GetCapturedStderr();
+  g.log_ok = saved_log_ok;
+  frame->Destroy();
+  ASSERT_EQ(reports().size(), 1u);
+  auto report = nlohmann::ordered_json::parse(reports()[0].body);
+  EXPECT_EQ(report["exception_type"], "RequestException");
+  EXPECT_EQ(report["exception_message"],
+            "RequestException: Failed to connect to 127.0.0.1 port 9: Couldn't connect to server "
+            "(GET /api/v1/me?access_token=[removed])");
+  EXPECT_THAT(console, testing::HasSubstr("Couldn't connect to server"));
+  EXPECT_EQ(console.find("tok-4RwQ8nV2"), std::string::npos) << console;
+  EXPECT_EQ(reports()[0].body.find("tok-4RwQ8nV2"), std::string::npos);
 }
 
 TEST_F(CrashTest, DontSendSendsNothingAndAFailedSendIsSaid) {
@@ -195,6 +230,10 @@ TEST(CrashDialogLayout, CarriesItsTextsNamesAndButtons) {
   EXPECT_TRUE(ui::accessible_name(d).StartsWith(
       "Olvo For Reddit encountered an unexpected error. You can send an error report to help the "
       "developer investigate the problem.\n\nThe report contains technical information"));
+  // Whoever has refused error reports learns that this button still sends.
+  EXPECT_TRUE(ui::accessible_name(d).EndsWith(
+      "\n\nPressing Send report sends this one report, even if you have not allowed Olvo For "
+      "Reddit to report errors; Don't send sends nothing."));
   EXPECT_EQ(ui::accessible_name(d->email), "Email address (optional):");
   EXPECT_EQ(ui::accessible_name(d->description),
             "What were you doing when the error occurred? (optional):");
