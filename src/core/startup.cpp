@@ -56,6 +56,15 @@ void prepare_program() {
   crash_reporter =
       std::make_shared<CrashReporter>(crash_report_url(), "Olvo For Reddit", g.version);
   crash_reporter->install_exception_hooks();
+  detect_text_recognition();
+}
+
+void detect_text_recognition() {
+  // The words come from the web service; without one there is nothing to send an image to.
+  if (platform::config().service_root.empty()) {
+    ocr_enabled = false;
+    return;
+  }
   try {
     cv::Mat probe(1, 1, CV_8UC1);
     ocr_enabled = !probe.empty();

@@ -8,6 +8,9 @@
 // whether text recognition is available.
 void prepare_program();
 
+// Sets ocr_enabled: images can be decoded and a web service is configured to read them.
+void detect_text_recognition();
+
 // The data folder: "accounts" when the working folder has it (portable use), else
 // "Olvo for Reddit" under the user's data directory.
 std::string choose_data_folder();

@@ -7,7 +7,9 @@
 
 #include <fstream>
 
+#include "core/globals.h"
 #include "core_fixture.h"
+#include "platform/config.h"
 #include "platform/startup_sound.h"
 
 namespace {
@@ -87,6 +89,21 @@ TEST_F(StartUp, AccountsFolderInTheWorkingFolderIsTheDataFolder) {
   EXPECT_EQ(choose_data_folder(), data_dir().string());
   fs::create_directory("accounts");
   EXPECT_EQ(choose_data_folder(), "accounts");
+}
+
+TEST_F(StartUp, TextRecognitionNeedsAConfiguredWebService) {
+  const platform::Config saved = platform::config();
+  for (const std::string root : {"", "http://127.0.0.1:9"}) {
+    SCOPED_TRACE("service_root=" + root);
+    platform::Config c = saved;
+    c.service_root = root;
+    platform::set_config(c);
+    ocr_enabled = root.empty();  // the opposite of what is expected
+    detect_text_recognition();
+    EXPECT_EQ(ocr_enabled.load(), !root.empty());
+  }
+  platform::set_config(saved);
+  ocr_enabled = false;
 }
 
 TEST_F(StartUp, MissingDataFileStopsTheStartBeforeAnyWindow) {
