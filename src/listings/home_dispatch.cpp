@@ -127,6 +127,12 @@ void Mywin::run_reddit(const wxString& text) {
                     "An error occurred while fetching your requested subreddit.");
         return;
       }
+      // The post's subreddit takes the place of the listing shown last; a short link names it
+      // only once the post has come.
+      if (auto name = post::subreddit_from_link(link.utf8_string()))
+        g.subr = std::make_shared<listings::SubredditSource>(g.reddit, *name);
+      else
+        g.subr = nullptr;
       hide_home(*this);
       post = post::post_stub(*id);
       view_thread(PostScreens::kToHome);

@@ -16,6 +16,7 @@
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "listings/format_settings.h"
+#include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
@@ -330,6 +331,10 @@ bool PostScreens::post_arrived(const reddit::Thing& fetched) {
   if (!history.empty() && history.back().id() == id) history.back() = fetched;
   for (auto& [viewed_id, title] : g.viewed)
     if (viewed_id == id && title.empty()) title = fetched.str("title");
+  // A pasted short link did not say where its post lives; now the post does.
+  if (const std::string name = subreddit_of(fetched);
+      actual == kToHome && !g.subr && g.reddit && !name.empty())
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, name);
   const bool original = ask_crosspost();
   drop_screen();
   build_post_screen(original);

@@ -131,25 +131,37 @@ TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
   EXPECT_EQ(w->creddit->GetFocusedItem(), row);
 }
 
-TEST_F(PostTest, APastedLinkOpensItsPostAndCloseGoesHome) {
-  {
-    harness::Dialogs expected;
-    expected.dialog<mkm>(
-        [](mkm& d) {
-          d.SetValue("https://www.reddit.com/r/Blind/comments/p2orca/orca/");
-          return wxID_OK;
-        },
-        "the link prompt");
-    w->run_reddit("Paste post link.");
+TEST_F(PostTest, APastedLinkOpensItsPostFromItsSubredditAndCloseGoesHome) {
+  const char* links[] = {
+      "https://www.reddit.com/r/Blind/comments/p2orca/orca/",
+      // A short link says nothing of the subreddit until the post has come.
+      "https://redd.it/p2orca",
+  };
+  for (const char* link : links) {
+    SCOPED_TRACE(link);
+    // The listing seen last, which the pasted post's subreddit replaces.
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "python");
+    {
+      harness::Dialogs expected;
+      expected.dialog<mkm>(
+          [link](mkm& d) {
+            d.SetValue(link);
+            return wxID_OK;
+          },
+          "the link prompt");
+      w->run_reddit("Paste post link.");
+    }
+    ASSERT_TRUE(comments_loaded());
+    EXPECT_EQ(w->post.str("title"), "Orca keeps reading the wrong line");
+    ASSERT_TRUE(g.subr && g.subr->as_subreddit());
+    EXPECT_EQ(g.subr->as_subreddit()->name(), "Blind");
+    EXPECT_EQ(w->actual, PostScreens::kToHome);
+    EXPECT_FALSE(w->homepanel->IsShown());
+    w->endpost();
+    harness::pump();
+    EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->homepanel.get()));
+    EXPECT_TRUE(focused_in(w, w->homelist));
   }
-  ASSERT_TRUE(comments_loaded());
-  EXPECT_EQ(w->post.str("title"), "Orca keeps reading the wrong line");
-  EXPECT_EQ(w->actual, PostScreens::kToHome);
-  EXPECT_FALSE(w->homepanel->IsShown());
-  w->endpost();
-  harness::pump();
-  EXPECT_EQ(w->shown_panel.get(), static_cast<wxWindow*>(w->homepanel.get()));
-  EXPECT_TRUE(focused_in(w, w->homelist));
 }
 
 }  // namespace

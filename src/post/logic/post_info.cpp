@@ -122,6 +122,22 @@ std::optional<std::string> post_id_from_link(std::string_view link) {
   return std::nullopt;
 }
 
+std::optional<std::string> subreddit_from_link(std::string_view link) {
+  if (!post_id_from_link(link)) return std::nullopt;
+  constexpr std::string_view kMarker = "/r/";
+  size_t at = link.find(kMarker);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = link.substr(at + kMarker.size());
+  size_t slash = rest.find('/');
+  if (slash == std::string_view::npos || rest.substr(slash).rfind("/comments/", 0) != 0)
+    return std::nullopt;
+  std::string_view name = rest.substr(0, slash);
+  if (name.empty() || name.size() > 21) return std::nullopt;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+  return std::string(name);
+}
+
 reddit::Thing post_stub(std::string_view id, std::string_view title) {
   std::string bare(id.rfind("t3_", 0) == 0 ? id.substr(3) : id);
   json data = {{"id", bare}, {"name", "t3_" + bare}};

@@ -40,6 +40,9 @@ reddit::Thing post_of(const reddit::Thing& item);
 // The id of the post a pasted link names: ".../comments/<id>/...", "redd.it/<id>", or a bare
 // id; nullopt when the text names no post.
 std::optional<std::string> post_id_from_link(std::string_view link);
+// The subreddit a post link names (".../r/<name>/comments/<id>/..."); nullopt for a short link,
+// a bare id or anything else.
+std::optional<std::string> subreddit_from_link(std::string_view link);
 // A stand-in for the post with id `id` ("abc" or "t3_abc").
 reddit::Thing post_stub(std::string_view id, std::string_view title = {});
 

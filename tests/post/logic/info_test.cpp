@@ -99,19 +99,26 @@ TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
   EXPECT_EQ(post::post_of(post(kPost)).id(), "abc");
 }
 
-TEST(PostLinks, PastedLinksNameTheirPost) {
+TEST(PostLinks, PastedLinksNameTheirPostAndItsSubreddit) {
+  using std::nullopt;
   struct Case {
     const char* link;
     std::optional<std::string> id;
+    std::optional<std::string> subreddit;
   };
   for (const auto& c :
-       {Case{"https://www.reddit.com/r/Blind/comments/p2orca/orca_keeps/", "p2orca"},
-        Case{"  https://old.reddit.com/comments/abc12?context=3 ", "abc12"},
-        Case{"https://www.reddit.com/r/x/comments/q1/t/c9/", "q1"},
-        Case{"https://redd.it/zz9", "zz9"}, Case{"t3_abc", "abc"}, Case{"abc", "abc"},
-        Case{"https://www.reddit.com/r/Blind/", std::nullopt},
-        Case{"https://www.reddit.com/comments/../etc", std::nullopt}, Case{"", std::nullopt}})
+       {Case{"https://www.reddit.com/r/Blind/comments/p2orca/orca_keeps/", "p2orca", "Blind"},
+        Case{"  https://old.reddit.com/comments/abc12?context=3 ", "abc12", nullopt},
+        Case{"https://www.reddit.com/r/x_y2/comments/q1/t/c9/", "q1", "x_y2"},
+        Case{"https://redd.it/zz9", "zz9", nullopt}, Case{"t3_abc", "abc", nullopt},
+        Case{"abc", "abc", nullopt}, Case{"https://www.reddit.com/r/Blind/", nullopt, nullopt},
+        Case{"https://www.reddit.com/r/../comments/q1/", "q1", nullopt},
+        Case{"https://www.reddit.com/r/Blind/wiki/comments/q1/", "q1", nullopt},
+        Case{"https://www.reddit.com/comments/../etc", nullopt, nullopt},
+        Case{"", nullopt, nullopt}}) {
     EXPECT_EQ(post::post_id_from_link(c.link), c.id) << c.link;
+    EXPECT_EQ(post::subreddit_from_link(c.link), c.subreddit) << c.link;
+  }
 }
 
 }  // namespace
