@@ -157,9 +157,11 @@ ListingSource subreddit_listing(Client& client, std::string_view sr, std::string
 }
 
 ListingSource search(Client& client, std::string_view sr, std::string_view query,
-                     std::string_view sort, std::string_view time, int limit) {
+                     std::string_view sort, std::string_view time, int limit,
+                     std::string_view syntax) {
   Params extra{{"q", std::string(query)}};
   if (!sort.empty()) extra.emplace_back("sort", std::string(sort));
+  if (!syntax.empty()) extra.emplace_back("syntax", std::string(syntax));
   if (!time.empty()) extra.emplace_back("t", std::string(time));
   if (sr.empty()) return ListingSource(client, "search", extra, limit);
   extra.emplace_back("restrict_sr", "on");

@@ -48,10 +48,11 @@ ListingSource front_page(Client& client, std::string_view sort, std::string_view
                          int limit = 25);
 ListingSource subreddit_listing(Client& client, std::string_view sr, std::string_view sort,
                                 std::string_view time = {}, int limit = 25);
-// r/{sr}/search (restrict_sr on), or site-wide search when sr is empty.
+// r/{sr}/search (restrict_sr on), or site-wide search when sr is empty. `syntax` is the query
+// language ("lucene", "cloudsearch", "plain"); empty leaves it to Reddit.
 ListingSource search(Client& client, std::string_view sr, std::string_view query,
                      std::string_view sort = "relevance", std::string_view time = "all",
-                     int limit = 25);
+                     int limit = 25, std::string_view syntax = "lucene");
 // api/info by full names (batches of 100), in the order Reddit answers.
 std::vector<Thing> info(Client& client, const std::vector<std::string>& fullnames);
 

@@ -69,6 +69,7 @@ TEST_F(ListingTest, GlobalSearchListsTheSearchOfAllNamedAll) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].query_value("q"), "braille display");
   EXPECT_EQ(asked[0].query_value("sort"), "relevance");
+  EXPECT_EQ(asked[0].query_value("syntax"), "lucene");
   EXPECT_EQ(asked[0].query_value("t"), "all");
   EXPECT_EQ(asked[0].query_value("limit"), "50");
   EXPECT_EQ(ui::accessible_name(w->creddit), "All.");
