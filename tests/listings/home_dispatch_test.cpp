@@ -89,6 +89,36 @@ TEST_F(ListingTest, GlobalSearchListsTheSearchOfAllNamedAll) {
   EXPECT_TRUE(server->requests().empty());
 }
 
+TEST_F(ListingTest, ABadPastedLinkAndAFailedSearchAreExplainedAndHomeStays) {
+  struct Case {
+    const char* entry;
+    const char* answer;
+    const char* message;
+  } cases[] = {
+      {"Paste post link.", "https://www.reddit.com/r/Blind/",
+       "An error occurred while fetching your requested subreddit. Extra information: Unknown"},
+      // A search needs a signed-in client; without one it is explained, not a crash.
+      {"Global Search.", "orca", "I could not fetch r/all! Extra information: Unknown"},
+  };
+  g.reddit = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    {
+      harness::Dialogs answers;
+      answers.dialog<mkm>([&c](mkm& d) {
+        d.SetValue(c.answer);
+        return wxID_OK;
+      });
+      answers.message(wxOK, c.message);
+      w->run_reddit(c.entry);
+    }
+    harness::pump();
+    EXPECT_TRUE(w->homepanel->IsShown());
+    EXPECT_EQ(w->postpanel.get(), nullptr);
+    EXPECT_EQ(w->subredditpanel.get(), nullptr);
+  }
+}
+
 TEST_F(ListingTest, AListingThatCannotBeRequestedBringsTheCallerBack) {
   g.sort_preference = SortPreference::pair("rising", std::nullopt);  // a redditor's posts have none
   {

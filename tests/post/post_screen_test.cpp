@@ -209,6 +209,27 @@ TEST_F(PostTest, SavedPostsAndLiveThreadsGetTheirButtons) {
   EXPECT_EQ(sent[0].form_value("id"), "t3_" + id);
 }
 
+TEST_F(PostTest, AnUnsaveThatFailsIsExplainedAndThePostStaysSaved) {
+  std::string id = server->with_world([](standin::World& world) {
+    return world.add_post({{"subreddit", "Blind"}, {"title", "Kept"}});
+  });
+  reddit::Post kept = fetch(id);
+  g.saved.push_back(kept);
+  open(kept);
+  server->fail("POST", "api/unsave", {.status = 404});
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK,
+                     "An error occurred while removing the post from your saved list. Extra "
+                     "information: Not found. Has this been deleted? Not Found(404)");
+    w->unsave();
+  }
+  EXPECT_EQ(harness::shown_dialogs().size(), 1u) << "no cheerful confirmation follows";
+  EXPECT_TRUE(w->savebutton->IsEnabled());
+  ASSERT_EQ(g.saved.size(), 1u);
+  EXPECT_EQ(g.saved[0].id(), id);
+}
+
 TEST_F(PostTest, ModeratorsGetTheirButton) {
   server->with_world([](standin::World& world) {
     world.add_subreddit({{"display_name", "Modded"}, {"user_is_moderator", true}});

@@ -1,5 +1,6 @@
 #include "listings/logic/sources.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "listings/logic/sorts.h"
@@ -140,6 +141,7 @@ Request personal_listing(const std::shared_ptr<reddit::Client>& client, std::str
 
 Request search_listing(const std::shared_ptr<reddit::Client>& client, std::string_view subreddit,
                        std::string_view query, int limit) {
+  if (!client) throw std::logic_error("Nobody is signed in.");
   return Request(client, reddit::search(*client, subreddit, query, "relevance", "all", limit));
 }
 
