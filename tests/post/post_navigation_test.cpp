@@ -132,24 +132,32 @@ TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
 }
 
 TEST_F(PostTest, APastedLinkOpensItsPostFromItsSubredditAndCloseGoesHome) {
-  const char* links[] = {
-      "https://www.reddit.com/r/Blind/comments/p2orca/orca/",
+  struct Case {
+    const char* link;
+    bool names_subreddit;
+  } cases[] = {
+      {"https://www.reddit.com/r/Blind/comments/p2orca/orca/", true},
       // A short link says nothing of the subreddit until the post has come.
-      "https://redd.it/p2orca",
+      {"https://redd.it/p2orca", false},
   };
-  for (const char* link : links) {
-    SCOPED_TRACE(link);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
     // The listing seen last, which the pasted post's subreddit replaces.
     g.subr = std::make_shared<listings::SubredditSource>(g.reddit, "python");
     {
       harness::Dialogs expected;
       expected.dialog<mkm>(
-          [link](mkm& d) {
+          [link = c.link](mkm& d) {
             d.SetValue(link);
             return wxID_OK;
           },
           "the link prompt");
       w->run_reddit("Paste post link.");
+    }
+    if (c.names_subreddit) {
+      ASSERT_TRUE(post::is_stub(w->post)) << "the post has not come yet";
+      ASSERT_TRUE(g.subr && g.subr->as_subreddit());
+      EXPECT_EQ(g.subr->as_subreddit()->name(), "Blind");
     }
     ASSERT_TRUE(comments_loaded());
     EXPECT_EQ(w->post.str("title"), "Orca keeps reading the wrong line");
