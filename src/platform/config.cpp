@@ -1,13 +1,19 @@
 #include "platform/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/folders.h"
 
@@ -49,29 +55,116 @@ Config parse_config(const std::string& json_text) {
   return c;
 }
 
+namespace {
+
+// Whatever the file holds, the message must be text a dialog can show: bytes that are not
+// well-formed UTF-8 (in a path or a parser's quote of the file) become U+FFFD.
+std::string readable(std::string_view bytes, bool* valid = nullptr) {
+  std::string out;
+  out.reserve(bytes.size());
+  bool all_valid = true;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    if (length > 1 && i + length <= bytes.size()) {
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      // The second byte's range rules out overlong forms, surrogates and code points past
+      // U+10FFFF; the others only have to be continuation bytes.
+      const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+      const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+      bool ok = second >= low && second <= high;
+      for (size_t k = 2; ok && k < length; ++k)
+        ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+      if (!ok) length = 0;
+    } else if (length > 1) {
+      length = 0;
+    }
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      all_valid = false;
+      ++i;
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  if (valid) *valid = all_valid;
+  return out;
+}
+
+// Reads the whole file into `text`, or returns why it was not read. Never blocks on a pipe
+// and never reads more than the limit allows.
+std::string read_whole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::string("it could not be opened (") + std::strerror(errno) + ")";
+  struct CloseFd {
+    int fd;
+    ~CloseFd() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return std::string("it could not be read (") + std::strerror(errno) + ")";
+  if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  const std::string too_big = "it is larger than 1 MB";
+  if (static_cast<unsigned long long>(info.st_size) > kMaxConfigBytes) return too_big;
+  text.resize(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  for (;;) {
+    // One byte past what the size promised, to see a file that grew since.
+    if (got == text.size()) {
+      if (text.size() > kMaxConfigBytes) return too_big;
+      text.resize(std::min(text.size() + 4096, kMaxConfigBytes + 1));
+    }
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string("it could not be read (") + std::strerror(errno) + ")";
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  return {};
+}
+
+}  // namespace
+
 ConfigLoad load_config_file(const std::string& path) {
   ConfigLoad out;
   if (path.empty()) return out;
+  const std::string shown = readable(path);
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  if (!fs::exists(path, ec) && !fs::is_symlink(path, ec)) {
     // Only a file named on purpose is worth a word when it is not there.
     if (const char* named = std::getenv("OLVO_CONFIG"); named && path == named) {
-      out.error = "The configuration file " + path + " does not exist; using the defaults.";
+      out.error = "The configuration file " + shown + " does not exist; using the defaults.";
     }
     return out;
   }
   out.path = path;
-  std::ifstream in(path, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
-    out.error = "The configuration file " + path + " could not be read; using the defaults.";
-    return out;
-  }
+  auto ignored = [&](const std::string& reason) {
+    out.config = Config{};
+    out.error = "The configuration file " + shown + " was ignored because " + reason +
+                "; using the defaults.";
+  };
   try {
+    std::string text;
+    if (std::string why = read_whole(path, text); !why.empty()) {
+      ignored(why);
+      return out;
+    }
+    bool valid = true;
+    readable(text, &valid);
+    if (!valid) {
+      ignored("it is not UTF-8 text");
+      return out;
+    }
     out.config = parse_config(text);
   } catch (const std::exception& e) {
-    out.error = "The configuration file " + path + " was ignored because " + e.what() +
-                "; using the defaults.";
+    ignored(readable(e.what()));
   }
   return out;
 }
@@ -85,7 +178,13 @@ std::string current_error;
 void ensure_loaded() {
   if (config_loaded) return;
   config_loaded = true;
-  ConfigLoad load = load_config_file(find_config_file());
+  ConfigLoad load;
+  try {
+    load = load_config_file(find_config_file());
+  } catch (const std::exception& e) {  // out of memory, or a path the system refuses
+    load.error =
+        std::string("The configuration could not be read (") + e.what() + "); using the defaults.";
+  }
   current_config = load.config;
   current_error = load.error;
   if (!current_error.empty()) std::cerr << current_error << std::endl;
@@ -102,6 +201,11 @@ const std::string& config_error() {
   std::lock_guard lock(config_mutex);
   ensure_loaded();
   return current_error;
+}
+
+void reload_config() {
+  std::lock_guard lock(config_mutex);
+  config_loaded = false;
 }
 
 void set_config(const Config& config) {

@@ -1,6 +1,7 @@
 // Service addresses and credentials, read once at start from olvo.json.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -24,8 +25,12 @@ struct ConfigLoad {
 // $XDG_CONFIG_HOME/olvo/olvo.json (default ~/.config). Empty when none of them exists.
 std::string find_config_file();
 
+// A configuration holds a few addresses: anything bigger is not one.
+inline constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
+
 // Reads one file. A missing file gives the defaults without an error; a file that cannot be
-// read or is not a JSON object of texts gives the defaults and an error message.
+// read (a folder, a read error, more than kMaxConfigBytes, not UTF-8) or is not a JSON object
+// of texts gives the defaults and an error message naming the file. Never throws.
 ConfigLoad load_config_file(const std::string& path);
 
 // Parses the text of a configuration file; throws std::runtime_error with a readable reason.
@@ -35,6 +40,9 @@ Config parse_config(const std::string& json_text);
 // standard error; the message stays available through config_error() so start-up can show it.
 const Config& config();
 const std::string& config_error();
+
+// Forgets what was read, so that the next use finds and reads the file again.
+void reload_config();
 
 // Replaces the configuration of this run (tests point it at loopback servers).
 void set_config(const Config& config);

@@ -84,6 +84,26 @@ TEST_F(StartUp, UnwritableDataDirectoryEndsWithTheBox) {
   EXPECT_EQ(g.taskbaricon, nullptr);
 }
 
+// A configuration that cannot be used costs its own settings, never the start.
+TEST_F(StartUp, UnusableConfigurationIsNamedOnceAndTheProgramStarts) {
+  work_in(root_ / "work", true);
+  const fs::path folder = root_ / "olvo.json";
+  fs::create_directory(folder);
+  set_env("OLVO_CONFIG", folder.string());
+  platform::reload_config();
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK, "The configuration file " + folder.string() + " was ignored");
+    EXPECT_TRUE(start_program());
+  }
+  EXPECT_EQ(harness::shown_dialogs().size(), 1u);
+  EXPECT_THAT(std::string(harness::shown_dialogs().at(0).message.utf8_str()),
+              testing::HasSubstr("using the defaults"));
+  ASSERT_NE(g.cl, nullptr);
+  EXPECT_TRUE(g.cl->IsShown());
+  platform::reload_config();
+}
+
 TEST_F(StartUp, AccountsFolderInTheWorkingFolderIsTheDataFolder) {
   work_in(root_ / "portable", false);
   EXPECT_EQ(choose_data_folder(), data_dir().string());

@@ -1,7 +1,9 @@
 #include "platform/config.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,59 @@ TEST(Config, BadFilesAreNamedInTheMessageAndGiveDefaults) {
     EXPECT_EQ(load.config.client_id, "");
     EXPECT_EQ(load.config.reddit_web_root, "https://www.reddit.com");
   }
+}
+
+// Files that cannot be read at all: each is named in the message, the defaults hold, and none
+// of them is read whole or blocks the start.
+TEST(Config, UnreadableFilesAreNamedInTheMessageAndGiveDefaults) {
+  harness::TempDir dir;
+  const std::string folder = dir.file("folder.json");
+  std::filesystem::create_directory(folder);
+  const std::string latin1 = dir.file("latin1.json");
+  harness::write_file(latin1, "{\"client_id\": \"caf\xE9\"}");
+  const std::string huge = dir.file("huge.json");
+  harness::write_file(huge, "{}");
+  std::filesystem::resize_file(huge, 200u * 1024 * 1024);  // sparse: costs no disk
+  const std::string pipe = dir.file("pipe.json");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // nobody writes: a blocking read would hang
+  const std::string odd_name = dir.file("caf\xE9.json");
+  std::filesystem::create_directory(odd_name);
+  const struct {
+    std::string path;
+    const char* reason;
+    std::string named;
+  } cases[] = {
+      {folder, "it is a folder", folder},
+      {"/proc/self/mem", "could not be read", "/proc/self/mem"},  // a read error at offset 0
+      {latin1, "it is not UTF-8 text", latin1},
+      {huge, "larger than 1 MB", huge},
+      {pipe, "not a regular file", pipe},
+      {odd_name, "it is a folder", dir.file("caf\xEF\xBF\xBD.json")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    platform::ConfigLoad load = platform::load_config_file(c.path);
+    EXPECT_THAT(load.error, HasSubstr("The configuration file " + c.named + " was ignored"));
+    EXPECT_THAT(load.error, HasSubstr(c.reason));
+    EXPECT_THAT(load.error, HasSubstr("using the defaults"));
+    EXPECT_TRUE(wxString::FromUTF8(load.error).length() > 0) << "shown as text";
+    EXPECT_EQ(load.config.reddit_api_root, "https://oauth.reddit.com");
+  }
+}
+
+TEST(Config, AFileOfExactlyTheLimitIsRead) {
+  harness::TempDir dir;
+  std::string text = "{\"client_id\": \"abc\"}";
+  text.resize(platform::kMaxConfigBytes, ' ');
+  harness::write_file(dir.file("full.json"), text);
+  platform::ConfigLoad load = platform::load_config_file(dir.file("full.json"));
+  EXPECT_EQ(load.error, "");
+  EXPECT_EQ(load.config.client_id, "abc");
+
+  harness::write_file(dir.file("over.json"), text + " ");
+  load = platform::load_config_file(dir.file("over.json"));
+  EXPECT_THAT(load.error, HasSubstr("larger than 1 MB"));
+  EXPECT_EQ(load.config.client_id, "");
 }
 
 // Restores the environment and the working folder a test changes.
