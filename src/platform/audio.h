@@ -1,6 +1,7 @@
 // Sounds: streams from files or memory played through the sound card, from any thread.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,8 +35,10 @@ void set_audio(std::shared_ptr<Audio> backend);
 
 // SDL2_mixer. `driver` names an SDL audio driver ("dummy", "disk", …); empty lets SDL choose
 // and falls back to the dummy driver when no sound device can be opened, so start-up goes on.
-// Null only when even the dummy driver fails.
-std::shared_ptr<Audio> make_sdl_audio(const std::string& driver = "");
+// Null only when even the dummy driver fails. The sound device is closed once nothing has
+// played for `linger`, and opened again by the next sound.
+std::shared_ptr<Audio> make_sdl_audio(const std::string& driver = "",
+                                      std::chrono::milliseconds linger = std::chrono::seconds(3));
 
 // Keeps what was opened and played, for tests. A recorded stream "plays" for `duration_ms`
 // after play() (0: it ends at once).

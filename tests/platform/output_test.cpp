@@ -161,6 +161,49 @@ TEST_F(RealSound, TheStartUpSoundDecodesFromMemory) {
   EXPECT_EQ(platform::audio()->open_memory("not a sound", 11), nullptr);
 }
 
+// SDL's mixing threads of this process: one runs while the sound device is open.
+int sdl_audio_threads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name = harness::read_file((task.path() / "comm").string());
+    count += name.rfind("SDLAudio", 0) == 0;
+  }
+  return count;
+}
+
+TEST_F(RealSound, TheDeviceClosesWhenNothingPlaysAndOpensForTheNextSound) {
+  auto sdl = platform::make_sdl_audio("dummy", std::chrono::milliseconds(50));
+  ASSERT_TRUE(sdl);
+  platform::set_audio(sdl);
+  EXPECT_TRUE(harness::wait_until([] { return sdl_audio_threads() == 0; }))
+      << "nothing plays: no thread mixes silence";
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const auto start = std::chrono::steady_clock::now();
+    SoundHandle s = play(event_sound("new_message"));  // about half a second
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->is_playing());
+    // The thread takes its name a moment after it starts.
+    EXPECT_TRUE(harness::wait_until([] { return sdl_audio_threads() == 1; }));
+    // Open while it plays, however short the quiet time before closing is.
+    EXPECT_TRUE(harness::wait_until([&] { return !s->is_playing(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_TRUE(harness::wait_until([] { return sdl_audio_threads() == 0; }));
+    EXPECT_FALSE(s->is_playing());
+    s->stop();  // a stream whose mixer has closed stops and plays again without harm
+  }
+  // A stream decoded for an earlier opening plays in the next.
+  auto bytes = platform::startup_sound();
+  auto logo = platform::audio()->open_memory(bytes.data(), bytes.size());
+  ASSERT_TRUE(logo);
+  EXPECT_TRUE(harness::wait_until([] { return sdl_audio_threads() == 0; }));
+  logo->set_volume(0.5);
+  logo->play();
+  EXPECT_TRUE(logo->is_playing());
+  EXPECT_TRUE(harness::wait_until([] { return sdl_audio_threads() == 1; }));
+}
+
 // One sound through SDL's disk driver: the samples written are the proof that it was heard.
 std::vector<int16_t> record_with_disk_driver(const std::string& raw, const std::function<void()>& act) {
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
