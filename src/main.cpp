@@ -8,6 +8,7 @@ class OlvoApp : public wxApp {
  public:
   bool OnInit() override {
     prepare_program();
+    close_on_end_signals();
     try {
       return start_program();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
@@ -11,6 +12,7 @@
 #include "core/globals.h"
 #include "core/mywin.h"
 #include "core/output.h"
+#include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "platform/audio.h"
 #include "platform/backends.h"
@@ -77,6 +79,19 @@ std::string choose_data_folder() {
   std::error_code error;
   if (fs::exists("accounts", error)) return "accounts";
   return (platform::user_data_dir() / "Olvo for Reddit").string();
+}
+
+void close_on_end_signals() {
+  // wx's own handler only notes the signal and wakes the event loop through a pipe; this runs
+  // afterwards from the loop, where closing the window and saving the account are allowed.
+  auto close_window = [](int) {
+    if (g.cl) {
+      g.cl->Close();
+    } else {
+      end_process(1);
+    }
+  };
+  for (int signal : {SIGTERM, SIGINT}) wxTheApp->SetSignalHandler(signal, close_window);
 }
 
 std::string window_title() { return "Olvo For Reddit Version " + g.version + ". By Zorvane."; }

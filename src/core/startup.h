@@ -20,5 +20,9 @@ std::string choose_data_folder();
 // prefs.json throws, for the crash reporter.
 bool start_program();
 
+// SIGTERM and SIGINT close the main window as the user closing it does (after log-in the
+// account is saved), from the event loop. Until the window exists they end the process.
+void close_on_end_signals();
+
 // The main window's title.
 std::string window_title();

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
+#include <optional>
+
 #include "accounts_fixture.h"
 
 extern char** environ;
@@ -19,70 +23,128 @@ fs::path program() {
   return (fs::read_symlink("/proc/self/exe").parent_path() / "../src/olvo").lexically_normal();
 }
 
-using EndToEnd = AccountsTest;
+// The real program, signed in automatically as "bob" on a prepared working folder.
+class EndToEnd : public AccountsTest {
+ protected:
+  const std::vector<std::string> homelist = {"Front Page.", "Inbox.", "My history.", "Logout."};
+
+  void SetUp() override {
+    AccountsTest::SetUp();
+    // A working folder as the run command makes it, with a portable data folder inside.
+    work_ = root_ / "work";
+    fs::create_directories(work_ / "accounts");
+    for (const char* name : {"table.json", "prefs.json"})
+      fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, work_ / name);
+    g.path = (work_ / "accounts").string();
+    write_account("bob", [&](G& s) {
+      s.known_help = true;
+      s.log_asked = true;
+      s.greeting = false;
+      s.homelist = homelist;
+    });
+    accounts::write_autologin(work_ / "accounts", "bob");
+    const nlohmann::json config = {{"reddit_web_root", server->web_root()},
+                                   {"reddit_api_root", server->api_root()},
+                                   {"client_id", standin::Server::kClientId},
+                                   {"client_secret", standin::Server::kClientSecret},
+                                   {"redirect_uri", standin::Server::kRedirectUri}};
+    std::ofstream(work_ / "olvo.json") << config.dump();
+    set_env("OLVO_CONFIG", (work_ / "olvo.json").string());
+  }
+
+  fs::path account_file() const { return accounts::account_file(g.path, "bob"); }
+
+  // Starts the program and waits for its home screen on the accessibility bus; false (with
+  // what was seen in `dump`) when it does not come.
+  bool start_to_home(std::string& dump) {
+    // A name of its own on the accessibility bus, which other tests share.
+    name_ = "olvo-e2e-" + std::to_string(getpid()) + "-" + std::to_string(runs_++);
+    fs::create_symlink(program(), work_ / name_);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, work_.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, (root_ / "olvo.log").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string path = (work_ / name_).string();
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    const int spawned = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    return harness::wait_until(
+        [&] {
+          dump = harness::run_pumping(
+                     {"/usr/bin/python3",
+                      std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py", name_},
+                     20000)
+                     .output;
+          return dump.find("\"Home.\"") != std::string::npos &&
+                 dump.find("\"Logout.\"") != std::string::npos;
+        },
+        30000);
+  }
+
+  // Sends `signal` and waits up to `ms` for the end; the wait status, or nullopt when the
+  // program is still running (it is then killed).
+  std::optional<int> end_with(int signal, int ms) {
+    kill(pid_, signal);
+    int status = 0;
+    const bool ended =
+        harness::wait_until([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, ms);
+    if (!ended) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    pid_ = 0;
+    return ended ? std::optional<int>(status) : std::nullopt;
+  }
+
+  std::string output() const {
+    std::ifstream log(root_ / "olvo.log");
+    return std::string((std::istreambuf_iterator<char>(log)), {});
+  }
+
+  void TearDown() override {
+    if (pid_ > 0) end_with(SIGKILL, 5000);
+    AccountsTest::TearDown();
+  }
+
+  fs::path work_;
+  std::string name_;
+  pid_t pid_ = 0;
+  int runs_ = 0;
+};
 
 TEST_F(EndToEnd, AutomaticLogInReachesTheHomeScreen) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  // A working folder as the run command makes it, with a portable data folder inside.
-  const fs::path work = root_ / "work";
-  fs::create_directories(work / "accounts");
-  for (const char* name : {"table.json", "prefs.json"})
-    fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, work / name);
-  g.path = (work / "accounts").string();
-  const std::vector<std::string> homelist = {"Front Page.", "Inbox.", "My history.", "Logout."};
-  write_account("bob", [&](G& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = homelist;
-  });
-  accounts::write_autologin(work / "accounts", "bob");
-  const nlohmann::json config = {{"reddit_web_root", server->web_root()},
-                                 {"reddit_api_root", server->api_root()},
-                                 {"client_id", standin::Server::kClientId},
-                                 {"client_secret", standin::Server::kClientSecret},
-                                 {"redirect_uri", standin::Server::kRedirectUri}};
-  std::ofstream(work / "olvo.json") << config.dump();
-
-  // A name of its own on the accessibility bus, which other tests share.
-  const std::string name = "olvo-e2e-" + std::to_string(getpid());
-  fs::create_symlink(program(), work / name);
-  set_env("OLVO_CONFIG", (work / "olvo.json").string());
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, (root_ / "olvo.log").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const std::string path = (work / name).string();
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-
   std::string dump;
-  const bool home = harness::wait_until(
-      [&] {
-        dump = harness::run_pumping(
-                   {"/usr/bin/python3",
-                    std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py", name},
-                   20000)
-                   .output;
-        return dump.find("\"Home.\"") != std::string::npos &&
-               dump.find("\"Logout.\"") != std::string::npos;
-      },
-      30000);
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-
-  std::ifstream log(root_ / "olvo.log");
-  const std::string output((std::istreambuf_iterator<char>(log)), {});
-  ASSERT_TRUE(home) << dump << "\n--- program output ---\n" << output;
+  const bool home = start_to_home(dump);
+  end_with(SIGTERM, 5000);
+  ASSERT_TRUE(home) << dump << "\n--- program output ---\n" << output();
   EXPECT_THAT(dump, HasSubstr("table \"Home.\""));
   for (const auto& entry : homelist) EXPECT_THAT(dump, HasSubstr("\"" + entry + "\"")) << entry;
   EXPECT_THAT(dump, HasSubstr("table \"Stream.\""));
   EXPECT_FALSE(server->requests_to("GET", "api/v1/me/prefs").empty());
+}
+
+// The desktop session ending (SIGTERM) and Ctrl+C in a terminal (SIGINT) end the signed-in
+// program as closing its window does: the account saved, status 1.
+TEST_F(EndToEnd, EndSignalsCloseTheProgramAndSaveTheAccount) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    // Older than any save of this run: only the close writes the account file.
+    fs::last_write_time(account_file(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto before = fs::last_write_time(account_file());
+    std::string dump;
+    ASSERT_TRUE(start_to_home(dump)) << dump << "\n--- program output ---\n" << output();
+    const std::optional<int> status = end_with(signal, 2000);
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after the signal\n" << output();
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_GT(fs::last_write_time(account_file()), before) << "the account was not saved";
+    EXPECT_NO_THROW(accounts::read_account_file(account_file())) << "a whole record";
+  }
 }
 
 }  // namespace
