@@ -1,7 +1,8 @@
-// A post with 10,000 comments (5,000 at the top level, each with one reply) served by the
-// stand-in Reddit, opened in a real wx application: the time from Enter to a selectable first
-// comment row, how much the program's memory grows against the size of the comment JSON, for
-// both comment trees; then holding Down through 1,000 rows of the self-voicing tree.
+// Posts with 1,000, 10,000 and 50,000 comments (half at the top level, each with one reply)
+// served by the stand-in Reddit, opened in a real wx application: the time from Enter to a
+// selectable first comment row, how much the program's memory grows against the size of the
+// comment JSON, for both comment trees; then holding Down through 1,000 rows of the
+// self-voicing tree of the 10,000.
 // Needs a display: run it under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -50,18 +52,23 @@ double heap_bytes() {
 }
 
 Mywin* window = nullptr;
-std::string big_post;
-size_t json_bytes = 0;
+struct BigPost {
+  std::string id;
+  size_t json_bytes = 0;
+};
+std::map<int, BigPost> big_posts;  // by their count of comments
 
 // The thread as comments/{id} answers it, from the stand-in's own comments, without the
 // stand-in's page limit.
-std::string seed_big_thread(standin::Server& server) {
-  return server.with_world([](standin::World& w) {
-    w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
-    std::string post = w.add_post({{"subreddit", "bench"},
-                                   {"title", "A thread with 10,000 comments"},
-                                   {"selftext", "Generated for trying long comment trees."},
-                                   {"author", "thread_starter"}});
+std::string seed_big_thread(standin::Server& server, int comments) {
+  return server.with_world([comments](standin::World& w) {
+    if (w.subreddit("bench").is_null())
+      w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
+    std::string post =
+        w.add_post({{"subreddit", "bench"},
+                    {"title", "A thread with " + std::to_string(comments) + " comments"},
+                    {"selftext", "Generated for trying long comment trees."},
+                    {"author", "thread_starter"}});
     const char* authors[] = {"amber_owl", "basil_fox", "cedar_wren", "dune_hare", "elm_finch"};
     auto listing = [](json children) {
       return json{
@@ -70,7 +77,7 @@ std::string seed_big_thread(standin::Server& server) {
            {{"modhash", ""}, {"children", children}, {"after", nullptr}, {"before", nullptr}}}};
     };
     json top = json::array();
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < comments / 2; ++i) {
       std::string id = w.add_comment("t3_" + post,
                                      {{"author", authors[i % 5]},
                                       {"body", "Comment number " + std::to_string(2 * i + 1) +
@@ -100,9 +107,10 @@ void open_and_wait(const reddit::Thing& post) {
   });
 }
 
-void BM_OpenPostWith10000Comments(benchmark::State& state) {
-  g.virtual_comment_tree = state.range(0) == 1;
-  reddit::Thing post = reddit::info(*g.reddit, {"t3_" + big_post}).at(0);
+void BM_EnterToFirstCommentRow(benchmark::State& state) {
+  const BigPost& big = big_posts.at(static_cast<int>(state.range(0)));
+  g.virtual_comment_tree = state.range(1) == 1;
+  reddit::Thing post = reddit::info(*g.reddit, {"t3_" + big.id}).at(0);
   // Once before measuring: the first screen of a kind makes what every later one shares.
   open_and_wait(post);
   window->endpost();
@@ -119,15 +127,14 @@ void BM_OpenPostWith10000Comments(benchmark::State& state) {
     window->endpost();
     pump();
   }
-  state.counters["json_MB"] = double(json_bytes) / 1e6;
+  state.counters["json_MB"] = double(big.json_bytes) / 1e6;
   state.counters["top_rows"] = rows;
-  state.counters["rss_growth_x_json"] = rss_growth / double(json_bytes);
-  state.counters["heap_growth_x_json"] = heap_growth / double(json_bytes);
+  state.counters["rss_growth_x_json"] = rss_growth / double(big.json_bytes);
+  state.counters["heap_growth_x_json"] = heap_growth / double(big.json_bytes);
 }
-BENCHMARK(BM_OpenPostWith10000Comments)
-    ->ArgName("self_voicing")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_EnterToFirstCommentRow)
+    ->ArgNames({"comments", "self_voicing"})
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -135,7 +142,7 @@ BENCHMARK(BM_OpenPostWith10000Comments)
 // Down held in the self-voicing tree: every key press moves, announces and interrupts.
 void BM_HoldDownThrough1000Rows(benchmark::State& state) {
   g.virtual_comment_tree = true;
-  open_and_wait(reddit::info(*g.reddit, {"t3_" + big_post}).at(0));
+  open_and_wait(reddit::info(*g.reddit, {"t3_" + big_posts.at(10000).id}).at(0));
   wxWindow* tree = window->comments->GetWindow();
   tree->SetFocus();
   pump_until([&] { return focused_in(window, tree); });
@@ -168,11 +175,14 @@ int main(int argc, char** argv) {
   if (home.empty()) return 1;
 
   standin::Server stand_in;
-  std::string seeded = seed_big_thread(stand_in);
-  big_post = seeded.substr(0, seeded.find('\n'));
-  std::string reply = seeded.substr(seeded.find('\n') + 1);
-  json_bytes = reply.size();
-  stand_in.fail("GET", "comments/" + big_post, {.status = 200, .body = std::move(reply)});
+  for (int comments : {1000, 10000, 50000}) {
+    std::string seeded = seed_big_thread(stand_in, comments);
+    BigPost& big = big_posts[comments];
+    big.id = seeded.substr(0, seeded.find('\n'));
+    std::string reply = seeded.substr(seeded.find('\n') + 1);
+    big.json_bytes = reply.size();
+    stand_in.fail("GET", "comments/" + big.id, {.status = 200, .body = std::move(reply)});
+  }
   g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
                                               stand_in.issue_refresh_token());
 
