@@ -3,6 +3,9 @@
 #include "core/startup.h"
 #include "services/crash_reporter.h"
 
+// Before main, once the libraries are loaded: the start of the start-up's trace.
+[[maybe_unused]] static const bool libraries_loaded = (startup_step("libraries"), true);
+
 // The entry point stays tiny: start-up lives in the core.
 class OlvoApp : public wxApp {
  public:

@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
@@ -52,13 +55,25 @@ std::shared_ptr<platform::Stream>& logo_stream = *new std::shared_ptr<platform::
 
 }  // namespace
 
+void startup_step(const char* step) {
+  static const bool traced = std::getenv("OLVO_TRACE_STARTUP") != nullptr;
+  if (!traced) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::fprintf(stderr, "startup: %s %lld\n", step,
+               static_cast<long long>(std::chrono::nanoseconds(now).count()));
+}
+
 void prepare_program() {
+  startup_step("toolkit");
   g.logo = platform::startup_sound();
   platform::install_system_backends();
+  startup_step("backends");
   crash_reporter =
       std::make_shared<CrashReporter>(crash_report_url(), "Olvo For Reddit", g.version);
   crash_reporter->install_exception_hooks();
+  startup_step("crash-reporter");
   detect_text_recognition();
+  startup_step("recognition-probe");
 }
 
 void detect_text_recognition() {
@@ -99,6 +114,7 @@ std::string window_title() { return "Olvo For Reddit Version " + g.version + ". 
 bool start_program() {
   g.table = read_table("table.json");
   g.prefs = read_table("prefs.json");
+  startup_step("tables");
 
   const platform::Config& config = platform::config();
   g.client_id = config.client_id;
@@ -110,6 +126,7 @@ bool start_program() {
 
   g.path = choose_data_folder();
   g.cl = new Mywin(nullptr, wxString::FromUTF8(window_title()));
+  startup_step("window");
 
   if (!make_data_folder(g.path)) {
     show_dialog(
@@ -123,6 +140,7 @@ bool start_program() {
     show_dialog(wxString::FromUTF8(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
   }
 
+  startup_step("data-folder");
   if (!g.logo.empty()) {
     logo_stream = platform::audio()->open_memory(g.logo.data(), g.logo.size());
     if (logo_stream) {
@@ -130,8 +148,12 @@ bool start_program() {
       logo_stream->play();
     }
   }
+  startup_step("start-up-sound");
   updator::run("Olvo For Reddit", g.version);
+  startup_step("update-check");
   g.taskbaricon = new taskbar(g.cl);
+  startup_step("tray-icon");
   g.cl->setup_login();
+  startup_step("account-screen");
   return true;
 }

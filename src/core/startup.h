@@ -4,6 +4,10 @@
 
 #include <string>
 
+// With OLVO_TRACE_STARTUP set, writes "startup: <step> <steady clock in ns>" on standard error,
+// for the start-up benchmark; nothing otherwise.
+void startup_step(const char* step);
+
 // What runs before the GUI starts: the speech, sound, notification and shell back ends, and
 // whether text recognition is available.
 void prepare_program();
