@@ -1,5 +1,6 @@
-// The program itself, started on a prepared data folder with automatic log-in, reaches the home
-// screen, and the screen reader finds the account's home list there.
+// The program itself, started on a prepared data folder against the stand-in: it reaches the
+// home screen, ends on the desktop's signals, and is driven over the accessibility bus as a
+// screen reader user drives it.
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "accounts_fixture.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 fs::path program() {
   return (fs::read_symlink("/proc/self/exe").parent_path() / "../src/olvo").lexically_normal();
@@ -56,8 +59,9 @@ class EndToEnd : public AccountsTest {
 
   // Starts the program and waits for its home screen on the accessibility bus; false (with
   // what was seen in `dump`) when it does not come.
-  bool start_to_home(std::string& dump) {
-    // A name of its own on the accessibility bus, which other tests share.
+  // Starts the program under a name of its own on the accessibility bus, which other tests
+  // share; false when it cannot start.
+  bool spawn() {
     name_ = "olvo-e2e-" + std::to_string(getpid()) + "-" + std::to_string(runs_++);
     fs::create_symlink(program(), work_ / name_);
     posix_spawn_file_actions_t actions;
@@ -70,7 +74,13 @@ class EndToEnd : public AccountsTest {
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     const int spawned = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
+    return spawned == 0;
+  }
+
+  // Starts the program and waits for its home screen on the accessibility bus; false (with
+  // what was seen in `dump`) when it does not come.
+  bool start_to_home(std::string& dump) {
+    if (!spawn()) return false;
     return harness::wait_until(
         [&] {
           dump = harness::run_pumping(
@@ -145,6 +155,96 @@ TEST_F(EndToEnd, EndSignalsCloseTheProgramAndSaveTheAccount) {
     EXPECT_GT(fs::last_write_time(account_file()), before) << "the account was not saved";
     EXPECT_NO_THROW(accounts::read_account_file(account_file())) << "a whole record";
   }
+}
+
+// The program on its account screen with the account "alice", driven by rows, buttons and keys.
+class Driven : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    fs::remove_all(work_ / "accounts");
+    fs::create_directories(work_ / "accounts");
+    write_account("alice", [&](G& s) {
+      s.known_help = true;
+      s.log_asked = true;
+      s.greeting = false;
+      s.homelist = homelist;
+    });
+  }
+
+  std::string dump() {
+    return harness::run_pumping(
+               {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py",
+                name_},
+               20000)
+        .output;
+  }
+
+  // One action over the bus; its output names the object it acted on.
+  std::string act(const std::vector<std::string>& command) {
+    harness::RunResult r = harness::a11y_act(name_, command);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(command) << ": " << r.output
+                           << "\n--- program output ---\n"
+                           << output();
+    return r.output;
+  }
+};
+
+// From the account screen to a post and back home, by rows and buttons alone.
+TEST_F(Driven, RowsAndButtonsLeadToAPostAndBack) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(spawn());
+
+  EXPECT_THAT(act({"wait", "Accounts.", "focused"}), HasSubstr("table \"Accounts.\""));
+  act({"activate", "alice"});
+  EXPECT_THAT(act({"wait", "Home.", "focused"}), HasSubstr("table \"Home.\""));
+  // Back from the list: the control before it, never the list's column header.
+  act({"keys", "shift+Tab"});
+  std::string focus = act({"focused"});
+  EXPECT_THAT(focus, Not(HasSubstr("header"))) << focus;
+  EXPECT_THAT(act({"wait", "Stream.", "focused"}), HasSubstr("table \"Stream.\""));
+  act({"keys", "Tab"});
+  act({"wait", "Home.", "focused"});
+
+  act({"activate", "Front Page."});
+  EXPECT_THAT(act({"wait", "Load More."}), HasSubstr("table cell \"Load More.\""));
+  // The program's Ctrl+Down (a vote) leaves the row where it was, selected and current.
+  const std::string before = act({"focused"});
+  EXPECT_THAT(before, testing::ContainsRegex("table cell .*'focused', 'selected'"));
+  // Down then Up come back to that row only if Ctrl+Down moved nothing, not even GTK's cursor.
+  act({"keys", "ctrl+Down", "Down"});
+  EXPECT_TRUE(harness::wait_until([&] { return act({"focused"}) != before; }, 10000));
+  act({"keys", "Up"});
+  std::string after;
+  EXPECT_TRUE(harness::wait_until([&] { return (after = act({"focused"})) == before; }, 10000))
+      << before << "\n---\n"
+      << after;
+
+  act({"activate", "--containing", "Orca keeps reading the wrong line"});
+  EXPECT_THAT(act({"wait", "Post Information.", "focusable"}), HasSubstr("\"Post Information.\""));
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return !server->requests_to("GET", "comments/p2orca").empty(); }, 10000));
+  // The window shows the post screen whole: its text alone is 700 pixels square.
+  std::istringstream extents(act({"extents", "role:frame"}));
+  int x = 0, y = 0, width = 0, height = 0;
+  extents >> x >> y >> width >> height;
+  EXPECT_GE(width, 700);
+  EXPECT_GE(height, 700);
+
+  act({"press", "Close."});
+  act({"activate", "Back."});
+  EXPECT_THAT(act({"wait", "Home.", "focused"}), HasSubstr("table \"Home.\""));
+  EXPECT_THAT(dump(), Not(HasSubstr("\"Post Information.\"")));
+}
+
+// GTK calls every message box "Information"; the screen reader hears the program's title.
+TEST_F(Driven, AMessageBoxIsHeardByItsTitle) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(spawn());
+
+  act({"press", "Add Account."});
+  EXPECT_THAT(act({"wait", "Hello!", "role:alert"}), HasSubstr("alert \"Hello!\""));
+  EXPECT_THAT(dump(), Not(HasSubstr("alert \"Information\"")));
 }
 
 }  // namespace

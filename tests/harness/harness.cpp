@@ -187,6 +187,16 @@ std::string accessibility_dump() {
   return r.output;
 }
 
+RunResult a11y_act(const std::string& app, const std::vector<std::string>& command,
+                   int deadline_ms) {
+  std::vector<std::string> argv = {"/usr/bin/python3",
+                                   std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_act.py",
+                                   "--deadline", std::to_string(deadline_ms / 1000.0), app};
+  argv.insert(argv.end(), command.begin(), command.end());
+  // The tool gives up at its own deadline; this one only guards against a hung bus.
+  return run_pumping(argv, deadline_ms + 30000);
+}
+
 bool in_private_accessibility_session() {
   const char* inside = std::getenv("OLVO_A11Y_SESSION");
   return inside && std::string(inside) == "1";

@@ -121,6 +121,13 @@ bool have_session_bus();
 // Steadiest inside a private accessibility session (below).
 std::string accessibility_dump();
 
+// Drives the application named `app` over the accessibility bus as a screen reader user would
+// (tests/harness/a11y_act.py): {"activate", row text}, {"press", button name}, {"focus",
+// control name}, {"keys", "ctrl+Down", ...}, {"wait", name, state...}, {"focused"}. Each waits
+// up to `deadline_ms` for what it needs; status 0 means done, and the output names the object.
+RunResult a11y_act(const std::string& app, const std::vector<std::string>& command,
+                   int deadline_ms = 20000);
+
 // Accessibility tests run in a session of their own: this binary is started again for the one
 // test, under dbus-run-session with its own accessibility bus, so that no other program on a
 // shared bus can slow it down or take the bus with it. Put at the top of such a test:

@@ -1,0 +1,245 @@
+#!/usr/bin/python3
+"""Drives a running application over the accessibility bus as a screen reader user would:
+
+    a11y_act.py APP activate TEXT    activates the list or tree row whose text is TEXT
+    a11y_act.py APP activate --containing TEXT   ... the first row whose text contains TEXT
+    a11y_act.py APP press NAME       presses the button named NAME
+    a11y_act.py APP focus NAME       moves the keyboard focus to the control named NAME
+    a11y_act.py APP keys KEY...      types keys through the X server ("ctrl+Down", "shift+Tab")
+    a11y_act.py APP wait NAME [STATE...] [role:ROLE]  waits for an object named NAME with those
+                                     states (and that role: "role:alert")
+    a11y_act.py APP focused          prints the objects that have the keyboard focus (a list
+                                     and its current row)
+    a11y_act.py APP extents NAME     prints "x y width height" of the object named NAME on the
+                                     screen ("role:frame": the first object of that role)
+
+Each command waits for what it needs (the row, the button, the control) until its deadline
+(--deadline SECONDS before the command, 20 by default), polling the bus; it prints the line of
+the object it acted on (as a11y_tree.py prints it) and ends with 0, or says what it missed and
+ends with 1. Keys go to the X server of $DISPLAY through the XTest extension, to whatever
+window has the input focus there; the test owns that server, so nothing else types into it."""
+import ctypes
+import ctypes.util
+import os
+import sys
+import time
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from a11y_tree import find, line  # noqa: E402
+
+ROW_ROLES = ("table cell", "tree item", "list item")
+MAX_OBJECTS = 20000
+
+
+def objects(root):
+    """Every object under root, parents first; objects that vanish meanwhile are skipped."""
+    stack, seen = [root], 0
+    while stack and seen < MAX_OBJECTS:
+        obj = stack.pop()
+        seen += 1
+        yield obj
+        try:
+            count = min(obj.childCount, 2000)
+            stack.extend(obj.getChildAtIndex(i) for i in reversed(range(count)))
+        except Exception:
+            continue
+
+
+def states(obj):
+    try:
+        return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
+    except Exception:
+        return set()
+
+
+def first(app, test):
+    for obj in objects(app):
+        try:
+            if obj is not None and test(obj):
+                return obj
+        except Exception:
+            continue
+    return None
+
+
+def poll(app_name, test, deadline):
+    """The first object of the application that passes test, waiting for it until deadline."""
+    while True:
+        app = find(app_name)
+        found = first(app, test) if app is not None else None
+        if found is not None or time.monotonic() >= deadline:
+            return found
+        time.sleep(0.05)
+
+
+def do_action(obj, wanted):
+    action = obj.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for name in wanted:
+        if name in names:
+            try:
+                return action.doAction(names.index(name))
+            except Exception as e:
+                # The program answers once the action's handler returns; a handler that opens a
+                # modal box or signs in takes longer than the bus waits. The action was taken:
+                # what it led to is for the next command to wait for.
+                if "imeout" in str(e) or "NoReply" in str(e):
+                    return True
+                raise
+    raise RuntimeError("no action %s among %s" % (wanted, names))
+
+
+def is_row(text, containing=False):
+    def test(o):
+        return (text in o.name if containing else o.name == text) and o.getRoleName() in ROW_ROLES
+    return test
+
+
+def is_button(name):
+    return lambda o: o.name == name and o.getRoleName() in ("push button", "toggle button")
+
+
+def is_control(name):
+    # A data view's name is on both its scrolled window and its table: the focusable one counts.
+    return lambda o: o.name == name and "focusable" in states(o)
+
+
+# ---- keys ---------------------------------------------------------------------------------
+
+MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L",
+             "super": "Super_L"}
+ALIASES = {"enter": "Return", "esc": "Escape", "pagedown": "Next", "pageup": "Prior",
+           "del": "Delete", "space": "space"}
+
+
+class Keyboard:
+    def __init__(self):
+        self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XStringToKeysym.restype = ctypes.c_ulong
+        self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.display = self.x.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the X display %r" % os.environ.get("DISPLAY"))
+
+    def code(self, name):
+        name = ALIASES.get(name.lower(), name)
+        keysym = self.x.XStringToKeysym(name.encode())
+        code = self.x.XKeysymToKeycode(self.display, keysym) if keysym else 0
+        if not code:
+            raise RuntimeError("no key %r on this keyboard" % name)
+        return code
+
+    def press(self, chord):
+        """One chord such as "ctrl+shift+Tab": modifiers down, the key, modifiers up."""
+        parts = chord.split("+") if chord != "+" else ["plus"]
+        *mods, key = parts
+        codes = [self.code(MODIFIERS.get(m.lower(), m)) for m in mods] + [self.code(key)]
+        for c in codes:
+            self.xtst.XTestFakeKeyEvent(self.display, c, 1, 0)
+        for c in reversed(codes):
+            self.xtst.XTestFakeKeyEvent(self.display, c, 0, 0)
+        self.x.XSync(self.display, 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+# ---- commands -----------------------------------------------------------------------------
+
+def main(argv):
+    deadline_s = 20.0
+    if len(argv) > 2 and argv[1] == "--deadline":
+        deadline_s = float(argv[2])
+        argv = argv[:1] + argv[3:]
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    app_name, command, args = argv[1], argv[2], argv[3:]
+    deadline = time.monotonic() + deadline_s
+
+    if command == "keys":
+        keyboard = Keyboard()
+        try:
+            for chord in args:
+                keyboard.press(chord)
+        finally:
+            keyboard.close()
+        print("typed %s" % " ".join(args))
+        return 0
+
+    if command == "focused":
+        # The focused control and, in a list or tree, its focused row.
+        while True:
+            app = find(app_name)
+            found = [o for o in objects(app) if "focused" in states(o)] if app else []
+            if found or time.monotonic() >= deadline:
+                break
+            time.sleep(0.05)
+        if not found:
+            print("nothing has the focus")
+            return 1
+        print("\n".join(line(o, 0) for o in found))
+        return 0
+
+    containing = command == "activate" and args[:1] == ["--containing"]
+    if containing:
+        args = args[1:]
+    if not args:
+        print("%s needs a name" % command)
+        return 2
+    text = args[0]
+    if command == "activate":
+        obj, what = poll(app_name, is_row(text, containing), deadline), "row"
+    elif command == "press":
+        obj, what = poll(app_name, is_button(text), deadline), "button"
+    elif command == "focus":
+        obj, what = poll(app_name, is_control(text), deadline), "control"
+    elif command == "extents":
+        if text.startswith("role:"):
+            test = lambda o: o.getRoleName() == text[5:]  # noqa: E731
+        else:
+            test = lambda o: o.name == text  # noqa: E731
+        obj = poll(app_name, test, deadline)
+        if obj is None:
+            print("no object %r in %r before the deadline" % (text, app_name))
+            return 1
+        box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print("%d %d %d %d" % (box.x, box.y, box.width, box.height))
+        return 0
+    elif command == "wait":
+        roles = {a[5:] for a in args[1:] if a.startswith("role:")}
+        wanted = {a for a in args[1:] if not a.startswith("role:")}
+        obj, what = poll(app_name, lambda o: o.name == text and wanted <= states(o) and
+                         (not roles or o.getRoleName() in roles), deadline), "object"
+    else:
+        print("unknown command %r" % command)
+        return 2
+    if obj is None:
+        print("no %s %r in %r before the deadline" % (what, text, app_name))
+        return 1
+    shown = line(obj, 0)
+    if command == "activate":
+        do_action(obj, ("activate",))
+    elif command == "press":
+        do_action(obj, ("click", "press"))
+    elif command == "focus":
+        if not obj.queryComponent().grabFocus():
+            print("the focus did not move to %s" % shown)
+            return 1
+    print(shown)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
