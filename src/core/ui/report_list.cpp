@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/ui/accessible.h"
+#include "core/ui/native_view.h"
 
 namespace ui {
 
@@ -13,6 +14,9 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxString& heading,
     : wxDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
   AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   set_accessible_name(this, name);
+  settle_native_view(this);
+  // The toolkit's own wish is a few pixels; a screen fitted to it would show no row at all.
+  SetMinSize(FromDIP(wxSize(300, 400)));
 
   Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
     Forward(wxEVT_LIST_ITEM_ACTIVATED, Index(e.GetItem()));
@@ -29,7 +33,8 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxString& heading,
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     Forward(wxEVT_LIST_KEY_DOWN, GetFocusedItem(), e.GetKeyCode());
-    e.Skip();
+    // A key of the screen's table is the program's, even where nothing handles it yet.
+    if (!is_program_key(this, e)) e.Skip();
   });
 }
 

@@ -11,11 +11,15 @@ namespace ui {
 //   wxEVT_LIST_ITEM_ACTIVATED  Enter or double click on a row
 //   wxEVT_LIST_ITEM_SELECTED   the selection moved to a row
 //   wxEVT_LIST_ITEM_FOCUSED    the current row changed
-//   wxEVT_LIST_KEY_DOWN        a key went down (GetKeyCode()); the list still handles the key
+//   wxEVT_LIST_KEY_DOWN        a key went down (GetKeyCode()); the list still handles the key,
+//                              unless it is in an accelerator table of the screen
+// A cursor key of the toolkit that moves without selecting (Ctrl+Down) selects the row it lands
+// on; the column header takes no keyboard focus.
 //   wxEVT_LIST_ITEM_RIGHT_CLICK  the context menu was asked for on a row (index may be -1)
 class ReportList : public wxDataViewListCtrl {
  public:
-  // `heading` is the column title. The accessible name is `name`.
+  // `heading` is the column title. The accessible name is `name`. The list is at least 300 by
+  // 400 pixels, so that a screen fitted to its controls shows its rows.
   ReportList(wxWindow* parent, wxWindowID id, const wxString& heading, const wxString& name,
              long style = wxDV_SINGLE);
 

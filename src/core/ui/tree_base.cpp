@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "core/ui/accessible.h"
+#include "core/ui/native_view.h"
 
 namespace ui {
 
 TreeBase::TreeBase(wxWindow* parent, wxWindowID id, const wxString& name, long style)
     : wxDataViewTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
   set_accessible_name(this, name);
+  settle_native_view(this);
+  // The toolkit's own wish is a few pixels; a screen fitted to it would show no row at all.
+  SetMinSize(FromDIP(wxSize(400, 400)));
+  // A key of the screen's table is the program's, even where nothing handles it yet: the
+  // toolkit's Ctrl+Up or Ctrl+N would move its cursor off the selected comment.
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    if (!is_program_key(this, e)) e.Skip();
+  });
 }
 
 wxDataViewItem TreeBase::AddRoot(const wxString&) {

@@ -51,10 +51,12 @@ class TreeInterface {
 
 // The toolkit tree: a native GTK tree view. It sends the usual wxDataViewEvents
 // (wxEVT_DATAVIEW_SELECTION_CHANGED, _ITEM_ACTIVATED, _ITEM_EXPANDING, _ITEM_EXPANDED,
-// _ITEM_COLLAPSED, _ITEM_CONTEXT_MENU); every item may take children.
+// _ITEM_COLLAPSED, _ITEM_CONTEXT_MENU); every item may take children. Keys of the screen's
+// accelerator tables never reach the native tree, its cursor stays on the selection and its
+// header takes no keyboard focus.
 class TreeBase : public wxDataViewTreeCtrl, public TreeInterface {
  public:
-  // The accessible name is `name`.
+  // The accessible name is `name`. The tree is at least 400 by 400 pixels.
   TreeBase(wxWindow* parent, wxWindowID id, const wxString& name, long style = wxDV_SINGLE);
 
   wxDataViewItem AddRoot(const wxString& text) override;

@@ -1,0 +1,58 @@
+#include "core/ui/native_view.h"
+
+#include <gtk/gtk.h>
+#include <wx/dataview.h>
+#include <wx/event.h>
+#include <wx/window.h>
+
+namespace ui {
+namespace {
+
+// After the toolkit's own cursor keys: the row the cursor landed on becomes the selection. The
+// answer is the toolkit's own: a tree without the focus moves nothing.
+gboolean select_cursor_row(GtkTreeView* tree, GtkMovementStep, gint) {
+  const gboolean moved = gtk_widget_has_focus(GTK_WIDGET(tree));
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
+  const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+  if (mode != GTK_SELECTION_SINGLE && mode != GTK_SELECTION_BROWSE) return moved;
+  GtkTreePath* path = nullptr;
+  gtk_tree_view_get_cursor(tree, &path, nullptr);
+  if (!path) return moved;
+  if (!gtk_tree_selection_path_is_selected(selection, path))
+    gtk_tree_selection_select_path(selection, path);
+  gtk_tree_path_free(path);
+  return moved;
+}
+
+// Shift+Tab from the tree goes to the control before it: GTK would stop on a column header on
+// the way, which toolkit code may make focusable again at any time.
+gboolean pass_headers_by(GtkWidget* tree, GtkDirectionType direction, gpointer) {
+  if (direction != GTK_DIR_TAB_BACKWARD || !gtk_widget_has_focus(tree)) return FALSE;
+  g_signal_stop_emission_by_name(tree, "focus");
+  return FALSE;  // not handled here: the container moves on to the previous control
+}
+
+}  // namespace
+
+bool is_program_key(wxWindow* window, const wxKeyEvent& event) {
+  for (wxWindow* w = window; w; w = w->GetParent()) {
+    const wxAcceleratorTable* table = w->GetAcceleratorTable();
+    if (table && table->IsOk() && table->GetCommand(event) != -1) return true;
+    if (w->IsTopLevel()) break;
+  }
+  return false;
+}
+
+void settle_native_view(wxDataViewCtrl* view) {
+  GtkTreeView* tree = GTK_TREE_VIEW(view->GtkGetTreeView());
+  g_signal_connect_after(tree, "move-cursor", G_CALLBACK(select_cursor_row), nullptr);
+  g_signal_connect(tree, "focus", G_CALLBACK(pass_headers_by), nullptr);
+  for (guint i = 0; i < gtk_tree_view_get_n_columns(tree); ++i) {
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, static_cast<gint>(i));
+    gtk_tree_view_column_set_clickable(column, FALSE);
+    if (GtkWidget* header = gtk_tree_view_column_get_button(column))
+      gtk_widget_set_can_focus(header, FALSE);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+// The native lists and trees under the program's own keys: the program's keys come before the
+// toolkit's, the toolkit's cursor stays on the selected row, and column headers stay out of the
+// keyboard's way.
+#pragma once
+
+class wxDataViewCtrl;
+class wxKeyEvent;
+class wxWindow;
+
+namespace ui {
+
+// Whether `event` is a key of an accelerator table on `window` or one of its parents up to its
+// top-level window: a key the program binds, which the toolkit must not act on as well.
+bool is_program_key(wxWindow* window, const wxKeyEvent& event);
+
+// Makes the native view of `view` (its columns made first) keep its cursor on the selection and
+// its headers out of the focus chain:
+// - In single selection, a cursor move that the toolkit makes without selecting (Ctrl+arrows,
+//   Ctrl+N and Ctrl+P) selects the row it lands on, so the row the screen reader calls current
+//   is the row Enter opens.
+// - Column headers take no keyboard focus: Shift+Tab from the list reaches the control before.
+void settle_native_view(wxDataViewCtrl* view);
+
+}  // namespace ui
