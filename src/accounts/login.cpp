@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/mywin.h"
 #include "core/output.h"
+#include "core/ui/accessible.h"
 #include "reddit/api.h"
 #include "services/datapro.h"
 #include "services/error_log.h"
@@ -104,6 +105,7 @@ void AccountScreens::login(const wxString& account) {
 
   if (!g.known_help) {
     // Shown even when information boxes are spoken: it says how to get spoken help at all.
+    ui::name_message_boxes_by_title();
     wxMessageBox(
         "You can now press F1 on any screen to hear a list of keystrokes available for that "
         "screen. This message will not show again.",

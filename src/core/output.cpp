@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/g.h"
+#include "core/ui/accessible.h"
 #include "platform/notify.h"
 #include "platform/speech.h"
 
@@ -74,6 +75,7 @@ std::optional<int> show_dialog(const wxString& message, const wxString& title, l
     speak(title + ": " + message);
     return std::nullopt;
   }
+  ui::name_message_boxes_by_title();
   return wxMessageBox(message, title, style, nullptr);
 }
 

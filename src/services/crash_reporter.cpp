@@ -11,6 +11,7 @@
 #include <future>
 #include <iostream>
 
+#include "core/ui/accessible.h"
 #include "core/ui/worker.h"
 #include "platform/config.h"
 #include "services/error_log.h"
@@ -130,6 +131,7 @@ bool CrashReporter::ask_and_post(const services::ExcInfo& exc, const std::string
                                     dialog->description->GetValue().utf8_string());
           sent = post(report);
           if (!sent) {
+            ui::name_message_boxes_by_title();
             wxMessageDialog box(parent,
                                 "The error report could not be sent. Please check your internet "
                                 "connection and try again later.",

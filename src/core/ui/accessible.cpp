@@ -18,7 +18,28 @@ void name_widget(GtkWidget* widget, const wxString& name) {
     atk_object_set_name(acc, name.utf8_str());
   }
 }
+
+// Runs as every widget is mapped, before the screen reader hears of the new window.
+gboolean name_box_by_title(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count < 1) return TRUE;
+  auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+  if (!GTK_IS_MESSAGE_DIALOG(widget)) return TRUE;
+  const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+  if (title && *title) {
+    if (AtkObject* acc = gtk_widget_get_accessible(widget)) atk_object_set_name(acc, title);
+  }
+  return TRUE;  // stays installed
+}
 }  // namespace
+
+void name_message_boxes_by_title() {
+  static const bool installed = [] {
+    const guint map = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(map, 0, name_box_by_title, nullptr, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
 
 void set_accessible_name(wxWindow* window, const wxString& name) {
   if (!window) return;
