@@ -59,7 +59,10 @@ ToolkitCommentTree::ToolkitCommentTree(wxWindow* parent, const wxString& name)
     e.Skip();
     if (IsValid(e.GetItem()) && on_activate) on_activate(e.GetItem());
   });
-  UpdateDescription();
+  // ATK announces no change from a description that was never set: an empty one is set first,
+  // so that the first row's line is announced like every later one.
+  if (AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(GtkGetTreeView())))
+    atk_object_set_description(acc, "");
 }
 
 wxDataViewItem ToolkitCommentTree::AddRoot(const wxString&) {
@@ -343,8 +346,15 @@ wxString ToolkitCommentTree::AccessibleDescription() const {
 }
 
 void ToolkitCommentTree::UpdateDescription() {
+  // The screen reader speaks each change of the focused tree's description: it changes once
+  // per row the user lands on, never again for the same row while others come or go. A tree
+  // without a comment row describes nothing; its name says it all.
   wxString text;
-  if (a11y_.GetHelpText(1, &text) != TreeA11y::Status::Ok) a11y_.GetHelpText(0, &text);
+  if (a11y_.GetHelpText(1, &text) != TreeA11y::Status::Ok) text.clear();
+  const wxDataViewItem row = text.empty() ? wxDataViewItem() : GetFocusedItem();
+  if (row == described_row_ && text == description_) return;
+  described_row_ = row;
+  description_ = text;
   if (AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(GtkGetTreeView())))
     atk_object_set_description(acc, text.utf8_str());
 }

@@ -1,5 +1,6 @@
 // The toolkit's comment tree: a native tree that the screen reader reads (rows, levels,
-// expanded state), with the focused comment's line as the tree's accessible description.
+// expanded state), with the focused comment's line as the tree's accessible description (none
+// while no comment row is focused).
 #pragma once
 
 #include <functional>
@@ -95,5 +96,7 @@ class ToolkitCommentTree : public ui::TreeBase, public CommentTree {
   std::unordered_set<void*> items_;
   std::unordered_set<void*> placeholders_;
   bool quiet_ = false;         // selection changes made by the tree itself are reported by it
+  wxDataViewItem described_row_;  // the row the accessible description was last set for
+  wxString description_;          // and that description
   wxDataViewItem loaded_now_;  // the row being opened right after its children were added
 };

@@ -193,7 +193,8 @@ TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
   EXPECT_EQ(a11y.GetHelpText(0, &text), TreeA11y::Status::Ok);
   EXPECT_EQ(text, "Comments.");
   EXPECT_EQ(a11y.GetHelpText(3, &text), TreeA11y::Status::Fail);
-  EXPECT_EQ(tree->AccessibleDescription(), "Comments.");
+  // An empty tree is heard by its name alone, not its name twice.
+  EXPECT_EQ(tree->AccessibleDescription(), "");
 
   tree->SelectItem(comment);
   EXPECT_EQ(a11y.GetHelpText(7, &text), TreeA11y::Status::Ok);
@@ -202,7 +203,7 @@ TEST(ToolkitCommentTree, HelpTextOfTheFocusedCommentIsTheTreesDescription) {
 
   tree->SelectItem(more);
   EXPECT_EQ(a11y.GetHelpText(1, &text), TreeA11y::Status::NotImplemented);
-  EXPECT_EQ(tree->AccessibleDescription(), "Comments.");
+  EXPECT_EQ(tree->AccessibleDescription(), "");
 
   tree->SetName("");
   EXPECT_EQ(a11y.GetHelpText(0, &text), TreeA11y::Status::Ok);

@@ -1,5 +1,7 @@
 // The post screen: what it shows of a post, and its comment tree filled from the stand-in.
+#include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/uiaction.h>
 
 #include "comments/toolkit_comment_tree.h"
 #include "comments/virtual_comment_tree.h"
@@ -304,6 +306,40 @@ TEST_F(PostTest, TheSelfVoicingTreeWhenChosen) {
   w->endpost();
   open(fetch("p2orca"));
   EXPECT_NE(dynamic_cast<ToolkitCommentTree*>(w->comments), nullptr);
+}
+
+// The screen reader speaks every change of the focused tree's description: with the focus in
+// the tree while the comments come, it hears each row's line once.
+TEST_F(PostTest, OneDescriptionChangePerSelectionWhileCommentsArrive) {
+  server->fail("GET", "comments/p2orca", {.delay_ms = 300});
+  open(fetch("p2orca"));
+  auto* tree = dynamic_cast<ToolkitCommentTree*>(w->comments);
+  ASSERT_NE(tree, nullptr);
+  std::vector<std::string> descriptions;
+  AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(tree->GtkGetTreeView()));
+  auto record = +[](GObject* object, GParamSpec*, gpointer out) {
+    const char* text = atk_object_get_description(ATK_OBJECT(object));
+    static_cast<std::vector<std::string>*>(out)->push_back(text ? text : "");
+  };
+  const gulong handler =
+      g_signal_connect(acc, "notify::accessible-description", G_CALLBACK(record), &descriptions);
+  tree->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return tree->HasFocus(); }));
+
+  ASSERT_TRUE(comments_loaded());
+  harness::pump(200);
+  const std::string first = tree->AccessibleDescription().utf8_string();
+  EXPECT_FALSE(first.empty());
+  EXPECT_THAT(descriptions, ElementsAre(first));
+
+  wxUIActionSimulator keys;
+  keys.Char(WXK_DOWN);
+  ASSERT_TRUE(harness::wait_until([&] { return descriptions.size() > 1; }));
+  harness::pump(100);
+  const std::string second = tree->AccessibleDescription().utf8_string();
+  EXPECT_NE(second, first);
+  EXPECT_THAT(descriptions, ElementsAre(first, second));
+  g_signal_handler_disconnect(acc, handler);
 }
 
 TEST_F(PostTest, TheAccessibilityLayerReadsTheOpenPost) {
