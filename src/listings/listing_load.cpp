@@ -136,10 +136,13 @@ void ListingScreens::finish_page(long generation, int row, bool change_focus, in
 }
 
 void ListingScreens::load_more() {
-  if (!lastload || g.subrc.empty()) {
-    send_error2(std::runtime_error("There is no post to continue the listing after."), kNoMore);
+  if (!lastload) {
+    send_error2(std::runtime_error("There is no listing to continue."), kNoMore);
     return;
   }
+  // With no post listed (a first page that failed or came empty) there is nothing to continue
+  // after: the first page is asked for again, and a failure is explained as the first one was.
+  if (g.subrc.empty()) return fill_creddit(*lastload);
   listings::Request next = lastload->after(g.subrc.back().fullname());
   const long id = thread_pool.begin(thread_pool.id1);
   const long posts = static_cast<long>(g.subrc.size());

@@ -131,26 +131,44 @@ TEST_F(ListingTest, LoadMoreContinuesAfterTheLastPostAndFocusesTheFirstNewOne) {
   EXPECT_EQ(sent("r/x/about/sticky").size(), 1u);
 }
 
-TEST_F(ListingTest, AnEmptyListingOffersLoadMoreThatExplainsItCannot) {
+// With no post listed there is nothing to continue after: "Load More." asks for the first page
+// again, without a report of a failure that did not happen.
+TEST_F(ListingTest, AnEmptyListingsLoadMoreAsksForTheFirstPageAgain) {
   server->with_world([](standin::World& world) {
     return world.add_subreddit({{"display_name", "quiet"}});
   });
   open_subreddit("quiet");
   EXPECT_THAT(rows(), ElementsAre("Load More.", "Back."));
   EXPECT_EQ(w->creddit->GetFocusedItem(), 0);
-  harness::Dialogs expected;
-  expected.message(wxOK, "Doesn't look like I'm able to load more items right now!");
+  ASSERT_EQ(sent("r/quiet/new").size(), 1u);
   enter_on(w->creddit, 0);
+  ASSERT_TRUE(harness::wait_until([&] { return sent("r/quiet/new").size() == 2; }));
+  ASSERT_TRUE(wait_for_page());
+  EXPECT_EQ(sent("r/quiet/new").back().query_value("after"), "");
+  EXPECT_THAT(rows(), ElementsAre("Load More.", "Back."));
+  EXPECT_EQ(w->creddit->GetFocusedItem(), 0);
+  EXPECT_TRUE(harness::shown_dialogs().empty());
 }
 
-TEST_F(ListingTest, AListingThatCannotBeFetchedIsExplainedOnce) {
+TEST_F(ListingTest, AListingThatCannotBeFetchedIsExplainedOnceAndLoadMoreTriesAgain) {
   seed_posts(*server, 2);
   server->fail("GET", "r/x/new", {.status = 403});
-  harness::Dialogs expected;
-  expected.message(wxOK, "I can't access this subreddit, maybe it is restricted?");
-  open_subreddit("x");
-  harness::pump(50);
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK, "I can't access this subreddit, maybe it is restricted?");
+    open_subreddit("x");
+    harness::pump(50);
+  }
   EXPECT_THAT(rows(), ElementsAre("Load More.", "Back."));
+  EXPECT_EQ(harness::shown_dialogs().size(), 1u);
+  EXPECT_EQ(w->creddit->GetFocusedItem(), 0);
+
+  server->clear_failures();
+  enter_on(w->creddit, 0);
+  ASSERT_TRUE(harness::wait_until([&] { return rows().size() == 4; }));
+  EXPECT_THAT(rows(),
+              ElementsAre("Post 2 by olvo_tester", "Post 1 by olvo_tester", "Load More.", "Back."));
+  EXPECT_EQ(sent("r/x/new").back().query_value("after"), "");
   EXPECT_EQ(harness::shown_dialogs().size(), 1u);
 }
 
