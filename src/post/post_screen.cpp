@@ -1,5 +1,6 @@
 // The post screen: its panel, information list, rendered text, media list, buttons and
 // comment tree, and the timer that hands the comments to the tree.
+#include <wx/gdicmn.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -40,6 +41,8 @@ constexpr const char* kHelp =
 constexpr const char* kLoading = "Loading the post.";
 constexpr int kTimerMs = 100;
 constexpr size_t kViewedKept = 49;
+// Room left on the display for the window's own frame around the post screen.
+constexpr int kWindowEdge = 60;
 
 std::string subreddit_of(const reddit::Thing& post) {
   const nlohmann::json* sub = post.field("subreddit");
@@ -140,6 +143,12 @@ void PostScreens::build_post_screen(bool load) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(row, wxSizerFlags(1).Expand());
   body->SetSizer(column);
+  // A scrolled window wishes to be tiny, since it can scroll: it is as big as its controls
+  // instead, and scrolls only where the display is smaller than that.
+  const wxSize whole = column->CalcMin();
+  const wxRect display = wxGetClientDisplayRect();
+  body->SetMinSize(wxSize(std::min(whole.x, display.width - kWindowEdge),
+                          std::min(whole.y, display.height - kWindowEdge)));
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(body, wxSizerFlags(1).Expand());
   panel->SetSizer(outer);
@@ -196,12 +205,13 @@ void PostScreens::add_text(wxWindow* body, wxSizer* row) {
   if (post::is_stub(post)) return;
   const std::string text = get_post_text(post);
   if (text.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return;
-  auto* field = new RenderedText(body, wxString::FromUTF8(post.str("title")));
+  // The field shows the document's own text, whose positions the document's navigation counts;
+  // the CR LF text above would put every lone line break in twice.
+  auto* field = new RenderedText(body, wxString::FromUTF8(post.str("title")),
+                                 web->text(g.mode ? "modified" : "markdown"));
   field->SetMinSize(wxSize(700, 700));
-  field->SetDocument(std::string_view(text));
   field->web_parser = web;
   field->web_source = "post";
-  field->SetInsertionPoint(0);
   tt1 = field;
   w->t1 = field;
   row->Add(field, cell(1));

@@ -27,7 +27,8 @@ class CommentTree;
 // of text views.
 class RenderedText : public ui::TextView {
  public:
-  RenderedText(wxWindow* parent, const wxString& name) : ui::TextView(parent, wxID_ANY, name) {}
+  RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document = {})
+      : ui::TextView(parent, wxID_ANY, name, utf8_document) {}
   std::shared_ptr<const webhandler::parser> web_parser;
   std::string web_source;  // "post", "wiki", ...
 };

@@ -1,4 +1,5 @@
 // Stepping between the posts of the post list, closing, and the way back.
+#include <atk/atk.h>
 #include <wx/button.h>
 
 #include "compose/ask.h"
@@ -48,6 +49,32 @@ TEST_F(PostSteps, NextPostThenCloseWalksBackToTheOpener) {
   EXPECT_TRUE(w->posthistory.empty());
   EXPECT_EQ(w->comments, nullptr);
   EXPECT_EQ(thread_pool.id2.load(), -1);
+}
+
+// The post that Alt+Right brings is heard as the first one is: filling its text reports no
+// caret move, which the screen reader, with Right the last key, would read as one character.
+TEST_F(PostSteps, AltRightsNewTextReportsNoCaretMoveOfItsOwn) {
+  open(g.subrc[0]);
+  w->tt1->SetFocus();
+  harness::pump(100);
+  std::vector<std::string> moved;
+  auto record = +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer out) {
+    auto* acc = count > 0 ? ATK_OBJECT(g_value_get_object(&values[0])) : nullptr;
+    const char* name = acc ? atk_object_get_name(acc) : nullptr;
+    static_cast<std::vector<std::string>*>(out)->push_back(name ? name : "");
+    return gboolean(TRUE);
+  };
+  gpointer text_interface = g_type_default_interface_ref(ATK_TYPE_TEXT);
+  const guint signal = g_signal_lookup("text-caret-moved", ATK_TYPE_TEXT);
+  const gulong hook = g_signal_add_emission_hook(signal, 0, record, &moved, nullptr);
+  press_real_key(w, GDK_KEY_Right, GDK_MOD1_MASK);
+  harness::pump(200);
+  g_signal_remove_emission_hook(signal, hook);
+  g_type_default_interface_unref(text_interface);
+  EXPECT_EQ(w->post.id(), "p2orca");
+  ASSERT_TRUE(w->tt1);
+  EXPECT_TRUE(focused_in(w, w->tt1));
+  EXPECT_THAT(moved, testing::IsEmpty());
 }
 
 TEST_F(PostSteps, CloseAllGoesStraightBack) {

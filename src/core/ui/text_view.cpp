@@ -6,9 +6,13 @@
 
 namespace ui {
 
-TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name)
+TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name,
+                   std::string_view utf8_document)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxTE_READONLY) {
+                 wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL) {
+  // The text goes in before the screen reader's object for the view exists, so no caret move
+  // is reported for it.
+  if (!utf8_document.empty()) SetDocument(utf8_document);
   set_accessible_name(this, name);
   // A read-only view still shows its caret: the screen reader follows it line by line.
   if (GtkWidget* view = GetConnectWidget(); view && GTK_IS_TEXT_VIEW(view)) {

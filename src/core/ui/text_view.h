@@ -1,4 +1,5 @@
-// A read-only multi-line text that takes focus, for rendered posts, comments and pages.
+// A read-only multi-line text that takes focus, for rendered posts, comments and pages. It
+// scrolls sideways rather than wrapping: one paragraph is one line for the screen reader.
 #pragma once
 
 #include <wx/textctrl.h>
@@ -11,8 +12,11 @@ namespace ui {
 
 class TextView : public wxTextCtrl {
  public:
-  // The accessible name is `name`.
-  TextView(wxWindow* parent, wxWindowID id, const wxString& name);
+  // The accessible name is `name`. A view built to show one document gets it here: filled
+  // later, its caret would go to the end and back, which the screen reader, once the view has
+  // the focus, takes for the user's own caret moves and reads as single characters.
+  TextView(wxWindow* parent, wxWindowID id, const wxString& name,
+           std::string_view utf8_document = {});
 
   // Shows a document (UTF-8); breaks become single "\n".
   void SetDocument(std::string_view utf8_document);
