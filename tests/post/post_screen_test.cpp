@@ -311,7 +311,8 @@ TEST_F(PostTest, TheSelfVoicingTreeWhenChosen) {
 // The screen reader speaks every change of the focused tree's description: with the focus in
 // the tree while the comments come, it hears each row's line once.
 TEST_F(PostTest, OneDescriptionChangePerSelectionWhileCommentsArrive) {
-  server->fail("GET", "comments/p2orca", {.delay_ms = 300});
+  // Held long enough for the test to listen and focus the tree first, even on a busy machine.
+  server->fail("GET", "comments/p2orca", {.delay_ms = 2000});
   open(fetch("p2orca"));
   auto* tree = dynamic_cast<ToolkitCommentTree*>(w->comments);
   ASSERT_NE(tree, nullptr);
@@ -326,7 +327,9 @@ TEST_F(PostTest, OneDescriptionChangePerSelectionWhileCommentsArrive) {
   tree->SetFocus();
   ASSERT_TRUE(harness::wait_until([&] { return tree->HasFocus(); }));
 
-  ASSERT_TRUE(comments_loaded());
+  ASSERT_TRUE(w->comments == tree && tree->GetChildrenCount(w->root) == 0)
+      << "the comments came before the test listened";
+  ASSERT_TRUE(comments_loaded(10000));
   harness::pump(200);
   const std::string first = tree->AccessibleDescription().utf8_string();
   EXPECT_FALSE(first.empty());
