@@ -12,7 +12,7 @@
 namespace {
 
 nlohmann::ordered_json corpus(const std::string& name) {
-  std::ifstream in(std::string(OLVO_SHARED_DIR) + "/reddit-corpus/" + name);
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/" + name);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return nlohmann::ordered_json::parse(buffer.str());

@@ -12,8 +12,7 @@ namespace {
 
 const std::string& largest_reply() {
   static const std::string text = [] {
-    std::ifstream in(std::string(OLVO_SHARED_DIR) +
-                     "/reddit-corpus/comments__fo7p5b_poll_492_comments.json");
+    std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/comments__fo7p5b_poll_492_comments.json");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -23,7 +23,7 @@ TEST(NotifyEndToEnd, TitleAndTextReachTheNotificationServer) {
   harness::TempDir dir;
   const std::string log = dir.file("notes.jsonl");
   harness::Child server(
-      {"/usr/bin/python3", std::string(OLVO_SHARED_DIR) + "/tools/a11y/fake_notifyd.py", log},
+      {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/notification_server.py", log},
       dir.file("server.log"));
   ASSERT_TRUE(harness::wait_until(notification_server_up, 10000))
       << harness::read_file(dir.file("server.log"));

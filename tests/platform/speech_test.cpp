@@ -27,7 +27,7 @@ std::unique_ptr<harness::Child> start_server(const harness::TempDir& dir,
   std::filesystem::remove(socket);
   auto server = std::make_unique<harness::Child>(
       std::vector<std::string>{"speech-dispatcher", "-s", "-t", "0", "-C",
-                               std::string(OLVO_SHARED_DIR) + "/tools/a11y/speechd-capture",
+                               std::string(OLVO_SOURCE_DIR) + "/tests/harness/speech_capture",
                                "-m", "/usr/lib/speech-dispatcher-modules", "-S", socket, "-P",
                                dir.file("spd.pid"), "-L", dir.path(), "-c", "unix_socket"},
       dir.file("server.log"));

@@ -12,7 +12,7 @@ namespace {
 
 using reddit::ErrorKind;
 
-const std::string kCorpus = std::string(OLVO_SHARED_DIR) + "/reddit-corpus/";
+const std::string kCorpus = std::string(OLVO_CORPUS_DIR) + "/";
 
 struct Entry {
   std::string file, method, path;

@@ -107,7 +107,7 @@ TEST(Forest, PlacesGrandchildrenUnderTheirParents) {
 }
 
 TEST(Forest, ReadsTheCorpusLimitedReplyWithEmptyReplies) {
-  std::ifstream in(std::string(OLVO_SHARED_DIR) + "/reddit-corpus/comments__3hahrw_limit10.json");
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/comments__3hahrw_limit10.json");
   std::stringstream text;
   text << in.rdbuf();
   CommentForest forest = CommentForest::from_reply(reddit::parse_document(text.str()));

@@ -13,7 +13,7 @@ namespace {
 using json = nlohmann::json;
 using reddit::ErrorKind;
 
-const std::string kCorpus = std::string(OLVO_SHARED_DIR) + "/reddit-corpus/";
+const std::string kCorpus = std::string(OLVO_CORPUS_DIR) + "/";
 
 // A spread of shapes: listings, comment trees with "more", the inbox, errors, actions, wiki,
 // modmail, live threads.
@@ -63,10 +63,12 @@ json wrong_type(const json& v, std::mt19937& rng) {
   return pick;
 }
 
+// The replies the mutations start from; one gone missing fails instead of shrinking the test.
 std::vector<std::string> available_files() {
   std::vector<std::string> out;
   for (const char* f : kFiles) {
     std::string text = olvo_test::read_file(kCorpus + f);
+    EXPECT_FALSE(text.empty()) << "missing corpus file " << kCorpus + f;
     if (!text.empty()) out.push_back(f);
   }
   return out;

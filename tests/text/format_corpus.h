@@ -1,4 +1,4 @@
-// Real Reddit replies from the shared corpus, read in place, and a time zone held for a test.
+// Real Reddit replies from the recorded corpus (fixtures/reddit-corpus/), and a time zone held for a test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace formattest {
 
 // Parsed with the service's key order kept, as the Reddit client keeps it.
 inline nlohmann::ordered_json corpus(const std::string& name) {
-  std::ifstream in(std::string(OLVO_SHARED_DIR) + "/reddit-corpus/" + name);
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/" + name);
   EXPECT_TRUE(in) << "missing corpus file " << name;
   std::stringstream buffer;
   buffer << in.rdbuf();

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// Real items from the shared corpus: where each comes from, the template and what the row reads.
+// Real items from the recorded corpus: where each comes from, the template and what the row reads.
 struct RowCase {
   const char* file;
   const char* item;  // JSON pointer to the thing in the file

@@ -1,4 +1,4 @@
-// Rendered documents over real Reddit HTML (the shared corpus, one case per file of its index).
+// Rendered documents over real Reddit HTML (the recorded corpus, one case per file of its index).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,7 +14,7 @@ namespace {
 
 using webhandler::parser;
 
-const std::string kDir = std::string(OLVO_SHARED_DIR) + "/reddit-corpus/html/";
+const std::string kDir = std::string(OLVO_CORPUS_DIR) + "/html/";
 
 struct CorpusFile {
   std::string name;
@@ -50,7 +50,9 @@ std::string read_file(const std::string& path) {
 
 class CorpusTest : public testing::TestWithParam<CorpusFile> {};
 
-TEST(CorpusIndexTest, IndexIsReadable) { EXPECT_FALSE(corpus_files().empty()); }
+TEST(CorpusIndexTest, IndexIsReadable) {
+  EXPECT_FALSE(corpus_files().empty()) << "no corpus index in " << kDir;
+}
 
 TEST_P(CorpusTest, BuildsTiledTextsWithReachableLinks) {
   const CorpusFile& file = GetParam();

@@ -48,7 +48,7 @@ std::string outline(const std::vector<NodePtr>& nodes, const Reader& read, int d
 std::vector<std::string> corpus_threads() {
   std::vector<std::string> files;
   for (const auto& e :
-       std::filesystem::directory_iterator(std::string(OLVO_SHARED_DIR) + "/reddit-corpus"))
+       std::filesystem::directory_iterator(std::string(OLVO_CORPUS_DIR)))
     if (e.path().filename().string().rfind("comments__", 0) == 0) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;

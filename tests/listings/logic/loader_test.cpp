@@ -236,8 +236,8 @@ TEST_F(Loader, ASubredditTitleIsFetchedOnceAndItsFlagsOnlyWhenCarried) {
 namespace {
 
 TEST(BarWidgets, OnlyTheTopAndSideBarsCount) {
-  std::ifstream file(OLVO_SHARED_DIR "/reddit-corpus/subreddit__api_widgets.json");
-  ASSERT_TRUE(file) << "the shared corpus is missing";
+  std::ifstream file(OLVO_CORPUS_DIR "/subreddit__api_widgets.json");
+  ASSERT_TRUE(file) << "missing corpus file in " OLVO_CORPUS_DIR;
   const nlohmann::json reply = nlohmann::json::parse(file);
   // One top-bar menu and eight side-bar widgets; the id card and moderator list are neither.
   EXPECT_EQ(listings::count_bar_widgets(reply), 9);

@@ -139,7 +139,7 @@ TEST(PostMedia, MissingAndMistypedFieldsGiveNothing) {
 }
 
 TEST(PostMedia, RealGalleryFromTheCorpus) {
-  std::ifstream in(std::string(OLVO_SHARED_DIR) + "/reddit-corpus/comments__huw6vs_gallery.json");
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/comments__huw6vs_gallery.json");
   std::stringstream text;
   text << in.rdbuf();
   auto doc = reddit::parse_document(text.str());
