@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <random>
+
+#include "standin/routes/route.h"
 
 namespace standin {
 namespace {
@@ -35,25 +36,12 @@ std::string find_in(const Pairs& pairs, const std::string& name, bool fold = fal
   return {};
 }
 
-std::string base64_decode(const std::string& in) {
-  static const std::string chars =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  int val = 0, bits = -8;
-  for (char c : in) {
-    size_t pos = chars.find(c);
-    if (pos == std::string::npos) break;
-    val = (val << 6) + static_cast<int>(pos);
-    bits += 6;
-    if (bits >= 0) {
-      out += static_cast<char>((val >> bits) & 0xFF);
-      bits -= 8;
-    }
-  }
-  return out;
-}
-
 constexpr const char* kApiPrefix = "oauth";
+
+std::string bearer_token(const Recorded& r) {
+  std::string auth = r.header("authorization");
+  return lower(auth.substr(0, 7)) == "bearer " ? auth.substr(7) : std::string();
+}
 
 }  // namespace
 
@@ -69,7 +57,8 @@ std::vector<std::string> split_target(const std::string& target, std::string* qu
   size_t start = 0;
   while (start <= p.size()) {
     size_t slash = p.find('/', start);
-    std::string seg = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string seg =
+        p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!seg.empty()) segments.push_back(decode(seg, false));
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -82,7 +71,8 @@ Pairs parse_pairs(const std::string& encoded) {
   size_t start = 0;
   while (start < encoded.size()) {
     size_t amp = encoded.find('&', start);
-    std::string pair = encoded.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    std::string pair =
+        encoded.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
     if (!pair.empty()) {
       size_t eq = pair.find('=');
       out.emplace_back(decode(pair.substr(0, eq), true),
@@ -102,7 +92,8 @@ std::string Server::default_world_file() {
 #endif
 }
 
-Server::Server(const std::string& world_file, int port) : http_(std::make_unique<httplib::Server>()) {
+Server::Server(const std::string& world_file, int port)
+    : http_(std::make_unique<httplib::Server>()) {
   if (!world_file.empty()) world_.load_file(world_file);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   http_->Get(".*", handler);
@@ -131,31 +122,27 @@ std::string Server::api_root() const { return web_root() + "/" + kApiPrefix; }
 
 std::string Server::issue_refresh_token() {
   std::lock_guard lock(mutex_);
-  refresh_tokens_.push_back("refresh-" + std::to_string(++serial_) + "-" + world_.user());
-  return refresh_tokens_.back();
+  return world_.issue_refresh_token();
 }
 
 std::string Server::issue_code() {
   std::lock_guard lock(mutex_);
-  std::mt19937 rng(static_cast<unsigned>(++serial_ * 7919));
-  codes_.push_back("code" + std::to_string(serial_) + "x" + std::to_string(rng() % 100000));
-  return codes_.back();
+  return world_.issue_code();
 }
 
 void Server::revoke(const std::string& token) {
   std::lock_guard lock(mutex_);
-  for (auto* list : {&refresh_tokens_, &access_tokens_})
-    list->erase(std::remove(list->begin(), list->end(), token), list->end());
+  world_.revoke(token);
 }
 
 void Server::expire_access_tokens() {
   std::lock_guard lock(mutex_);
-  access_tokens_.clear();
+  world_.expire_access_tokens();
 }
 
 int Server::tokens_issued() const {
   std::lock_guard lock(mutex_);
-  return tokens_issued_;
+  return world_.tokens_issued();
 }
 
 std::vector<Recorded> Server::requests() const {
@@ -163,7 +150,8 @@ std::vector<Recorded> Server::requests() const {
   return recorded_;
 }
 
-std::vector<Recorded> Server::requests_to(const std::string& method, const std::string& path) const {
+std::vector<Recorded> Server::requests_to(const std::string& method,
+                                          const std::string& path) const {
   std::lock_guard lock(mutex_);
   std::vector<Recorded> out;
   for (const auto& r : recorded_)
@@ -206,12 +194,11 @@ bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
   if (f.cut) {
     // Promise a long body and stop after a few bytes: the client sees a broken transfer.
     res.status = 200;
-    res.set_content_provider(
-        100000, "application/json",
-        [](size_t offset, size_t, httplib::DataSink& sink) {
-          if (offset == 0) sink.write("{\"kind\": ", 9);
-          return false;
-        });
+    res.set_content_provider(100000, "application/json",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write("{\"kind\": ", 9);
+                               return false;
+                             });
     return true;
   }
   if (f.bad_json) {
@@ -221,7 +208,8 @@ bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
   }
   if (!f.api_errors.is_null()) {
     res.status = 200;
-    res.set_content(nlohmann::json{{"json", {{"errors", f.api_errors}}}}.dump(), "application/json");
+    res.set_content(nlohmann::json{{"json", {{"errors", f.api_errors}}}}.dump(),
+                    "application/json");
     return true;
   }
   if (f.status > 0) {
@@ -255,72 +243,23 @@ void Server::handle(const httplib::Request& req, httplib::Response& res) {
     recorded_.push_back(r);
   }
   if (apply_failure(r, res)) return;
-  if (r.api)
-    api(r, res);
-  else
-    web(r, res);
+  route(r, res);
 }
 
-void Server::web(const Recorded& r, httplib::Response& res) {
-  auto send = [&](int status, const nlohmann::json& body) {
-    res.status = status;
-    res.set_content(body.dump(), "application/json; charset=UTF-8");
-  };
-  if (r.method == "GET" && r.path == "api/v1/authorize") {
-    std::string code = issue_code();
-    std::string html =
-        "<!doctype html><html><head><title>Olvo For Reddit</title></head><body>"
-        "<h1>Authorised</h1><p>The stand-in Reddit signed you in as " +
-        world_.user() + ". Paste this code back into Olvo For Reddit:</p><p id=\"code\">" + code +
-        "</p><p>state: " + r.query_value("state") + "</p></body></html>";
-    res.set_content(html, "text/html; charset=UTF-8");
-    return;
+void Server::route(const Recorded& r, httplib::Response& res) {
+  std::lock_guard lock(mutex_);
+  Call call{r, world_, res, {}};
+  if (r.api && !world_.access_token_valid(bearer_token(r))) {
+    res.set_header("www-authenticate", "Bearer realm=\"reddit\", error=\"invalid_token\"");
+    return call.send(401, {{"message", "Unauthorized"}, {"error", 401}});
   }
-  if (r.method == "POST" && r.path == "api/v1/access_token") {
-    std::string auth = r.header("authorization");
-    std::string credentials =
-        auth.rfind("Basic ", 0) == 0 ? base64_decode(auth.substr(6)) : std::string();
-    if (credentials != std::string(kClientId) + ":" + kClientSecret)
-      return send(401, {{"message", "Unauthorized"}, {"error", 401}});
-    std::string grant = r.form_value("grant_type");
-    std::lock_guard lock(mutex_);
-    std::string refresh;
-    if (grant == "authorization_code") {
-      auto it = std::find(codes_.begin(), codes_.end(), r.form_value("code"));
-      if (it == codes_.end() || r.form_value("redirect_uri") != kRedirectUri)
-        return send(200, {{"error", "invalid_grant"}});  // Reddit's way: an error with 200
-      codes_.erase(it);
-      refresh_tokens_.push_back("refresh-" + std::to_string(++serial_) + "-" + world_.user());
-      refresh = refresh_tokens_.back();
-    } else if (grant == "refresh_token") {
-      refresh = r.form_value("refresh_token");
-      if (std::find(refresh_tokens_.begin(), refresh_tokens_.end(), refresh) ==
-          refresh_tokens_.end())
-        return send(400, {{"error", "invalid_grant"}});
-    } else {
-      return send(400, {{"error", "unsupported_grant_type"}});
-    }
-    access_tokens_.push_back("access-" + std::to_string(++serial_));
-    ++tokens_issued_;
-    return send(200, {{"access_token", access_tokens_.back()},
-                      {"token_type", "bearer"},
-                      {"expires_in", 3600},
-                      {"refresh_token", refresh},
-                      {"scope", "*"}});
+  const Route* found = find_route(r.api ? Root::Api : Root::Web, r, call.params);
+  if (!found) return call.not_found();
+  try {
+    found->handler(call);
+  } catch (const std::exception&) {
+    call.send(500, nlohmann::json::object());
   }
-  if (r.method == "POST" && r.path == "api/v1/revoke_token") {
-    revoke(r.form_value("token"));
-    res.status = 204;
-    return;
-  }
-  send(404, {{"message", "Not Found"}, {"error", 404}});
-}
-
-bool Server::authorised(const Recorded& r) const {
-  std::string auth = r.header("authorization");
-  if (lower(auth.substr(0, 7)) != "bearer ") return false;
-  std::string token = auth.substr(7);
-  return std::find(access_tokens_.begin(), access_tokens_.end(), token) != access_tokens_.end();
 }
 
 }  // namespace standin

@@ -31,8 +31,8 @@ struct Recorded {
   Pairs query;
   Pairs headers;  // names in lower case
   std::string body;
-  Pairs form;                      // when the body is form-encoded
-  nlohmann::json json = nullptr;   // when the body is JSON
+  Pairs form;                     // when the body is form-encoded
+  nlohmann::json json = nullptr;  // when the body is JSON
   std::string header(const std::string& name) const;
   std::string query_value(const std::string& name) const;
   std::string form_value(const std::string& name) const;
@@ -40,13 +40,13 @@ struct Recorded {
 
 // How a route fails. Only the fields set apply; `times` < 0 means every matching request.
 struct Failure {
-  int status = 0;              // answer this status (with `body`)
-  std::string body{};          // the body of that answer (JSON by default)
+  int status = 0;      // answer this status (with `body`)
+  std::string body{};  // the body of that answer (JSON by default)
   std::string content_type = "application/json; charset=UTF-8";
-  Pairs headers{};             // e.g. {"www-authenticate", "Bearer realm=\"reddit\", error=..."}
-  int delay_ms = 0;            // wait before answering (then answer normally unless set)
-  bool cut = false;            // drop the connection in the middle of the answer
-  bool bad_json = false;       // answer 200 with text that is not JSON
+  Pairs headers{};              // e.g. {"www-authenticate", "Bearer realm=\"reddit\", error=..."}
+  int delay_ms = 0;             // wait before answering (then answer normally unless set)
+  bool cut = false;             // drop the connection in the middle of the answer
+  bool bad_json = false;        // answer 200 with text that is not JSON
   nlohmann::json api_errors{};  // answer 200 {"json": {"errors": api_errors}}
   int times = -1;
 };
@@ -97,18 +97,14 @@ class Server {
  private:
   void handle(const httplib::Request& req, httplib::Response& res);
   bool apply_failure(const Recorded& r, httplib::Response& res);
-  void web(const Recorded& r, httplib::Response& res);
-  void api(const Recorded& r, httplib::Response& res);
-  bool authorised(const Recorded& r) const;
+  // Answers through the route table (routes/): the first route matching the request.
+  void route(const Recorded& r, httplib::Response& res);
 
   mutable std::mutex mutex_;
   World world_;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;
-  unsigned long serial_ = 0;
-  std::vector<std::string> refresh_tokens_, access_tokens_, codes_;
-  int tokens_issued_ = 0;
   std::vector<Recorded> recorded_;
   std::vector<std::tuple<std::string, std::string, Failure>> failures_;
 };

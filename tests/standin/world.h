@@ -1,5 +1,6 @@
 // The stand-in Reddit's world: users, subreddits, posts, comments, inbox, multireddits, live
-// threads. It keeps state, so what a test sends shows up in what it reads next.
+// threads, the signed-in user's tokens. It keeps state, so what a test sends shows up in what it
+// reads next. Its parts are defined in world/<family>.cpp, one file per family of routes.
 #pragma once
 
 #include <map>
@@ -18,8 +19,8 @@ class World {
   void load_file(const std::string& file);
 
   // --- Seeding (tests) ---
-  std::string add_subreddit(json data);                  // answers the display name
-  std::string add_post(json data);                       // answers the id (without t3_)
+  std::string add_subreddit(json data);  // answers the display name
+  std::string add_post(json data);       // answers the id (without t3_)
   std::string add_comment(const std::string& parent_fullname, json data);  // answers the id
   std::string add_message(json data);  // a t4 (or a t1 with "kind": "t1") in the user's inbox
   std::string add_live_update(const std::string& thread, json data);
@@ -36,7 +37,7 @@ class World {
   std::vector<std::string> posts_of(const std::vector<std::string>& subreddits, bool all) const;
   std::vector<std::string> sort_posts(std::vector<std::string> ids, const std::string& sort) const;
   json me() const;
-  json redditor(const std::string& name) const;  // null when unknown
+  json redditor(const std::string& name) const;   // null when unknown
   json subreddit(const std::string& name) const;  // t5 wrapper or null
   std::vector<std::string> subscriptions() const { return subscriptions_; }
   std::vector<std::string> inbox(bool unread_only) const;
@@ -62,7 +63,7 @@ class World {
   void set_saved(const std::string& fullname, bool saved);
   void set_hidden(const std::string& fullname, bool hidden);
   void set_read(const std::string& fullname, bool read);
-  void remove(const std::string& fullname);  // api/del
+  void remove(const std::string& fullname);                                 // api/del
   json reply(const std::string& parent_fullname, const std::string& text);  // null: no parent
   json edit(const std::string& fullname, const std::string& text);
   void set_send_replies(const std::string& fullname, bool on);
@@ -72,6 +73,17 @@ class World {
   bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
   bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);
   void report(const std::string& fullname, const std::string& reason);
+
+  // --- OAuth: the tokens handed out to the world's user ---
+  std::string issue_refresh_token();
+  std::string issue_code();                   // as the authorisation page shows it
+  bool redeem_code(const std::string& code);  // true once for each code issued
+  bool knows_refresh_token(const std::string& token) const;
+  std::string issue_access_token();
+  bool access_token_valid(const std::string& token) const;
+  void revoke(const std::string& token);  // refresh or access token
+  void expire_access_tokens() { access_tokens_.clear(); }
+  int tokens_issued() const { return tokens_issued_; }
 
  private:
   std::string next_id();
@@ -89,17 +101,20 @@ class World {
   std::map<std::string, json> things_;  // fullname -> data
   std::vector<std::string> post_order_;
   std::map<std::string, std::vector<std::string>> children_;  // parent fullname -> comment ids
-  std::map<std::string, json> users_;                       // name -> t2 data
-  std::map<std::string, std::string> subreddit_names_;      // lower name -> fullname
+  std::map<std::string, json> users_;                         // name -> t2 data
+  std::map<std::string, std::string> subreddit_names_;        // lower name -> fullname
   std::vector<std::string> subscriptions_;
   std::vector<std::string> friends_;
   std::vector<std::string> inbox_;  // fullnames, oldest first
   std::vector<std::string> saved_, upvoted_, downvoted_, hidden_;
   std::map<std::string, std::vector<std::string>> flair_;  // subreddit -> flair texts
   json prefs_ = json::object();
-  std::vector<json> multis_;  // LabeledMulti data
-  std::map<std::string, json> live_;                            // id -> LiveThread data
+  std::vector<json> multis_;                                      // LabeledMulti data
+  std::map<std::string, json> live_;                              // id -> LiveThread data
   std::map<std::string, std::vector<std::string>> live_updates_;  // id -> update names
+  unsigned long serial_ = 0;                                      // numbers the tokens and codes
+  std::vector<std::string> refresh_tokens_, access_tokens_, codes_;
+  int tokens_issued_ = 0;
 };
 
 }  // namespace standin

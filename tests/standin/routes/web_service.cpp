@@ -1,6 +1,8 @@
-#include "standin/webservice_standin.h"
-
+// The program's own web service stands in with one catch-all route: it records every request
+// and answers as a test told it to.
 #include <httplib.h>
+
+#include "standin/webservice_standin.h"
 
 namespace standin {
 

@@ -1,0 +1,90 @@
+// A post's comments and what is done to posts and comments alike: replying, editing,
+// deleting, voting, saving, reply notifications and gilding.
+#include <httplib.h>
+
+#include "standin/routes/route.h"
+
+namespace standin {
+namespace {
+
+using json = nlohmann::json;
+
+// comments/{post}[/{slug}[/{comment}]]: the post and its tree, or the tree below one comment.
+void comment_page(Call& c) {
+  const auto& s = c.r.segments;
+  json page =
+      c.w.comment_page(c.param("post"), s.size() >= 4 ? s[3] : "", c.r.query_value("sort"),
+                       to_int(c.r.query_value("limit"), 0), to_int(c.r.query_value("depth"), 0));
+  page.is_null() ? c.not_found() : c.send(200, page);
+}
+
+void more_children(Call& c) {
+  std::string link = c.arg("link_id");
+  auto ids = split(c.arg("children"), ',');
+  if (link.empty() || ids.empty()) return c.bad_request();
+  if (ids.size() > 100) return c.send(414, json::object());
+  c.send(200, c.w.more_children(link, ids));
+}
+
+void comment(Call& c) {
+  if (c.arg("text").empty())
+    return c.send(200, {{"json", {{"errors", {{"NO_TEXT", "we need something here", "text"}}}}}});
+  if (!c.known(c.arg("thing_id"))) return;
+  c.things_reply(c.w.reply(c.arg("thing_id"), c.arg("text")));
+}
+
+void edit(Call& c) {
+  if (!c.known(c.arg("thing_id"))) return;
+  c.things_reply(c.w.edit(c.arg("thing_id"), c.arg("text")));
+}
+
+void del(Call& c) {
+  if (!c.known(c.arg("id"))) return;
+  c.w.remove(c.arg("id"));
+  c.send(200, json::object());
+}
+
+void vote(Call& c) {
+  int dir = to_int(c.arg("dir"), 2);
+  if (dir < -1 || dir > 1) return c.bad_request();
+  if (!c.known(c.arg("id"))) return;
+  c.w.vote(c.arg("id"), dir);
+  c.send(200, json::object());
+}
+
+void save(Call& c) {
+  if (!c.known(c.arg("id"))) return;
+  c.w.set_saved(c.arg("id"), c.r.path == "api/save");
+  c.send(200, json::object());
+}
+
+void send_replies(Call& c) {
+  if (!c.known(c.arg("id"))) return;
+  c.w.set_send_replies(c.arg("id"), c.arg("state") == "true" || c.arg("state") == "True");
+  c.send(200, json::object());
+}
+
+void gild(Call& c) {
+  if (!c.w.exists(c.param("thing"))) return c.not_found();
+  c.w.gild(c.param("thing"));
+  c.send(200, json::object());
+}
+
+}  // namespace
+
+const Routes& comment_routes() {
+  static const Routes routes = {
+      {Root::Api, "GET", "comments/{post}/**", comment_page},
+      {Root::Api, "POST|GET", "api/morechildren", more_children},
+      {Root::Api, "POST", "api/comment", comment},
+      {Root::Api, "POST", "api/editusertext", edit},
+      {Root::Api, "POST", "api/del", del},
+      {Root::Api, "POST", "api/vote", vote},
+      {Root::Api, "POST", "api/save|unsave", save},
+      {Root::Api, "POST", "api/sendreplies", send_replies},
+      {Root::Api, "POST", "api/v2/gold/gild/{thing}", gild},
+  };
+  return routes;
+}
+
+}  // namespace standin

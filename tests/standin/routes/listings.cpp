@@ -1,0 +1,105 @@
+// Listings of posts: the front page, subreddits and their combinations, search, things by
+// name, live threads, and hiding a post from them.
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "standin/routes/route.h"
+
+namespace standin {
+namespace {
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string sort_or_hot(const Call& c) { return c.params.count("sort") ? c.param("sort") : "hot"; }
+
+void front_page(Call& c) {
+  World& w = c.w;
+  c.list(w.sort_posts(w.posts_of(w.subscriptions(), w.subscriptions().empty()), sort_or_hot(c)));
+}
+
+// r/all, r/popular, r/friends, r/one and r/one+two.
+void subreddit_posts(Call& c) {
+  World& w = c.w;
+  const std::string& sr = c.param("sub");
+  std::vector<std::string> posts;
+  if (sr == "all" || sr == "popular") {
+    posts = w.posts_of({}, true);
+  } else if (sr == "friends") {
+    const auto friends = w.friends();
+    for (const auto& id : w.posts_of({}, true))
+      if (std::find(friends.begin(), friends.end(), w.thing(id)["data"]["author"]) != friends.end())
+        posts.push_back(id);
+  } else {
+    std::vector<std::string> names;
+    for (const auto& part : split(sr, '+')) {
+      if (w.subreddit(part).is_null()) return c.not_found();
+      names.push_back(part);
+    }
+    posts = w.posts_of(names, false);
+  }
+  c.list(w.sort_posts(posts, sort_or_hot(c)));
+}
+
+// Titles and texts holding the query, in one subreddit or everywhere.
+void search(Call& c) {
+  World& w = c.w;
+  const std::string query = lower(c.r.query_value("q"));
+  auto posts = c.params.count("sub") ? w.posts_of({c.param("sub")}, false) : w.posts_of({}, true);
+  std::vector<std::string> hits;
+  for (const auto& id : posts) {
+    nlohmann::json d = w.thing(id)["data"];
+    if (lower(d.value("title", "") + " " + d.value("selftext", "")).find(query) !=
+        std::string::npos)
+      hits.push_back(id);
+  }
+  c.list(hits);
+}
+
+void info(Call& c) {
+  std::vector<std::string> names;
+  for (const auto& id : split(c.r.query_value("id"), ','))
+    if (c.w.exists(id)) names.push_back(id);
+  c.list(names, 100);
+}
+
+void hide(Call& c) {
+  const bool hidden = c.r.path == "api/hide";
+  for (const auto& id : split(c.arg("id"), ','))
+    if (c.w.exists(id)) c.w.set_hidden(id, hidden);
+  c.send(200, nlohmann::json::object());
+}
+
+void live_updates(Call& c) {
+  if (c.w.live_about(c.param("thread")).is_null()) return c.not_found();
+  c.list(c.w.live_updates(c.param("thread")));
+}
+
+void live_about(Call& c) {
+  nlohmann::json about = c.w.live_about(c.param("thread"));
+  about.is_null() ? c.not_found() : c.send(200, about);
+}
+
+}  // namespace
+
+const Routes& listing_routes() {
+  static const Routes routes = {
+      {Root::Api, "GET", "", front_page},
+      {Root::Api, "GET", "{sort:hot|new|rising|top|controversial|best}", front_page},
+      {Root::Api, "GET", "r/{sub}", subreddit_posts},
+      {Root::Api, "GET", "r/{sub}/{sort:hot|new|rising|top|controversial|best}", subreddit_posts},
+      {Root::Api, "GET", "search", search},
+      {Root::Api, "GET", "r/{sub}/search", search},
+      {Root::Api, "GET", "api/info", info},
+      {Root::Api, "POST", "api/hide|unhide", hide},
+      {Root::Api, "GET", "live/{thread}", live_updates},
+      {Root::Api, "GET", "live/{thread}/about", live_about},
+  };
+  return routes;
+}
+
+}  // namespace standin

@@ -1,0 +1,80 @@
+// The stand-in's routes: each a method and a path pattern bound to a named handler, listed in
+// one table per resource family (routes/<family>.cpp). Adding a route is one line in its
+// family's table and one handler.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "standin/server.h"
+#include "standin/world.h"
+
+namespace httplib {
+struct Response;
+}
+
+namespace standin {
+
+// What a handler works with: the request, the world (the server's lock is held for the whole
+// call), the answer, and the segments that the pattern's {names} matched.
+struct Call {
+  const Recorded& r;
+  World& w;
+  httplib::Response& res;
+  std::map<std::string, std::string> params;
+
+  const std::string& param(const std::string& name) const { return params.at(name); }
+  // A form value of a POST-like request, else the query value of that name.
+  std::string arg(const std::string& name) const;
+
+  void send(int status, const nlohmann::json& body);
+  void not_found();
+  void bad_request();
+  void forbidden();
+  // The things named, as a listing page cut by the request's after, before and limit
+  // (`limit` < 0: the request's own, 25 when it has none).
+  void list(const std::vector<std::string>& fullnames, int limit = -1);
+  // {"json": {"errors": [], "data": {"things": [thing]}}}: what a new or changed thing gets.
+  void things_reply(const nlohmann::json& thing);
+  // {"json": {"errors": []}}: a form post that went through.
+  void no_errors();
+  // Whether the thing exists; when it does not, answers Reddit's NO_THING_ID error.
+  bool known(const std::string& fullname);
+};
+
+using Handler = void (*)(Call&);
+
+// Where a route lives: the web root (sign-in) or the API root behind the bearer token.
+enum class Root { Web, Api };
+
+struct Route {
+  Root root;
+  // "GET", or alternatives: "GET|PATCH".
+  const char* method;
+  // Segments separated by '/': a literal ("about"), literal alternatives ("user|u"), a named
+  // segment ("{sub}"), a named segment limited to alternatives ("{sort:hot|new}"), or "**" last
+  // for whatever follows. "" is the root itself.
+  const char* pattern;
+  Handler handler;
+};
+
+using Routes = std::vector<Route>;
+
+// Each family's table, in the order they are tried.
+const Routes& oauth_routes();
+const Routes& listing_routes();
+const Routes& comment_routes();
+const Routes& subreddit_routes();
+const Routes& user_routes();
+const Routes& inbox_routes();
+const Routes& moderation_routes();
+
+// The first route of `root` whose method and pattern match the request, its {names} filled in
+// `params`; null when none does.
+const Route* find_route(Root root, const Recorded& r, std::map<std::string, std::string>& params);
+
+int to_int(const std::string& s, int fallback);
+std::vector<std::string> split(const std::string& s, char sep);  // empty parts dropped
+
+}  // namespace standin

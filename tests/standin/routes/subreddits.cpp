@@ -1,0 +1,94 @@
+// Subreddits: about pages, stickies, flair, subscriptions, and multireddits (lists of them).
+#include <httplib.h>
+
+#include <algorithm>
+
+#include "standin/routes/route.h"
+
+namespace standin {
+namespace {
+
+using json = nlohmann::json;
+
+void about(Call& c) {
+  json sub = c.w.subreddit(c.param("sub"));
+  sub.is_null() ? c.not_found() : c.send(200, sub);
+}
+
+// Reddit answers a sticky with a redirect to the post's comment page.
+void sticky(Call& c) {
+  const std::string& sr = c.param("sub");
+  auto stickies = c.w.stickies(sr);
+  size_t num = static_cast<size_t>(std::max(1, to_int(c.r.query_value("num"), 1)));
+  if (c.w.subreddit(sr).is_null() || num > stickies.size()) return c.not_found();
+  json post = c.w.thing("t3_" + stickies[num - 1]);
+  c.res.status = 302;
+  c.res.set_header("location", "https://oauth.reddit.com" +
+                                   post["data"]["permalink"].get<std::string>() + ".json");
+}
+
+void flair_selector(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  c.send(200, c.w.flair_choices(c.param("sub")));
+}
+
+void my_subreddits(Call& c) {
+  std::vector<std::string> names;
+  for (const auto& sr : c.w.subscriptions()) names.push_back(c.w.subreddit(sr)["data"]["name"]);
+  c.list(names);
+}
+
+void subscribe(Call& c) {
+  const bool on = c.arg("action") == "sub";
+  for (const auto& sr : split(c.arg("sr_name"), ',')) c.w.subscribe(sr, on);
+  c.send(200, json::object());
+}
+
+void my_multis(Call& c) { c.send(200, c.w.multis_of(c.w.user())); }
+
+void multi(Call& c) {
+  json found = c.w.multi(c.param("user"), c.param("multi"));
+  found.is_null() ? c.not_found() : c.send(200, found);
+}
+
+void multi_add(Call& c) {
+  if (c.param("user") != c.w.user()) return c.forbidden();
+  json model = json::parse(c.arg("model"), nullptr, false);
+  if (!model.is_object() || model.value("name", "") != c.param("sub")) return c.bad_request();
+  c.w.multi_add(c.param("user"), c.param("multi"), c.param("sub"));
+  c.send(201, {{"name", c.param("sub")}});
+}
+
+void multi_remove(Call& c) {
+  if (c.param("user") != c.w.user()) return c.forbidden();
+  if (!c.w.multi_remove(c.param("user"), c.param("multi"), c.param("sub"))) return c.not_found();
+  c.res.status = 200;  // Reddit answers this one with an empty body
+}
+
+void multi_posts(Call& c) {
+  World& w = c.w;
+  const std::string &user = c.param("user"), &name = c.param("multi");
+  if (w.multi(user, name).is_null()) return c.not_found();
+  c.list(w.sort_posts(w.posts_of(w.multi_subreddits(user, name), false), c.param("sort")));
+}
+
+}  // namespace
+
+const Routes& subreddit_routes() {
+  static const Routes routes = {
+      {Root::Api, "GET", "r/{sub}/about", about},
+      {Root::Api, "GET", "r/{sub}/about/sticky", sticky},
+      {Root::Api, "POST", "r/{sub}/api/flairselector", flair_selector},
+      {Root::Api, "GET", "subreddits/mine/subscriber", my_subreddits},
+      {Root::Api, "POST", "api/subscribe", subscribe},
+      {Root::Api, "GET", "api/multi/mine", my_multis},
+      {Root::Api, "GET", "api/multi/user/{user}/m/{multi}", multi},
+      {Root::Api, "PUT", "api/multi/user/{user}/m/{multi}/r/{sub}", multi_add},
+      {Root::Api, "DELETE", "api/multi/user/{user}/m/{multi}/r/{sub}", multi_remove},
+      {Root::Api, "GET", "user/{user}/m/{multi}/{sort:hot|new|rising|top|controversial|best}",
+       multi_posts},
+  };
+  return routes;
+}
+
+}  // namespace standin
