@@ -3,77 +3,20 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "big_thread.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "reddit/document.h"
 
 namespace {
 
-using nlohmann::json;
-
-// One comment with the fields Reddit (and the stand-in) send.
-json comment(int n, const std::string& parent, int depth, json replies) {
-  const std::string id = "c" + std::to_string(n);
-  const std::string body = "Comment number " + std::to_string(n) + " says something about it.";
-  return {{"kind", "t1"},
-          {"data",
-           {{"id", id},
-            {"name", "t1_" + id},
-            {"author", n % 2 ? "amber_owl" : "basil_fox"},
-            {"body", body},
-            {"body_html", "<div class=\"md\"><p>" + body + "</p>\n</div>"},
-            {"link_id", "t3_big"},
-            {"parent_id", parent},
-            {"subreddit", "Blind"},
-            {"subreddit_id", "t5_1001"},
-            {"subreddit_name_prefixed", "r/Blind"},
-            {"permalink", "/r/Blind/comments/big/a_thread_with_10000_comments/" + id + "/"},
-            {"score", n % 50},
-            {"ups", n % 50},
-            {"likes", nullptr},
-            {"saved", false},
-            {"replies", std::move(replies)},
-            {"created_utc", 1700000000.0 + n},
-            {"created", 1700000000.0 + n},
-            {"distinguished", nullptr},
-            {"stickied", false},
-            {"is_submitter", false},
-            {"author_flair_text", nullptr},
-            {"edited", false},
-            {"gilded", 0},
-            {"gildings", json::object()},
-            {"all_awardings", json::array()},
-            {"score_hidden", false},
-            {"collapsed", false},
-            {"controversiality", 0},
-            {"archived", false},
-            {"send_replies", true},
-            {"locked", false},
-            {"depth", depth}}}};
-}
-
-json listing(json children) {
-  return {{"kind", "Listing"},
-          {"data",
-           {{"modhash", ""},
-            {"children", std::move(children)},
-            {"after", nullptr},
-            {"before", nullptr}}}};
-}
-
+// The stand-in's thread, as the program reads it.
 const std::string& big_thread() {
   static const std::string text = [] {
-    json top = json::array();
-    for (int i = 0; i < 5000; ++i) {
-      json reply = comment(10000 + i, "t1_c" + std::to_string(i), 1, "");
-      top.push_back(comment(i, "t3_big", 0, listing(json::array({reply}))));
-    }
-    json post = {{"kind", "t3"},
-                 {"data", {{"id", "big"}, {"name", "t3_big"}, {"title", "A big thread"}}}};
-    return json::array({listing(json::array({post})), listing(top)}).dump();
+    standin::World world;
+    return seed_big_thread(world).reply;
   }();
   return text;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "big_thread.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
@@ -32,7 +33,6 @@ namespace {
 using gui_bench::Clock;
 using gui_bench::pump;
 using gui_bench::pump_until;
-using nlohmann::json;
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -57,46 +57,6 @@ struct BigPost {
   size_t json_bytes = 0;
 };
 std::map<int, BigPost> big_posts;  // by their count of comments
-
-// The thread as comments/{id} answers it, from the stand-in's own comments, without the
-// stand-in's page limit.
-std::string seed_big_thread(standin::Server& server, int comments) {
-  return server.with_world([comments](standin::World& w) {
-    if (w.subreddit("bench").is_null())
-      w.add_subreddit({{"display_name", "bench"}, {"title", "Benchmarks"}});
-    std::string post =
-        w.add_post({{"subreddit", "bench"},
-                    {"title", "A thread with " + std::to_string(comments) + " comments"},
-                    {"selftext", "Generated for trying long comment trees."},
-                    {"author", "thread_starter"}});
-    const char* authors[] = {"amber_owl", "basil_fox", "cedar_wren", "dune_hare", "elm_finch"};
-    auto listing = [](json children) {
-      return json{
-          {"kind", "Listing"},
-          {"data",
-           {{"modhash", ""}, {"children", children}, {"after", nullptr}, {"before", nullptr}}}};
-    };
-    json top = json::array();
-    for (int i = 0; i < comments / 2; ++i) {
-      std::string id = w.add_comment("t3_" + post,
-                                     {{"author", authors[i % 5]},
-                                      {"body", "Comment number " + std::to_string(2 * i + 1) +
-                                                   " has a few words to say about screen readers."},
-                                      {"score", i % 50}});
-      std::string reply = w.add_comment(
-          "t1_" + id, {{"author", authors[(i + 2) % 5]},
-                       {"body", "Comment number " + std::to_string(2 * i + 2) + " answers it."}});
-      json r = w.thing("t1_" + reply);
-      r["data"]["depth"] = 1;
-      json t = w.thing("t1_" + id);
-      t["data"]["depth"] = 0;
-      t["data"]["replies"] = listing(json::array({r}));
-      top.push_back(std::move(t));
-    }
-    json reply = json::array({w.listing({"t3_" + post}, "", 1), listing(top)});
-    return post + "\n" + reply.dump();
-  });
-}
 
 void open_and_wait(const reddit::Thing& post) {
   window->post = post;
@@ -176,12 +136,12 @@ int main(int argc, char** argv) {
 
   standin::Server stand_in;
   for (int comments : {1000, 10000, 50000}) {
-    std::string seeded = seed_big_thread(stand_in, comments);
+    BigThread thread = stand_in.with_world(
+        [comments](standin::World& w) { return seed_big_thread(w, comments); });
     BigPost& big = big_posts[comments];
-    big.id = seeded.substr(0, seeded.find('\n'));
-    std::string reply = seeded.substr(seeded.find('\n') + 1);
-    big.json_bytes = reply.size();
-    stand_in.fail("GET", "comments/" + big.id, {.status = 200, .body = std::move(reply)});
+    big.id = thread.post;
+    big.json_bytes = thread.reply.size();
+    stand_in.fail("GET", "comments/" + big.id, {.status = 200, .body = std::move(thread.reply)});
   }
   g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
                                               stand_in.issue_refresh_token());
