@@ -50,8 +50,7 @@ pickle::Value record_for_new_token(const fs::path& file, const std::string& comp
       // An unreadable file could never be signed in; the fresh record replaces it.
     }
   }
-  auto fresh = std::make_unique<G>();
-  pickle::Value record = accounts::make_record(*fresh);
+  pickle::Value record = accounts::make_record(Settings{});
   record[0] = std::move(token);
   return record;
 }

@@ -71,8 +71,9 @@ class DeletionTable {
   std::array<bool, 128> deleted_{};
 };
 
-struct G {
-  // ---- Settings kept in the account record -------------------------------------------------
+// Every value the account file stores, each with its start-up value. A copy is a snapshot that
+// a worker may take to another thread.
+struct Settings {
   std::optional<std::string> refresh;  // zlib-compressed refresh token; absent until an account
   bool mode = true;                    // spoken-style rendering (false: markdown style)
   std::string pack = "default";        // sound pack folder under sounds/packs
@@ -109,7 +110,51 @@ struct G {
   bool virtual_comment_tree = false;
   bool autologin = false;
 
-  // ---- Signed-in state ----------------------------------------------------------------------
+  // The home list before any account changed it.
+  static std::vector<std::string> default_homelist();
+};
+
+// What exists only while an account is signed in: its client, its worker and its streams.
+struct Session {
+  std::string accountname;
+  std::shared_ptr<reddit::Client> reddit;
+  std::vector<RedditItem> saved;
+  nlohmann::json user_prefs = nlohmann::json::object();
+  std::optional<reddit::Multireddit> stream;  // the feed multireddit; empty = none
+  std::shared_ptr<SpellChecker> spellchecker;
+  std::vector<BackgroundThread> threads;  // the background worker
+  std::shared_ptr<ChatClient> chatbot;    // the chat client; empty until the chat signs in
+
+  long uuid = 0;                    // row id of the next "Stream." row
+  std::vector<SavedSub> savedsubs;  // one entry per "Stream." row, in row order
+  // Followed live threads' update streams; the worker's live-thread handler takes some out.
+  Guarded<std::vector<std::shared_ptr<reddit::Stream>>> streamthreads;
+};
+
+// What one screen hands the next. The subsystems that own them add here, under these names and
+// no others: subr and subrc (the current post list), subs (the subreddit list), messages and
+// messagedata (inbox and moderation views), drafts, pages (wiki page names), unread and ms2
+// (inbox loading), links and original_text (markdown rewriting).
+struct ScreenState {
+  // The source of the post list on screen (a subreddit, the front page, a personal listing) and
+  // its posts in row order. GUI thread only: a listing loader works on copies.
+  std::shared_ptr<listings::Source> subr;
+  std::vector<reddit::Post> subrc;
+  // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
+  std::array<double, 7> ct{};
+};
+
+struct G : Settings, Session, ScreenState {
+  Settings& settings() { return *this; }
+  const Settings& settings() const { return *this; }
+  Session& session() { return *this; }
+  ScreenState& screens() { return *this; }
+
+  // Settings, session and screen state back to their start-up values, each group in one
+  // assignment; what the program set up at start (configuration, tables, folder, window) stays.
+  void reset();
+
+  // ---- Set up once at start -----------------------------------------------------------------
   std::string version = "0.1.0";
   std::string client_id;     // from the configuration
   std::string secret;        // from the configuration; may be empty
@@ -121,32 +166,6 @@ struct G {
   Mywin* cl = nullptr;                             // the main window
   Mywin* frame = nullptr;                          // the same window, stored by its constructor
   taskbar* taskbaricon = nullptr;
-  std::string accountname;
-  std::shared_ptr<reddit::Client> reddit;
-  std::vector<RedditItem> saved;
-  nlohmann::json user_prefs = nlohmann::json::object();
-  std::optional<reddit::Multireddit> stream;  // the feed multireddit; empty = none
-  std::shared_ptr<SpellChecker> spellchecker;
-  std::vector<BackgroundThread> threads;  // the background worker
-  std::shared_ptr<ChatClient> chatbot;    // the chat client; empty until the chat signs in
-
-  // ---- Stream state -------------------------------------------------------------------------
-  long uuid = 0;                    // row id of the next "Stream." row
-  std::vector<SavedSub> savedsubs;  // one entry per "Stream." row, in row order
-  // Followed live threads' update streams; the worker's live-thread handler takes some out.
-  Guarded<std::vector<std::shared_ptr<reddit::Stream>>> streamthreads;
-
-  // ---- Working state of the screens -----------------------------------------------------------
-  // The subsystems that own them add here, under these names and no others: subr and subrc (the
-  // current post list), subs (the subreddit list), messages and messagedata (inbox and
-  // moderation views), drafts, pages (wiki page names), unread and ms2 (inbox loading), links and
-  // original_text (markdown rewriting).
-  // The source of the post list on screen (a subreddit, the front page, a personal listing) and
-  // its posts in row order. GUI thread only: a listing loader works on copies.
-  std::shared_ptr<listings::Source> subr;
-  std::vector<reddit::Post> subrc;
-  // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
-  std::array<double, 7> ct{};
 
   // ---- Fixed tables -------------------------------------------------------------------------
   static constexpr std::array<std::string_view, 21> homelistb = {
@@ -161,8 +180,6 @@ struct G {
   std::span<const unsigned char> logo;  // the start-up sound, embedded in the program
   static const std::array<std::pair<std::string_view, std::string_view>, 77> actions;
 
-  // The home list before any account changed it.
-  static std::vector<std::string> default_homelist();
   // The whole of homelistb, as log-out puts it back.
   static std::vector<std::string> full_homelist();
   // The moderator log's words for an action code, or the code itself when it is not known.

@@ -93,7 +93,7 @@ TEST_F(AccountScreen, AddingAnAccountRedeemsTheCodeAndWritesItsFile) {
   EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
 
   // The file holds the start-up settings and a token the stand-in takes.
-  auto restored = std::make_unique<G>();
+  auto restored = std::make_unique<Settings>();
   ASSERT_EQ(accounts::restore_record(accounts::read_account_file(file), *restored),
             accounts::kRecordItems);
   EXPECT_EQ(restored->homelist, G::default_homelist());
@@ -104,7 +104,7 @@ TEST_F(AccountScreen, AddingAnAccountRedeemsTheCodeAndWritesItsFile) {
 }
 
 TEST_F(AccountScreen, AddingAnAccountAgainKeepsItsSettingsAndRow) {
-  write_account("bob", [](G& s) {
+  write_account("bob", [](Settings& s) {
     s.limit = 90;
     s.viewed = {{"t3_x", "Seen before"}};
   });
@@ -117,7 +117,7 @@ TEST_F(AccountScreen, AddingAnAccountAgainKeepsItsSettingsAndRow) {
     w->addaccount();
   }
   EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
-  auto restored = std::make_unique<G>();
+  auto restored = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *restored);
   EXPECT_EQ(restored->limit, 90);
   EXPECT_EQ(restored->viewed.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(AccountScreen, NewAccountDoesNotInheritTheLastAccountsSettings) {
     d.message(wxOK, "Great!");
     w->addaccount();
   }
-  auto restored = std::make_unique<G>();
+  auto restored = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *restored);
   EXPECT_TRUE(restored->viewed.empty());
   EXPECT_TRUE(restored->livethreads.get().empty());

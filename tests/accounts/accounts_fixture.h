@@ -40,14 +40,6 @@ class AccountsTest : public CoreTest {
     g.secret = c.client_secret;
     g.redirect_uri = c.redirect_uri;
 
-    // Every setting back to its start-up value, nobody signed in.
-    accounts::restore_record(accounts::make_record(*std::make_unique<G>()), g);
-    g.refresh.reset();
-    g.accountname.clear();
-    g.reddit.reset();
-    g.stream.reset();
-    g.threads.clear();
-    g.streamthreads.set({});
     thread_pool.main.replace({});
     AccountScreens::login_clock = [this] { return clock_; };
     clock_ = local_time(11, 59);
@@ -62,7 +54,6 @@ class AccountsTest : public CoreTest {
           return true;
         },
         5000);
-    g.threads.clear();
     break_thread = 0;
     thread_pool.main.replace({});
     AccountScreens::login_clock = [] { return std::chrono::system_clock::now(); };
@@ -85,8 +76,8 @@ class AccountsTest : public CoreTest {
   // An account file as adding the account writes it, with a token the stand-in accepts;
   // `change` adjusts the settings first.
   std::string write_account(const std::string& name,
-                            const std::function<void(G&)>& change = nullptr) {
-    auto s = std::make_unique<G>();
+                            const std::function<void(Settings&)>& change = nullptr) {
+    auto s = std::make_unique<Settings>();
     const std::string token = server->issue_refresh_token();
     s->refresh = accounts::compress_token(token);
     if (change) change(*s);

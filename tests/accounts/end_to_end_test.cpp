@@ -39,7 +39,7 @@ class EndToEnd : public AccountsTest {
     for (const char* name : {"table.json", "prefs.json"})
       fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, work_ / name);
     g.path = (work_ / "accounts").string();
-    write_account("bob", [&](G& s) {
+    write_account("bob", [&](Settings& s) {
       s.known_help = true;
       s.log_asked = true;
       s.greeting = false;

@@ -77,7 +77,7 @@ TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
   EXPECT_TRUE(g.threads.empty());
   EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
 
-  auto saved = std::make_unique<G>();
+  auto saved = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *saved);
   EXPECT_EQ(saved->homelist, (std::vector<std::string>{"Inbox.", "Logout."}));
   EXPECT_EQ(saved->limit, 75);
@@ -101,7 +101,7 @@ TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
 }
 
 TEST_F(Login, SavesReportFailuresAndClosingDuringLogoutSavesNothing) {
-  write_account("bob", [](G& s) {
+  write_account("bob", [](Settings& s) {
     s.known_help = true;
     s.log_asked = true;
     s.greeting = false;
@@ -129,7 +129,7 @@ TEST_F(Login, SavesReportFailuresAndClosingDuringLogoutSavesNothing) {
   w->Close();
   g.cl = nullptr;
   EXPECT_EQ(ended_with_, 1);
-  auto saved = std::make_unique<G>();
+  auto saved = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *saved);
   EXPECT_EQ(saved->homelist, (std::vector<std::string>{"Drafts.", "Logout."}));
   EXPECT_EQ(saved->limit, 40);
@@ -157,7 +157,7 @@ TEST_F(Login, FailuresKeepTheAccountScreen) {
        "correct then try again."},
   };
   for (const auto& c : cases) {
-    const std::string token = write_account("bob", [](G& s) {
+    const std::string token = write_account("bob", [](Settings& s) {
       s.known_help = true;
       s.log_asked = true;
     });

@@ -27,9 +27,8 @@ class CoreTest : public testing::Test {
     set_env("OLVO_BACKENDS", "record");
     std::filesystem::create_directories(root_ / "home");
     std::filesystem::create_directories(data_dir());
+    g.reset();
     g.path = data_dir().string();
-    g.homelist = G::default_homelist();
-    g.pack = "default";
     break_thread = 0;
     set_end_process([this](int status) { ended_with_ = status; });
   }
@@ -38,6 +37,7 @@ class CoreTest : public testing::Test {
     remove_tray_icon();
     if (g.cl) g.cl->Destroy();
     harness::pump();
+    g.reset();
     set_end_process({});
     for (const auto& [name, value] : saved_env_) {
       if (value) {

@@ -14,7 +14,6 @@ class BackgroundWorker : public CoreTest {
   void TearDown() override {
     break_thread = 1;
     for (auto& thread : g.threads) harness::wait_until([&] { return !thread.is_alive(); }, 3000);
-    g.threads.clear();
     thread_pool.main.replace({});
     break_thread = 0;
     CoreTest::TearDown();

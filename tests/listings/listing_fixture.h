@@ -22,21 +22,13 @@ class ListingTest : public CoreTest {
     server = std::make_unique<standin::Server>();
     g.reddit = std::make_shared<reddit::Client>(listings_test::standin_config(*server),
                                                 server->issue_refresh_token());
-    g.sort_preference = SortPreference::pair("new", std::nullopt);
-    g.limit = 50;
-    g.ctrldown = true;
-    g.always_show_sticky = true;
-    g.redditdict.clear();
+    g.sort_preference = SortPreference::pair("new", std::nullopt);  // as log-in leaves it
     w = make_window();
     w->setup_main();
     harness::pump();
   }
 
   void TearDown() override {
-    g.subr = nullptr;
-    g.subrc.clear();
-    g.redditdict.clear();
-    g.reddit = nullptr;
     thread_pool.id1 = -1;
     CoreTest::TearDown();
     server.reset();

@@ -29,12 +29,12 @@ TEST(NotifyEndToEnd, TitleAndTextReachTheNotificationServer) {
       << harness::read_file(dir.file("server.log"));
 
   platform::set_notifier(platform::make_desktop_notifier());
-  const bool saved = g.show_windows_notes;
+  const Settings saved = g.settings();
   g.show_windows_notes = false;
   show_note("Not shown", "while notifications are off");
   g.show_windows_notes = true;
   show_note("New Message", "Message from alice, - 10:15 <b>&</b>");
-  g.show_windows_notes = saved;
+  g.settings() = saved;
 
   ASSERT_TRUE(harness::wait_until([&] { return !harness::read_file(log).empty(); }, 10000));
   harness::pump(200);  // a second notification, were there one, would have arrived by now

@@ -21,20 +21,14 @@ namespace {
 // Puts back the settings a test changes.
 class Output : public testing::Test {
  protected:
-  void SetUp() override { saved_ = {g.msp, g.pack, g.vidvolume, g.show_windows_notes}; }
+  void SetUp() override { saved_vidvolume_ = g.vidvolume; }
   void TearDown() override {
     stop_sounds();
-    g.msp = saved_.msp;
-    g.pack = saved_.pack;
-    g.vidvolume = saved_.vidvolume;
-    g.show_windows_notes = saved_.show_windows_notes;
+    g.settings() = saved_;
+    g.vidvolume = saved_vidvolume_;
   }
-  struct {
-    bool msp;
-    std::string pack;
-    double vidvolume;
-    bool show_windows_notes;
-  } saved_;
+  const Settings saved_ = g.settings();
+  double saved_vidvolume_ = 1.0;
 };
 
 TEST_F(Output, SpeakInterruptsByDefaultAndQueuesOnRequest) {

@@ -28,14 +28,7 @@ class PostTest : public CoreTest {
     if (w->post_timer) w->post_timer->Stop();
     thread_pool.id2 = -1;
     comment_slot.clear();
-    g.reddit.reset();
-    g.subr = nullptr;
     thread_pool.id1 = -1;
-    g.subrc.clear();
-    g.viewed.clear();
-    g.saved.clear();
-    g.virtual_comment_tree = false;
-    g.livethreads.set({});
     CoreTest::TearDown();
   }
 

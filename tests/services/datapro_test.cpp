@@ -12,8 +12,8 @@
 namespace {
 
 struct LogOkGuard {
-  bool saved = g.log_ok;
-  ~LogOkGuard() { g.log_ok = saved; }
+  const Settings saved = g.settings();
+  ~LogOkGuard() { g.settings() = saved; }
 };
 
 void click(wxButton* b) {

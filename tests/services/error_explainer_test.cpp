@@ -25,14 +25,11 @@ class ErrorLogTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_config_ = platform::config();
-    saved_log_ok_ = g.log_ok;
-    saved_msp_ = g.msp;
     use_service(service_.root());
   }
   void TearDown() override {
     platform::set_config(saved_config_);
-    g.log_ok = saved_log_ok_;
-    g.msp = saved_msp_;
+    g.settings() = saved_settings_;
   }
   void use_service(const std::string& root) {
     platform::Config c = platform::config();
@@ -49,8 +46,7 @@ class ErrorLogTest : public testing::Test {
 
   standin::WebService service_;
   platform::Config saved_config_;
-  bool saved_log_ok_ = false;
-  bool saved_msp_ = false;
+  const Settings saved_settings_ = g.settings();
 };
 
 bool is_title(const wxString& title) {

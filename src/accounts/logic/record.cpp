@@ -157,21 +157,21 @@ bool from_plain(const Value& v, std::optional<std::string>& token) {
 // ---- the record itself: one table serves the writer and the reader.
 
 struct Item {
-  Value (*write)(const G&);
-  bool (*read)(const Value&, G&);
+  Value (*write)(const Settings&);
+  bool (*read)(const Value&, Settings&);
 };
 
 template <auto Member>
 constexpr Item item() {
-  return {[](const G& s) { return to_plain(s.*Member); },
-          [](const Value& v, G& s) { return from_plain(v, s.*Member); }};
+  return {[](const Settings& s) { return to_plain(s.*Member); },
+          [](const Value& v, Settings& s) { return from_plain(v, s.*Member); }};
 }
 
 // Item 1 is reserved: always written empty, read without effect.
-constexpr Item kReserved{[](const G&) { return Value::array(); },
-                         [](const Value&, G&) { return true; }};
+constexpr Item kReserved{[](const Settings&) { return Value::array(); },
+                         [](const Value&, Settings&) { return true; }};
 
-using S = G;
+using S = Settings;
 constexpr std::array<Item, kRecordItems> kRecord{
     item<&S::refresh>(),               // 0
     kReserved,                         // 1
@@ -211,13 +211,13 @@ constexpr std::array<Item, kRecordItems> kRecord{
 
 }  // namespace
 
-pickle::Value make_record(const G& s) {
+pickle::Value make_record(const Settings& s) {
   Value out = Value::array();
   for (const auto& it : kRecord) out.push_back(it.write(s));
   return out;
 }
 
-std::size_t restore_record(const pickle::Value& record, G& s) {
+std::size_t restore_record(const pickle::Value& record, Settings& s) {
   if (!record.is_array()) return 0;
   for (std::size_t i = 0; i < kShortestRecord; ++i)
     if (i >= record.size() || !kRecord[i].read(record[i], s)) return i;

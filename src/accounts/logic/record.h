@@ -17,7 +17,7 @@ inline constexpr std::size_t kShortestRecord = 32;
 
 // The full record of the settings in `s`: the token, the reserved empty list, then the 32
 // settings.
-pickle::Value make_record(const G& s);
+pickle::Value make_record(const Settings& s);
 
 // Restores `record` into the settings of `s` in item order. Items 0 to 31 are required; item 32
 // sets `virtual_comment_tree` and item 33 `autologin`, each false when the record is too short for
@@ -25,7 +25,7 @@ pickle::Value make_record(const G& s);
 // before it are restored, it and the ones after it keep what `s` held. Item 10 given as a bare
 // label becomes the pair (label, no time filter). Returns the number of items restored; a
 // complete restore returns kRecordItems, also for 32- and 33-item records.
-std::size_t restore_record(const pickle::Value& record, G& s);
+std::size_t restore_record(const pickle::Value& record, Settings& s);
 
 // The refresh token as item 0 holds it: UTF-8 bytes compressed with zlib.
 class TokenError : public std::runtime_error {

@@ -24,10 +24,16 @@ std::string DeletionTable::apply(std::string_view word) const {
   return out;
 }
 
-std::vector<std::string> G::default_homelist() {
+std::vector<std::string> Settings::default_homelist() {
   return {"My Profile.",       "Inbox.",           "Friends.",   "Drafts.",
           "My Subscriptions.", "Subreddits.",      "Redditors.", "Web Preferences.",
           "Program Settings.", "Paste post link.", "Logout."};
+}
+
+void G::reset() {
+  settings() = Settings{};
+  session() = Session{};
+  screens() = ScreenState{};
 }
 
 std::vector<std::string> G::full_homelist() { return {homelistb.begin(), homelistb.end()}; }

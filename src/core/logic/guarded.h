@@ -11,8 +11,13 @@ class Guarded {
  public:
   Guarded() = default;
   explicit Guarded(T value) : value_(std::move(value)) {}
-  Guarded(const Guarded&) = delete;
-  Guarded& operator=(const Guarded&) = delete;
+  // A copy takes the other's value under its lock, then stores it under its own; the two locks
+  // are never held together.
+  Guarded(const Guarded& other) : value_(other.get()) {}
+  Guarded& operator=(const Guarded& other) {
+    if (this != &other) set(other.get());
+    return *this;
+  }
 
   // Runs `f` on the value under the lock and returns what `f` returns. Keep `f` short.
   template <class F>

@@ -66,7 +66,7 @@ TEST_F(AccountsFiles, OnlyAccountFilesAreListed) {
 
 TEST_F(AccountsFiles, AccountFileIsPrivateAndReadsBack) {
   ::chmod(dir_.c_str(), 0755);
-  G s;
+  Settings s;
   s.refresh = compress_token("tok");
   const fs::path file = account_file(dir_, "bob");
   write_account_file(file, make_record(s));
@@ -84,8 +84,8 @@ TEST_F(AccountsFiles, AccountFileIsPrivateAndReadsBack) {
 TEST_F(AccountsFiles, FailedSaveLeavesNothingBehind) {
   // A folder in the way of the rename makes the last step fail.
   fs::create_directories(dir_ / "bob.dat" / "inside");
-  EXPECT_THROW(write_account_file(dir_ / "bob.dat", make_record(G{})), std::system_error);
-  EXPECT_THROW(write_account_file(dir_ / "missing" / "bob.dat", make_record(G{})),
+  EXPECT_THROW(write_account_file(dir_ / "bob.dat", make_record(Settings{})), std::system_error);
+  EXPECT_THROW(write_account_file(dir_ / "missing" / "bob.dat", make_record(Settings{})),
                std::system_error);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

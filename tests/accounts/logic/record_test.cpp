@@ -11,18 +11,18 @@ using pickle::Value;
 
 namespace {
 
-const bool g_log_ok = G{}.log_ok;  // the start-up value the core chose
+const bool g_log_ok = Settings{}.log_ok;  // the start-up value the core chose
 
 Value bytes(std::string_view b) {
   return Value::binary(std::vector<std::uint8_t>(b.begin(), b.end()));
 }
 
-std::unique_ptr<G> fresh() { return std::make_unique<G>(); }
+std::unique_ptr<Settings> fresh() { return std::make_unique<Settings>(); }
 
 // Settings that differ from the start-up values in every item.
-std::unique_ptr<G> changed_settings() {
+std::unique_ptr<Settings> changed_settings() {
   auto p = fresh();
-  G& s = *p;
+  Settings& s = *p;
   s.refresh = accounts::compress_token("refresh-token");
   s.mode = false;
   s.pack = "No sounds.";
