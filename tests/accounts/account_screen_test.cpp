@@ -94,7 +94,7 @@ TEST_F(AccountScreen, AddingAnAccountRedeemsTheCodeAndWritesItsFile) {
 
   // The file holds the start-up settings and a token the stand-in takes.
   auto restored = std::make_unique<Settings>();
-  ASSERT_EQ(accounts::restore_record(accounts::read_account_file(file), *restored),
+  ASSERT_EQ(accounts::restore_record(accounts::read_account_file(file), *restored).read,
             accounts::kRecordItems);
   EXPECT_EQ(restored->homelist, G::default_homelist());
   ASSERT_TRUE(restored->refresh);

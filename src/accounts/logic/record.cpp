@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 
 #include "accounts/logic/pickle_utf8.h"
 
@@ -64,6 +65,13 @@ bool from_plain(const Value& v, int& out) {
     out = v.get<bool>();
     return true;
   }
+  // A page size written by another tool as 50.0 is still 50.
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d) || d < INT_MIN || d > INT_MAX) return false;
+    out = static_cast<int>(d);
+    return true;
+  }
   if (!v.is_number_integer()) return false;
   if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
                              : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
@@ -119,24 +127,26 @@ bool from_plain(const Value& v, SortPreference& out) {
       v[1].is_null() ? std::nullopt : std::optional<std::string>(v[1].get<std::string>()));
   return true;
 }
-// Keys other than the six are dropped; a known key of the wrong kind spoils the whole map.
+// Keys other than the six are dropped. Each option of each subreddit stands alone: one of the
+// wrong kind falls back to the global setting, and an entry that is no map is left out.
 bool from_plain(const Value& v, std::map<std::string, SubredditOptions>& out) {
   if (!v.is_object()) return false;
   std::map<std::string, SubredditOptions> all;
   for (const auto& [name, entry] : v.items()) {
-    if (!entry.is_object()) return false;
+    if (!entry.is_object()) continue;
     SubredditOptions o;
     auto take = [&](const char* key, auto& slot) {
       auto it = entry.find(key);
-      if (it == entry.end()) return true;
+      if (it == entry.end()) return;
       typename std::decay_t<decltype(slot)>::value_type value{};
-      if (!from_plain(*it, value)) return false;
-      slot = std::move(value);
-      return true;
+      if (from_plain(*it, value)) slot = std::move(value);
     };
-    if (!take("pf", o.pf) || !take("cf", o.cf) || !take("cs", o.cs) || !take("ass", o.ass) ||
-        !take("sp", o.sp) || !take("limit", o.limit))
-      return false;
+    take("pf", o.pf);
+    take("cf", o.cf);
+    take("cs", o.cs);
+    take("ass", o.ass);
+    take("sp", o.sp);
+    take("limit", o.limit);
     all.emplace(name, std::move(o));
   }
   out = std::move(all);
@@ -217,18 +227,19 @@ pickle::Value make_record(const Settings& s) {
   return out;
 }
 
-std::size_t restore_record(const pickle::Value& record, Settings& s) {
-  if (!record.is_array()) return 0;
-  for (std::size_t i = 0; i < kShortestRecord; ++i)
-    if (i >= record.size() || !kRecord[i].read(record[i], s)) return i;
-  for (std::size_t i = kShortestRecord; i < kRecordItems; ++i) {
+Restored restore_record(const pickle::Value& record, Settings& s) {
+  Restored result;
+  if (!record.is_array()) return result;
+  for (std::size_t i = 0; i < kRecordItems; ++i) {
     if (i >= record.size()) {
+      if (i < kShortestRecord) return result;
       kRecord[i].read(false, s);
     } else if (!kRecord[i].read(record[i], s)) {
-      return i;
+      result.kept.push_back(i);
     }
+    result.read = i + 1;
   }
-  return kRecordItems;
+  return result;
 }
 
 std::string compress_token(std::string_view token) {

@@ -113,7 +113,7 @@ TEST(AccountsRecord, FullRecordRestoresEverySettingThroughTheFile) {
   const Value rec = pickle::loads(pickle::dumps(make_record(*original)));
   ASSERT_EQ(rec.size(), accounts::kRecordItems);
   auto restored = fresh();
-  EXPECT_EQ(restore_record(rec, *restored), accounts::kRecordItems);
+  EXPECT_EQ(restore_record(rec, *restored).read, accounts::kRecordItems);
   EXPECT_EQ(make_record(*restored), make_record(*original));
   EXPECT_EQ(restored->livethreads.get(), std::vector<std::string>{"abc123"});
   EXPECT_EQ(restored->redditdict, original->redditdict);
@@ -132,7 +132,7 @@ TEST(AccountsRecord, ShortRecordsDefaultTheLastTwoSwitches) {
     auto s = fresh();
     s->virtual_comment_tree = !c.virtual_tree;
     s->autologin = true;
-    EXPECT_EQ(restore_record(rec, *s), accounts::kRecordItems) << c.length;
+    EXPECT_EQ(restore_record(rec, *s).read, accounts::kRecordItems) << c.length;
     EXPECT_EQ(s->virtual_comment_tree, c.virtual_tree) << c.length;
     EXPECT_FALSE(s->autologin) << c.length;
     EXPECT_EQ(s->limit, 25) << c.length;
@@ -152,7 +152,7 @@ TEST(AccountsRecord, SortPreferenceLabelBecomesAPair) {
   EXPECT_EQ(s->sort_preference, SortPreference::pair("controversial", "day"));
 }
 
-TEST(AccountsRecord, RestoreStopsAtTheFirstBadItem) {
+TEST(AccountsRecord, ABadItemKeepsItsValueAndOnlyAShortRecordStops) {
   const Value full = make_record(*changed_settings());
   auto with = [&](std::size_t index, Value v) {
     Value rec = full;
@@ -164,32 +164,66 @@ TEST(AccountsRecord, RestoreStopsAtTheFirstBadItem) {
     for (std::size_t i = 0; i < n; ++i) rec.push_back(full[i]);
     return rec;
   };
+  constexpr std::size_t kAll = accounts::kRecordItems;
+  constexpr std::size_t kNone = kAll;  // no item kept its value
   const struct {
     const char* what;
     Value record;
-    std::size_t restored;
+    std::size_t read;
+    std::size_t kept;
   } cases[] = {
-      {"not a list", Value::object(), 0},
-      {"an empty list", Value::array(), 0},
-      {"twenty items", first(20), 20},
-      {"a token that is text", with(0, "token"), 0},
-      {"a page size that is text", with(13, "fifty"), 13},
-      {"a home list holding a number", with(4, Value::array({"Inbox.", 3})), 4},
-      {"a history entry of three", with(26, Value::array({Value::array({"a", "b", "c"})})), 26},
-      {"options that are a list", with(28, Value::array()), 28},
-      {"options with a page size of text",
-       with(28, Value::object({{"x", Value::object({{"limit", "ten"}})}})), 28},
-      {"a sort of three items", with(10, Value::array({"top", "day", "x"})), 10},
-      {"a bad last switch", with(33, "yes"), 33},
+      {"not a list", Value::object(), 0, kNone},
+      {"an empty list", Value::array(), 0, kNone},
+      {"twenty items", first(20), 20, kNone},
+      {"thirty-one items", first(31), 31, kNone},
+      {"a token that is text", with(0, "token"), kAll, 0},
+      {"a page size that is text", with(13, "fifty"), kAll, 13},
+      {"a page size of 50.5", with(13, 50.5), kAll, 13},
+      {"a home list holding a number", with(4, Value::array({"Inbox.", 3})), kAll, 4},
+      {"a live-thread list that is null", with(20, nullptr), kAll, 20},
+      {"a history entry of three", with(26, Value::array({Value::array({"a", "b", "c"})})), kAll,
+       26},
+      {"options that are a list", with(28, Value::array()), kAll, 28},
+      {"a sort of three items", with(10, Value::array({"top", "day", "x"})), kAll, 10},
+      {"a bad last switch", with(33, "yes"), kAll, 33},
   };
   for (const auto& c : cases) {
     auto s = fresh();  // start-up values, as at a first log-in
-    EXPECT_EQ(restore_record(c.record, *s), c.restored) << c.what;
+    const auto result = restore_record(c.record, *s);
+    EXPECT_EQ(result.read, c.read) << c.what;
+    EXPECT_EQ(result.kept, c.kept == kNone ? std::vector<std::size_t>{}
+                                           : std::vector<std::size_t>{c.kept})
+        << c.what;
     const Value after = make_record(*s);
     const Value before = make_record(*fresh());
-    for (std::size_t i = 2; i < accounts::kRecordItems; ++i)  // item 1 is always empty
-      EXPECT_EQ(after[i], i < c.restored ? full[i] : before[i]) << c.what << ", item " << i;
+    for (std::size_t i = 2; i < accounts::kRecordItems; ++i) {  // item 1 is always empty
+      const bool restored = i < c.read && i != c.kept;
+      EXPECT_EQ(after[i], restored ? full[i] : before[i]) << c.what << ", item " << i;
+    }
   }
+}
+
+TEST(AccountsRecord, IntegralFloatsReadAsIntegersAndOneBadOptionCostsOnlyItself) {
+  Value rec = make_record(*changed_settings());
+  rec[13] = 25.0;  // page size
+  rec[23] = 0.0;   // stream order
+  rec[28] = Value::object({
+      {"python", Value::object({{"limit", "ten"}, {"pf", "%title"}, {"ass", false}})},
+      {"rust", Value::object({{"limit", 10.0}})},
+      {"broken", Value::array()},
+  });
+  auto s = fresh();
+  const auto result = restore_record(rec, *s);
+  EXPECT_EQ(result.read, accounts::kRecordItems);
+  EXPECT_TRUE(result.kept.empty());
+  EXPECT_EQ(s->limit, 25);
+  EXPECT_EQ(s->streamorder, 0);
+  ASSERT_EQ(s->redditdict.size(), 2u);
+  const auto& python = s->redditdict.at("python");
+  EXPECT_FALSE(python.limit);  // falls back to the global page size
+  EXPECT_EQ(python.pf, "%title");
+  EXPECT_EQ(python.ass, false);
+  EXPECT_EQ(s->redditdict.at("rust").limit, 10);
 }
 
 TEST(AccountsRecord, ReservedItemAndLooseKindsAreAccepted) {
@@ -201,7 +235,7 @@ TEST(AccountsRecord, ReservedItemAndLooseKindsAreAccepted) {
   rec[28]["python"]["unknown key"] = "kept out";
   auto s = fresh();
   s->refresh = "old";
-  EXPECT_EQ(restore_record(rec, *s), accounts::kRecordItems);
+  EXPECT_EQ(restore_record(rec, *s).read, accounts::kRecordItems);
   EXPECT_FALSE(s->mode);
   EXPECT_EQ(s->volume, 1.0);
   EXPECT_FALSE(s->refresh);
