@@ -123,6 +123,7 @@ void AccountScreens::addaccount() {
       throw reddit::ApiError(reddit::ErrorKind::General, "Reddit gave no user name");
     const fs::path file = accounts::account_file(g.path, name);
     accounts::write_account_file(file, record_for_new_token(file, token));
+    g.refresh = token;
     show_dialog(
         "Great! You've added the account! After you log in, don't forget to head over to program "
         "settings to make Olvo behave just the way you like.",

@@ -101,6 +101,7 @@ TEST_F(AccountScreen, AddingAnAccountRedeemsTheCodeAndWritesItsFile) {
   reddit::Client signed_in(accounts_reddit_config(),
                            accounts::decompress_token(*restored->refresh));
   EXPECT_EQ(signed_in.get("api/v1/me")["name"], "bo:b");
+  EXPECT_EQ(g.refresh, restored->refresh) << "the new token is also the one in use";
 }
 
 TEST_F(AccountScreen, AddingAnAccountAgainKeepsItsSettingsAndRow) {
