@@ -1,5 +1,6 @@
 // The pickle reader: a small stack machine that knows every opcode of protocols 0 to 5 and
 // refuses the ones that would build anything other than a plain value.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -35,11 +36,23 @@ constexpr int kMaxDepth = 500;
 constexpr std::size_t kMaxExpandedBytes = std::size_t{32} << 20;
 constexpr std::size_t kNodeCost = 64;  // roughly what one value costs in memory
 
+// What decoding may build before the stream is refused. A memo entry fetched again copies its
+// text, so a small stream could otherwise grow into gigabytes of copies; a stream of one-byte
+// opcodes could build millions of containers. An account file's text is held about three times
+// over (stack, memo, result), and it has a few hundred values at most.
+constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
+constexpr std::size_t kTextPerStreamByte = 4;
+constexpr std::size_t kTextSlack = std::size_t{1} << 20;
+constexpr std::size_t kMaxValues = std::size_t{1} << 20;  // pushes, memo entries, containers
+constexpr std::size_t kMaxContainers = std::size_t{100} << 10;
+
 [[noreturn]] void fail(const std::string& what) { throw Error("unreadable pickle: " + what); }
 
 class Reader {
  public:
-  explicit Reader(std::string_view data) : data_(data) {}
+  explicit Reader(std::string_view data)
+      : data_(data),
+        text_budget_(std::min(kMaxTextBytes, kTextPerStreamByte * data.size() + kTextSlack)) {}
 
   Value run() {
     for (;;) {
@@ -76,8 +89,24 @@ class Reader {
   }
 
   // ---- stack ----
-  void push(Value v) { stack_.push_back(Item{std::move(v), nullptr}); }
+  // Every value placed on the stack or in the memo is counted, with the text it copies.
+  void count(const Item& item) {
+    if (++values_ > kMaxValues) fail("too many values");
+    if (item.box) return;
+    std::size_t size = 0;
+    if (item.scalar.is_string()) size = item.scalar.get_ref<const std::string&>().size();
+    if (item.scalar.is_binary()) size = item.scalar.get_binary().size();
+    text_ += size;
+    if (text_ > text_budget_) fail("more text than the stream could hold");
+  }
+  void place(Item item) {
+    count(item);
+    stack_.push_back(std::move(item));
+  }
+  void push(Value v) { place(Item{std::move(v), nullptr}); }
   Container* make(Container::Kind kind) {
+    if (arena_.size() >= kMaxContainers) fail("too many lists and maps");
+    if (++values_ > kMaxValues) fail("too many values");
     arena_.push_back(std::make_unique<Container>());
     arena_.back()->kind = kind;
     return arena_.back().get();
@@ -122,11 +151,14 @@ class Reader {
   }
 
   // ---- memo ----
-  void put(std::uint64_t index) { memo_[index] = top(); }
+  void put(std::uint64_t index) {
+    count(top());
+    memo_[index] = top();
+  }
   void get(std::uint64_t index) {
     auto it = memo_.find(index);
     if (it == memo_.end()) fail("memo entry missing");
-    stack_.push_back(it->second);
+    place(it->second);
   }
 
   // ---- numbers and text written as lines (protocol 0) ----
@@ -191,6 +223,9 @@ class Reader {
   std::unordered_map<std::uint64_t, Item> memo_;
   std::vector<std::unique_ptr<Container>> arena_;
   std::size_t expanded_ = 0;
+  const std::size_t text_budget_;
+  std::size_t text_ = 0;
+  std::size_t values_ = 0;
 };
 
 Value Reader::quoted_string(std::string_view text) {
@@ -320,7 +355,7 @@ void Reader::step(unsigned char op) {
       stack_.resize(pop_mark());
       return;
     case '2':
-      stack_.push_back(top());
+      place(top());
       return;
     // memo
     case 'p': {

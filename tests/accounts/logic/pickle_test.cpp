@@ -2,8 +2,11 @@
 // files read, anything that names code or types is refused, and damaged streams never crash.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "accounts/logic/pickle.h"
@@ -161,6 +164,59 @@ TEST(AccountsPickle, SharingBombIsRefusedQuickly) {
   }
   s += ".";
   EXPECT_THROW(pickle::loads(s), pickle::Error);
+}
+
+// The peak resident size of this process since the last reset, in bytes; the reset makes the
+// peak the current size. Linux's own accounting, readable without privileges.
+void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+std::size_t peak_resident() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;  // in kB
+  return 0;
+}
+std::size_t current_resident() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+std::string le32(std::uint32_t n) {
+  return {static_cast<char>(n & 0xff), static_cast<char>(n >> 8 & 0xff),
+          static_cast<char>(n >> 16 & 0xff), static_cast<char>(n >> 24 & 0xff)};
+}
+
+TEST(AccountsPickle, HostileStreamsAreRefusedSmallAndFast) {
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  // One 4 MB text kept in the memo, then fetched again until the stream is 14 MB: each fetch
+  // would copy the whole text.
+  std::string copies = "\200\004X" + le32(4 * kMB) + std::string(4 * kMB, 'a') + "\224";
+  while (copies.size() < 14 * kMB) copies += "h\000";
+  copies += ".";
+  // 15 MB of empty lists, one byte each.
+  std::string lists = "\200\004" + std::string(15 * kMB, ']') + ".";
+
+  for (const auto& [what, stream] : {std::pair{"a memo text fetched again and again", &copies},
+                                     std::pair{"millions of empty lists", &lists}}) {
+    reset_peak_resident();
+    const std::size_t before = current_resident();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(pickle::loads(*stream), pickle::Error) << what;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(1)) << what;
+    EXPECT_LT(peak_resident() - before, 200 * kMB) << what;
+  }
+}
+
+TEST(AccountsPickle, ATextSharedThroughTheMemoWithinReasonStillReads) {
+  // A plain record may fetch a memo entry again (Python does so for a repeated object).
+  std::string s = "\200\004(X" + le32(1000) + std::string(1000, 'b') + "\224";
+  for (int i = 0; i < 20; ++i) s += "h\000";
+  s += "l.";
+  const Value v = pickle::loads(s);
+  ASSERT_EQ(v.size(), 21u);
+  EXPECT_EQ(v[20], std::string(1000, 'b'));
 }
 
 // A real account record, as the program writes it.
