@@ -11,6 +11,7 @@
 #include <opencv2/core.hpp>
 #include <stdexcept>
 
+#include "accounts/logic/account_files.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/mywin.h"
@@ -136,6 +137,9 @@ bool start_program() {
     g.cl->Destroy();
     return false;
   }
+  // A save cut short (a kill, a power cut) left its whole record, token included, in a hidden
+  // file; no save can be running yet.
+  accounts::remove_stale_temporaries(g.path);
   if (!platform::config_error().empty()) {
     show_dialog(wxString::FromUTF8(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
   }

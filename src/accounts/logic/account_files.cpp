@@ -122,6 +122,38 @@ void write_account_file(const fs::path& file, const pickle::Value& record) {
   }
 }
 
+namespace {
+
+// mkstemp's six characters are letters and digits.
+bool is_save_temporary(std::string_view file) {
+  constexpr std::string_view kEnd = ".dat.";
+  constexpr std::size_t kRandom = 6;
+  if (file.size() < 1 + 1 + kEnd.size() + kRandom || file.front() != '.') return false;
+  const std::string_view random = file.substr(file.size() - kRandom);
+  for (char c : random)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return file.substr(file.size() - kRandom - kEnd.size(), kEnd.size()) == kEnd;
+}
+
+}  // namespace
+
+std::size_t remove_stale_temporaries(const fs::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (is_save_temporary(it->path().filename().string()) &&
+        it->symlink_status(type_ec).type() == fs::file_type::regular)
+      found.push_back(it->path());
+  }
+  for (const auto& file : found) {
+    std::error_code remove_ec;
+    if (fs::remove(file, remove_ec)) ++removed;
+  }
+  return removed;
+}
+
 std::optional<std::string> read_autologin(const fs::path& folder) {
   std::string text;
   try {

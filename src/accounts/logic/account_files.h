@@ -34,6 +34,12 @@ pickle::Value read_account_file(const fs::path& file);
 // whole. The folder is made owner-only as well. Throws std::system_error on failure.
 void write_account_file(const fs::path& file, const pickle::Value& record);
 
+// Removes what an interrupted save left in `folder`: the hidden temporaries that
+// write_account_file names ".<file>.dat.XXXXXX", each a whole record with its token. Only
+// regular files of exactly that shape go; anything else stays. Call it before any save can run.
+// Returns how many were removed; a file that cannot be removed is skipped.
+std::size_t remove_stale_temporaries(const fs::path& folder);
+
 // The account named by autologin.dat, trimmed of white space; none when the file is missing,
 // unreadable or blank.
 std::optional<std::string> read_autologin(const fs::path& folder);
