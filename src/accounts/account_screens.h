@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/mywin_part.h"
@@ -12,6 +13,10 @@
 namespace ui {
 class ReportList;
 }
+namespace reddit {
+class Client;
+class Stream;
+}  // namespace reddit
 
 class AccountScreens : public MywinPart<AccountScreens> {
  public:
@@ -26,9 +31,9 @@ class AccountScreens : public MywinPart<AccountScreens> {
   void closewindow();
 
   // Signs `account` in: restores its file into g, asks what is due once, builds the client,
-  // starts the worker and shows the home screen. A file that cannot be read or decoded throws
-  // (the crash reporter offers it); a failure after that is explained and the account screen
-  // comes back.
+  // starts the worker and shows the home screen. A file that cannot be read or decoded is
+  // explained and left as it is, and the account screen stays; a failure after that is explained
+  // and the account screen comes back.
   void login(const wxString& account);
 
   // Writes the signed-in account's file from g. Does nothing while nobody is signed in (the
@@ -44,6 +49,11 @@ class AccountScreens : public MywinPart<AccountScreens> {
 
   // The clock the log-in greets and schedules by. Tests set their own.
   static std::function<std::chrono::system_clock::time_point()> login_clock;
+  // Opens the update stream of a followed live thread, after the worker has started. Tests put
+  // a failing one here to reach the log-in's late failure.
+  static std::function<std::shared_ptr<reddit::Stream>(std::shared_ptr<reddit::Client>,
+                                                       const std::string&)>
+      open_live_stream;
 
  private:
   bool signed_in_ = false;

@@ -29,6 +29,12 @@ std::function<std::chrono::system_clock::time_point()> AccountScreens::login_clo
   return std::chrono::system_clock::now();
 };
 
+std::function<std::shared_ptr<reddit::Stream>(std::shared_ptr<reddit::Client>, const std::string&)>
+    AccountScreens::open_live_stream = [](std::shared_ptr<reddit::Client> client,
+                                          const std::string& id) {
+      return std::make_shared<reddit::Stream>(reddit::live_stream(*client, id));
+    };
+
 namespace {
 
 int local_hour(std::chrono::system_clock::time_point t) {
@@ -93,9 +99,17 @@ void AccountScreens::login(const wxString& account) {
   const std::string name = account.utf8_string();
   const fs::path file = accounts::account_file(g.path, name);
   std::cout << file.string() << std::endl;
-  // Not guarded: an account file that cannot be read or decoded is offered as a crash report,
-  // and nothing in g has changed yet.
-  const pickle::Value record = accounts::read_account_file(file);
+  // A file that cannot be read or decoded is explained and left untouched, so that neither the
+  // list nor an automatic log-in that names it can lock the user out; nothing in g changes.
+  pickle::Value record;
+  try {
+    record = accounts::read_account_file(file);
+  } catch (const std::exception& e) {
+    std::cout << "Could not load " << file.string() << ": " << e.what() << std::endl;
+    show_dialog(wxString::FromUTF8(accounts::damaged_account_text(name)), "Uh oh!",
+                accounts::kInfo);
+    return;
+  }
 
   g.accountname = name;
   g.savedsubs.clear();
@@ -192,7 +206,7 @@ void AccountScreens::login(const wxString& account) {
     worker_started = true;
 
     for (const auto& id : g.livethreads.get()) {
-      auto live = std::make_shared<reddit::Stream>(reddit::live_stream(*client, id));
+      auto live = open_live_stream(client, id);
       g.streamthreads.with([&](auto& streams) { streams.push_back(live); });
     }
 

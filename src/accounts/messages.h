@@ -3,6 +3,9 @@
 
 #include <wx/defs.h>
 
+#include <string>
+#include <string_view>
+
 namespace accounts {
 
 inline constexpr const char* kLoginFailed =
@@ -15,6 +18,13 @@ inline constexpr const char* kSaveFailed =
 inline constexpr const char* kSslFailed =
     "An SSL error cropped up during log in, please ensure that your certificate setup is correct "
     "then try again.";
+
+// The account file named `name` could not be read or decoded; the file is left as it is.
+inline std::string damaged_account_text(std::string_view name) {
+  return "I couldn't load the account " + std::string(name) +
+         ", because its account file is damaged or can't be read. I've left the file as it is. "
+         "You can choose another account, or add this account again to replace the file.";
+}
 
 inline constexpr long kInfo = wxOK | wxICON_INFORMATION;
 

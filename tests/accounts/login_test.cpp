@@ -178,18 +178,10 @@ TEST_F(Login, FailuresKeepTheAccountScreen) {
   }
 }
 
-TEST_F(Login, AccountFileThatIsNoRecord) {
-  touch("junk.dat", "not a pickle");
+TEST_F(Login, RecordWithoutATokenStopsWithItsMessage) {
   accounts::write_account_file(data_dir() / "empty.dat", pickle::Value::array());
   Mywin* w = make_window();
   w->setup_login();
-  g.accountname = "before";
-  // A damaged file throws (the crash reporter offers it) and changes nothing.
-  EXPECT_THROW(w->login("junk"), pickle::Error);
-  EXPECT_EQ(g.accountname, "before");
-  EXPECT_NE(w->accountlist, nullptr);
-
-  // A record without a token stops with its own message.
   {
     harness::Dialogs d;
     d.message(wxOK, "You can now press F1");
@@ -199,6 +191,94 @@ TEST_F(Login, AccountFileThatIsNoRecord) {
   }
   EXPECT_NE(w->accountlist, nullptr);
   EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(Login, OddItemsSignInAndClosingKeepsEveryOtherSetting) {
+  const std::string token = server->issue_refresh_token();
+  Settings s;
+  s.refresh = accounts::compress_token(token);
+  s.known_help = true;
+  s.log_asked = true;
+  s.greeting = false;
+  s.mode = false;
+  s.pack = "No sounds.";
+  s.homelist = {"Inbox.", "Logout."};
+  s.postformat = "%title";
+  s.comment_sort = "new";
+  s.sort_preference = SortPreference::pair("top", "week");  // a bare label would become a pair
+  s.speaksome = 2;
+  s.redditdict["python"].limit = 10;
+  s.virtual_comment_tree = true;
+  pickle::Value record = accounts::make_record(s);
+  record[13] = 25.0;     // the page size as a float
+  record[20] = nullptr;  // no live-thread list at all
+  accounts::write_account_file(data_dir() / "bob.dat", record);
+
+  Mywin* w = make_window();
+  w->setup_login();
+  w->login("bob");
+  ASSERT_NE(w->homelist, nullptr);
+  EXPECT_EQ(g.limit, 25);
+  EXPECT_EQ(g.redditdict.at("python").limit, 10);
+
+  // Closing the window after log-in writes the account file.
+  w->Close();
+  g.cl = nullptr;
+  EXPECT_EQ(ended_with_, 1);
+  pickle::Value expected = record;
+  expected[13] = 25;
+  expected[20] = pickle::Value::array();
+  EXPECT_EQ(accounts::read_account_file(data_dir() / "bob.dat"), expected);
+}
+
+TEST_F(Login, LogOutLeavesNothingOfTheAccountsStreams) {
+  write_account("bob", [](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.livethreads.set({"abc123"});
+  });
+  Mywin* w = make_window();
+  w->setup_login();
+  w->login("bob");
+  ASSERT_NE(w->homelist, nullptr);
+  EXPECT_EQ(g.streamthreads.get().size(), 1u);
+  boxes.append({"a stream row", {}, 1, 1.0});
+  first_run.inbox = 1;
+  first_run.threads = 1;
+  first_run.other = 1;
+  first_run.friends = 1;
+
+  w->endit2();
+  EXPECT_EQ(boxes.size(), 0u);
+  EXPECT_TRUE(g.streamthreads.get().empty());
+  EXPECT_EQ(first_run.inbox + first_run.threads + first_run.other + first_run.friends, 0);
+  ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }));
+}
+
+TEST_F(Login, FailureAfterTheWorkerStartedStopsItAndShowsTheAccountScreen) {
+  write_account("bob", [](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.livethreads.set({"abc123"});
+  });
+  const auto open_live_stream = AccountScreens::open_live_stream;
+  AccountScreens::open_live_stream = [](std::shared_ptr<reddit::Client>, const std::string&)
+      -> std::shared_ptr<reddit::Stream> { throw std::runtime_error("the live thread is gone"); };
+  Mywin* w = make_window();
+  w->setup_login();
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "An error occurred while logging in.");
+    w->login("bob");
+  }
+  AccountScreens::open_live_stream = open_live_stream;
+  EXPECT_EQ(w->homelist, nullptr);
+  ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }));
+  EXPECT_TRUE(g.threads.empty()) << "the worker has ended";
+  EXPECT_EQ(break_thread.load(), 0);
+  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
 }
 
 }  // namespace
