@@ -30,10 +30,10 @@ std::function<std::chrono::system_clock::time_point()> AccountScreens::login_clo
 };
 
 std::function<std::shared_ptr<reddit::Stream>(std::shared_ptr<reddit::Client>, const std::string&)>
-    AccountScreens::open_live_stream = [](std::shared_ptr<reddit::Client> client,
-                                          const std::string& id) {
-      return std::make_shared<reddit::Stream>(reddit::live_stream(*client, id));
-    };
+    AccountScreens::open_live_stream =
+        [](std::shared_ptr<reddit::Client> client, const std::string& id) {
+          return std::make_shared<reddit::Stream>(reddit::live_stream(*client, id));
+        };
 
 namespace {
 

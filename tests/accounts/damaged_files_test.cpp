@@ -65,8 +65,7 @@ TEST_F(DamagedFiles, AutomaticLogInToADamagedFileShowsTheAccountScreen) {
                 "be read.");
       ASSERT_TRUE(start_program());
       // The automatic log-in is posted; it has run once its box was answered.
-      ASSERT_TRUE(
-          harness::wait_until([&] { return harness::shown_dialogs().size() > before; }));
+      ASSERT_TRUE(harness::wait_until([&] { return harness::shown_dialogs().size() > before; }));
       harness::pump();
     }
     Mywin* w = g.cl;

@@ -264,8 +264,10 @@ TEST_F(Login, FailureAfterTheWorkerStartedStopsItAndShowsTheAccountScreen) {
     s.livethreads.set({"abc123"});
   });
   const auto open_live_stream = AccountScreens::open_live_stream;
-  AccountScreens::open_live_stream = [](std::shared_ptr<reddit::Client>, const std::string&)
-      -> std::shared_ptr<reddit::Stream> { throw std::runtime_error("the live thread is gone"); };
+  AccountScreens::open_live_stream = [](std::shared_ptr<reddit::Client>,
+                                        const std::string&) -> std::shared_ptr<reddit::Stream> {
+    throw std::runtime_error("the live thread is gone");
+  };
   Mywin* w = make_window();
   w->setup_login();
   {

@@ -191,8 +191,8 @@ TEST(AccountsRecord, ABadItemKeepsItsValueAndOnlyAShortRecordStops) {
     auto s = fresh();  // start-up values, as at a first log-in
     const auto result = restore_record(c.record, *s);
     EXPECT_EQ(result.read, c.read) << c.what;
-    EXPECT_EQ(result.kept, c.kept == kNone ? std::vector<std::size_t>{}
-                                           : std::vector<std::size_t>{c.kept})
+    EXPECT_EQ(result.kept,
+              c.kept == kNone ? std::vector<std::size_t>{} : std::vector<std::size_t>{c.kept})
         << c.what;
     const Value after = make_record(*s);
     const Value before = make_record(*fresh());
