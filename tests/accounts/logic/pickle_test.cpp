@@ -192,7 +192,7 @@ TEST(AccountsPickle, HostileStreamsAreRefusedSmallAndFast) {
   // One 4 MB text kept in the memo, then fetched again until the stream is 14 MB: each fetch
   // would copy the whole text.
   std::string copies = "\200\004X" + le32(4 * kMB) + std::string(4 * kMB, 'a') + "\224";
-  while (copies.size() < 14 * kMB) copies += "h\000";
+  while (copies.size() < 14 * kMB) copies += "h\000"sv;
   copies += ".";
   // 15 MB of empty lists, one byte each.
   std::string lists = "\200\004" + std::string(15 * kMB, ']') + ".";
@@ -212,7 +212,7 @@ TEST(AccountsPickle, HostileStreamsAreRefusedSmallAndFast) {
 TEST(AccountsPickle, ATextSharedThroughTheMemoWithinReasonStillReads) {
   // A plain record may fetch a memo entry again (Python does so for a repeated object).
   std::string s = "\200\004(X" + le32(1000) + std::string(1000, 'b') + "\224";
-  for (int i = 0; i < 20; ++i) s += "h\000";
+  for (int i = 0; i < 20; ++i) s += "h\000"sv;
   s += "l.";
   const Value v = pickle::loads(s);
   ASSERT_EQ(v.size(), 21u);
