@@ -19,9 +19,10 @@ namespace {
 // Containers are shared while the stream is decoded: the memo may hand out a list that later
 // opcodes still fill, and every holder must see those items. The reader owns them all, so a
 // stream that makes a list hold itself leaks nothing.
+// A plain value is shared as well: fetching a memo entry again copies no text.
 struct Container;
 struct Item {
-  Value scalar;  // used when `box` is null
+  std::shared_ptr<const Value> scalar;  // used when `box` is null
   Container* box = nullptr;
 };
 struct Container {
@@ -36,10 +37,10 @@ constexpr int kMaxDepth = 500;
 constexpr std::size_t kMaxExpandedBytes = std::size_t{32} << 20;
 constexpr std::size_t kNodeCost = 64;  // roughly what one value costs in memory
 
-// What decoding may build before the stream is refused. A memo entry fetched again copies its
-// text, so a small stream could otherwise grow into gigabytes of copies; a stream of one-byte
-// opcodes could build millions of containers. An account file's text is held about three times
-// over (stack, memo, result), and it has a few hundred values at most.
+// What decoding may build before the stream is refused. Each fetch of a memo entry puts its text
+// into the result once more, so a small stream could otherwise grow into gigabytes of copies; a
+// stream of one-byte opcodes could build millions of containers. An account file's text counts
+// about twice (pushed and memoised), and it has a few hundred values at most.
 constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 constexpr std::size_t kTextPerStreamByte = 4;
 constexpr std::size_t kTextSlack = std::size_t{1} << 20;
@@ -89,13 +90,13 @@ class Reader {
   }
 
   // ---- stack ----
-  // Every value placed on the stack or in the memo is counted, with the text it copies.
+  // Every value placed on the stack or in the memo is counted, with the text it stands for.
   void count(const Item& item) {
     if (++values_ > kMaxValues) fail("too many values");
     if (item.box) return;
     std::size_t size = 0;
-    if (item.scalar.is_string()) size = item.scalar.get_ref<const std::string&>().size();
-    if (item.scalar.is_binary()) size = item.scalar.get_binary().size();
+    if (item.scalar->is_string()) size = item.scalar->get_ref<const std::string&>().size();
+    if (item.scalar->is_binary()) size = item.scalar->get_binary().size();
     text_ += size;
     if (text_ > text_budget_) fail("more text than the stream could hold");
   }
@@ -103,7 +104,7 @@ class Reader {
     count(item);
     stack_.push_back(std::move(item));
   }
-  void push(Value v) { place(Item{std::move(v), nullptr}); }
+  void push(Value v) { place(Item{std::make_shared<const Value>(std::move(v)), nullptr}); }
   Container* make(Container::Kind kind) {
     if (arena_.size() >= kMaxContainers) fail("too many lists and maps");
     if (++values_ > kMaxValues) fail("too many values");
@@ -135,8 +136,8 @@ class Reader {
     return c;
   }
   static void set_item(Container& dict, Item key, Item value) {
-    if (key.box || !key.scalar.is_string()) fail("map key that is not text");
-    dict.entries[key.scalar.get<std::string>()] = std::move(value);
+    if (key.box || !key.scalar->is_string()) fail("map key that is not text");
+    dict.entries[key.scalar->get<std::string>()] = std::move(value);
   }
   void build_sequence(Container::Kind kind, std::size_t from) {
     Container* box = make(kind);
@@ -526,10 +527,10 @@ Value Reader::convert(const Item& item, int depth) {
   if (depth > kMaxDepth) fail("nesting too deep or cyclic");
   expanded_ += kNodeCost;
   if (!item.box) {
-    if (item.scalar.is_string()) expanded_ += item.scalar.get_ref<const std::string&>().size();
-    if (item.scalar.is_binary()) expanded_ += item.scalar.get_binary().size();
+    if (item.scalar->is_string()) expanded_ += item.scalar->get_ref<const std::string&>().size();
+    if (item.scalar->is_binary()) expanded_ += item.scalar->get_binary().size();
     if (expanded_ > kMaxExpandedBytes) fail("value too large");
-    return item.scalar;
+    return *item.scalar;
   }
   if (expanded_ > kMaxExpandedBytes) fail("value too large");
   const Container& c = *item.box;
