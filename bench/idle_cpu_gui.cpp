@@ -58,7 +58,7 @@ void BM_IdleOnTheHomeScreen(benchmark::State& state) {
   for (const char* name : {"table.json", "prefs.json"})
     fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, work / name,
                   fs::copy_options::overwrite_existing);
-  auto settings = std::make_unique<G>();
+  auto settings = std::make_unique<Settings>();
   settings->refresh = accounts::compress_token(server.issue_refresh_token());
   settings->known_help = true;
   settings->log_asked = true;

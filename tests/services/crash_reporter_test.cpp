@@ -105,7 +105,7 @@ TEST_F(CrashTest, HandlerFailureIsOfferedSentInOrderAndTheScreenStays) {
 // Pressing "Send report" is the user's consent for that one report, whatever the error-report
 // setting; the report and the console keep the transfer library's own words, credentials removed.
 TEST_F(CrashTest, SendReportSendsEvenWithoutErrorReportConsentAndKeepsTheDetail) {
-  const bool saved_log_ok = g.log_ok;
+  const Settings saved = g.settings();
   g.log_ok = false;
   auto* frame = new wxFrame(nullptr, wxID_ANY, "screen");
   auto* button = new wxButton(frame, wxID_ANY, "Refresh.");
@@ -121,7 +121,7 @@ TEST_F(CrashTest, SendReportSendsEvenWithoutErrorReportConsentAndKeepsTheDetail)
     click(button);
   }
   const std::string console = testing::internal::GetCapturedStderr();
-  g.log_ok = saved_log_ok;
+  g.settings() = saved;
   frame->Destroy();
   ASSERT_EQ(reports().size(), 1u);
   auto report = nlohmann::ordered_json::parse(reports()[0].body);
