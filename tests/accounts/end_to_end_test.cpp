@@ -164,7 +164,7 @@ class Driven : public EndToEnd {
     EndToEnd::SetUp();
     fs::remove_all(work_ / "accounts");
     fs::create_directories(work_ / "accounts");
-    write_account("alice", [&](G& s) {
+    write_account("alice", [&](Settings& s) {
       s.known_help = true;
       s.log_asked = true;
       s.greeting = false;
