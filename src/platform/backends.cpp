@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/deferred.h"
 #include "platform/notify.h"
 #include "platform/shell.h"
 #include "platform/speech.h"
@@ -23,8 +24,10 @@ void install_system_backends() {
     install_recording_backends();
     return;
   }
-  set_speech(make_system_speech());
-  set_audio(make_sdl_audio());
+  // Starting the speech server and opening the sound card take longer than showing the first
+  // screen, which needs neither: both finish on threads of their own.
+  set_speech(make_deferred_speech([] { return make_system_speech(); }));
+  set_audio(make_deferred_audio([] { return make_sdl_audio(); }));
   set_notifier(make_desktop_notifier());
   set_shell(make_desktop_shell());
 }
