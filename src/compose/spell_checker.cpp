@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <hunspell/hunspell.hxx>
 
-#include "accounts/logic/login_steps.h"
+#include "compose/logic/dictionary.h"
 
 SpellChecker::SpellChecker(std::string_view language, const std::filesystem::path& folder)
     : language_(language) {
-  const std::string dict = accounts::dictionary_for(language);
+  const std::string dict = compose::dictionary_for(language);
   const auto aff = folder / (dict + ".aff");
   const auto dic = folder / (dict + ".dic");
   std::error_code ec;

@@ -44,8 +44,4 @@ void reset_after_logout(G& s);
 // random source, as decimal text.
 std::string oauth_state();
 
-// The Hunspell dictionary for a spell-check language ("en" gives "en_US"); the code itself
-// when it is not one of the six.
-std::string dictionary_for(std::string_view language);
-
 }  // namespace accounts
