@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "gui_bench.h"
 #include "listings_seed.h"
 #include "platform/backends.h"

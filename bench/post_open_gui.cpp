@@ -17,11 +17,11 @@
 #include <string>
 
 #include "big_thread.h"
+#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/key_press.h"
-#include "core/mywin.h"
 #include "gui_bench.h"
 #include "platform/backends.h"
 #include "platform/speech.h"

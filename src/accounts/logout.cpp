@@ -8,13 +8,13 @@
 #include <iostream>
 
 #include "accounts/account_screens.h"
-#include "accounts/discard.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/ui/accessible.h"
+#include "core/ui/discard.h"
 
 namespace {
 

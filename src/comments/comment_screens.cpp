@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
+#include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/ui/worker.h"
-#include "listings/format_settings.h"
 #include "services/error_log.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/mywin.h"
 #include "core/g.h"
-#include "core/mywin.h"
 #include "core/ui/accessible.h"
 
 namespace {

@@ -12,8 +12,8 @@ class Mywin;
 //     ui::ReportList* creddit{};  // a main-window field this part owns
 //   };
 //
-// and adds `public ListingScreens` to the bases of Mywin in core/mywin.h. Inside the part's .cpp,
-// which includes core/mywin.h, win() is the whole main window (its screen switch, other parts'
+// and adds `public ListingScreens` to the bases of Mywin in app/mywin.h. Inside the part's .cpp,
+// which includes app/mywin.h, win() is the whole main window (its screen switch, other parts'
 // fields, the wxFrame itself).
 template <class Part>
 class MywinPart {

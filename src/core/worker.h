@@ -2,11 +2,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Queues `func` (with its arguments bound) to run once on the background worker, in the first job
-// pass that begins after this call. GUI thread. If it fails, the error goes to the error log and
-// the user hears that the action did not go through.
+// pass that begins after this call. GUI thread. If it fails, the user hears that the action did
+// not go through and the failure goes to the hook set below.
 void add_thread(std::function<void()> func);
+
+// What is done with the description of a queued action that failed, on the background worker
+// (the program sends it to the error log). None set: the failure is only told to the user.
+using ActionFailureHook = std::function<void(const std::string& error)>;
+void set_action_failure_hook(ActionFailureHook hook);
 
 // What the user hears when a queued action fails.
 inline constexpr const char* kBackgroundActionFailed =

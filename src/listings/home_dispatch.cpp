@@ -1,7 +1,7 @@
 // The home list's commands: each entry's text names the screen it opens or the action it runs.
+#include "app/mywin.h"
 #include "compose/ask.h"
 #include "core/g.h"
-#include "core/mywin.h"
 #include "listings/logic/home_commands.h"
 #include "post/logic/post_info.h"
 #include "reddit/api.h"

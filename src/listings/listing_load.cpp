@@ -1,11 +1,11 @@
 // Loading a post list: the first page, later pages, sort changes; rows arrive from a worker.
 #include <stdexcept>
 
+#include "app/mywin.h"
+#include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/ui/worker.h"
-#include "listings/format_settings.h"
 #include "listings/logic/sorts.h"
 #include "services/error_log.h"
 #include "text/format.h"

@@ -9,11 +9,11 @@
 #include <chrono>
 #include <iostream>
 
-#include "accounts/discard.h"
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/ui/accessible.h"
+#include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "listings/logic/quick_info.h"
 #include "listings/logic/sorts.h"

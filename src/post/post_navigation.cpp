@@ -1,12 +1,12 @@
 // Stepping between the posts of the post list, closing post screens and the way back.
 #include <algorithm>
 
-#include "accounts/discard.h"
+#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/output.h"
+#include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "post/post_screens.h"
 

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 
-#include "accounts/discard.h"
+#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/toolkit_comment_tree.h"
+#include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
-#include "listings/format_settings.h"
+#include "core/ui/discard.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"

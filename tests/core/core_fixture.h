@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "harness/harness.h"

@@ -1,5 +1,5 @@
 // Start-up: the data folder, the window it opens, and the failures that end it.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>

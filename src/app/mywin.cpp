@@ -1,4 +1,4 @@
-#include "core/mywin.h"
+#include "app/mywin.h"
 
 #include <wx/app.h>
 
@@ -10,12 +10,16 @@
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/keys.h"
+#include "core/worker.h"
 #include "platform/audio.h"
+#include "services/error_log.h"
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
       wake_timer_id_(wxWindow::NewControlId()) {
   g.frame = this;
+  // A queued action that failed goes to the developer's error log.
+  set_action_failure_hook([](const std::string& error) { send_error(error); });
   playmore = platform::audio()->open_file("sounds/packs/" + g.pack + "/hasmore.ogg");
   if (playmore) playmore->set_volume(g.vidvolume);
   SetName("Olvo For Reddit.");

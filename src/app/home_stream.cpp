@@ -1,7 +1,7 @@
 // The "Stream." list's handlers on the home screen.
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 
 void Mywin::handle_stream() {
   // The stream handlers that fill the queue, and the rows they become, come with the streams;

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <wx/app.h>
 
@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "accounts/logic/account_files.h"
+#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/mywin.h"
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"

@@ -1,4 +1,4 @@
-#include "listings/format_settings.h"
+#include "core/format_settings.h"
 
 #include "core/g.h"
 

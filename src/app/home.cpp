@@ -2,8 +2,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/mywin.h"
 #include "core/g.h"
-#include "core/mywin.h"
 #include "core/ui/keys.h"
 
 namespace {

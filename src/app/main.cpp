@@ -1,12 +1,12 @@
 #include <wx/app.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "services/crash_reporter.h"
 
 // Before main, once the libraries are loaded: the start of the start-up's trace.
 [[maybe_unused]] static const bool libraries_loaded = (startup_step("libraries"), true);
 
-// The entry point stays tiny: start-up lives in the core.
+// The entry point stays tiny: start-up lives beside it.
 class OlvoApp : public wxApp {
  public:
   bool OnInit() override {

@@ -1,0 +1,31 @@
+// The background worker's body: the job table walked once a second.
+#include <chrono>
+#include <thread>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/ui/worker.h"
+
+void Mywin::run_behind() {
+  const WorkerHooks hooks{
+      wall_clock,
+      [] { std::this_thread::sleep_for(std::chrono::seconds(1)); },
+      [] {
+        ui::post_to_gui("stream list", [] {
+          if (g.cl) g.cl->handle_stream();
+        });
+      },
+  };
+  run_behind_loop(thread_pool.main, boxes, break_thread, hooks);
+}
+
+BackgroundThread Mywin::start_behind() {
+  return BackgroundThread::start([this] {
+    try {
+      run_behind();
+    } catch (...) {
+      ui::report_worker_failure(std::current_exception(), "background worker");
+    }
+  });
+}
