@@ -4,7 +4,7 @@
 
 #include "accounts/account_screens.h"
 #include "accounts_fixture.h"
-#include "core/startup.h"
+#include "app/startup.h"
 
 namespace {
 
