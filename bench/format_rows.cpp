@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "olvo_paths.h"
 #include "text/format.h"
 #include "text/markdown.h"
 

@@ -20,6 +20,7 @@
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
 #include "core/g.h"
+#include "olvo_paths.h"
 #include "standin/server.h"
 
 extern char** environ;
@@ -66,14 +67,13 @@ void BM_IdleOnTheHomeScreen(benchmark::State& state) {
   accounts::write_account_file(accounts::account_file(work / "accounts", "bob"),
                                accounts::make_record(*settings));
   accounts::write_autologin(work / "accounts", "bob");
-  std::ofstream(work / "olvo.json") << nlohmann::json{{"reddit_web_root", server.web_root()},
-                                                      {"reddit_api_root", server.api_root()},
-                                                      {"client_id", standin::Server::kClientId},
-                                                      {"client_secret",
-                                                       standin::Server::kClientSecret},
-                                                      {"redirect_uri",
-                                                       standin::Server::kRedirectUri}}
-                                                          .dump();
+  std::ofstream(work / "olvo.json") << nlohmann::json{
+      {"reddit_web_root", server.web_root()},
+      {"reddit_api_root", server.api_root()},
+      {"client_id", standin::Server::kClientId},
+      {"client_secret", standin::Server::kClientSecret},
+      {"redirect_uri",
+       standin::Server::kRedirectUri}}.dump();
   setenv("OLVO_CONFIG", (work / "olvo.json").c_str(), 1);
   setenv("HOME", work.c_str(), 1);
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "olvo_paths.h"
 #include "reddit/forest.h"
 
 namespace {

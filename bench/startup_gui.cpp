@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "olvo_paths.h"
+
 extern char** environ;
 
 namespace {
@@ -74,8 +76,8 @@ bool list_on_bus(pid_t pid) {
 }
 
 struct Run {
-  double mapped_ms = -1;   // first top-level window mapped
-  double on_bus_ms = -1;   // the "Accounts." list with its rows on the accessibility bus
+  double mapped_ms = -1;  // first top-level window mapped
+  double on_bus_ms = -1;  // the "Accounts." list with its rows on the accessibility bus
   std::vector<std::pair<std::string, double>> steps;  // reported by the program, from the start
 };
 
@@ -174,7 +176,10 @@ void BM_StartUpAgainstABareFrame(benchmark::State& state) {
     report += " " + step + "=" + std::to_string(static_cast<int>(median(steps[step]) + 0.5));
   state.SetLabel(report);
 }
-BENCHMARK(BM_StartUpAgainstABareFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StartUpAgainstABareFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "accounts/account_screens.h"
 #include "accounts_fixture.h"
 #include "app/startup.h"
+#include "olvo_paths.h"
 
 namespace {
 

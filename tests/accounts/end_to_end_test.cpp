@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "accounts_fixture.h"
+#include "olvo_paths.h"
 
 extern char** environ;
 

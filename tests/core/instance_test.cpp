@@ -7,6 +7,7 @@
 
 #include "core_fixture.h"
 #include "key_press.h"
+#include "olvo_paths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core_fixture.h"
+#include "olvo_paths.h"
 #include "platform/config.h"
 #include "platform/startup_sound.h"
 

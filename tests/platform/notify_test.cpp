@@ -1,20 +1,23 @@
 // Desktop notifications end to end: a stand-in notification server on the private session bus.
+#include "platform/notify.h"
+
 #include <gmock/gmock.h>
+
 #include <nlohmann/json.hpp>
 
 #include "core/g.h"
 #include "core/output.h"
 #include "harness/harness.h"
-#include "platform/notify.h"
+#include "olvo_paths.h"
 
 namespace {
 
 bool notification_server_up() {
-  harness::RunResult r = harness::run_pumping(
-      {"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
-       "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
-       "org.freedesktop.Notifications"},
-      5000);
+  harness::RunResult r =
+      harness::run_pumping({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                            "--object-path", "/org/freedesktop/DBus", "--method",
+                            "org.freedesktop.DBus.NameHasOwner", "org.freedesktop.Notifications"},
+                           5000);
   return r.output.find("true") != std::string::npos;
 }
 
@@ -23,7 +26,8 @@ TEST(NotifyEndToEnd, TitleAndTextReachTheNotificationServer) {
   harness::TempDir dir;
   const std::string log = dir.file("notes.jsonl");
   harness::Child server(
-      {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/notification_server.py", log},
+      {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/notification_server.py",
+       log},
       dir.file("server.log"));
   ASSERT_TRUE(harness::wait_until(notification_server_up, 10000))
       << harness::read_file(dir.file("server.log"));

@@ -8,6 +8,7 @@
 
 #include "core/output.h"
 #include "harness/harness.h"
+#include "olvo_paths.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ std::unique_ptr<harness::Child> start_server(const harness::TempDir& dir,
   std::filesystem::remove(socket);
   auto server = std::make_unique<harness::Child>(
       std::vector<std::string>{"speech-dispatcher", "-s", "-t", "0", "-C",
-                               std::string(OLVO_SOURCE_DIR) + "/tests/harness/speech_capture",
-                               "-m", "/usr/lib/speech-dispatcher-modules", "-S", socket, "-P",
+                               std::string(OLVO_SOURCE_DIR) + "/tests/harness/speech_capture", "-m",
+                               "/usr/lib/speech-dispatcher-modules", "-S", socket, "-P",
                                dir.file("spd.pid"), "-L", dir.path(), "-c", "unix_socket"},
       dir.file("server.log"));
   EXPECT_TRUE(server->started());
@@ -52,14 +53,14 @@ TEST(SpeechEndToEnd, TextsReachTheSpeechServerIntact) {
   platform::set_speech(speechd);
   // The capture voice runs one shell per message and may mix up messages that overlap, so
   // each text is awaited before the next is sent.
-  const std::vector<std::string> texts = {
-      "Uh oh!: You have selected for no sounds to be played.",
-      "He said \"hi\" & paid $5 for 'it'", "Café – naïve ☺"};
+  const std::vector<std::string> texts = {"Uh oh!: You have selected for no sounds to be played.",
+                                          "He said \"hi\" & paid $5 for 'it'", "Café – naïve ☺"};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     speak(texts[i], i % 2 == 0);
-    ASSERT_TRUE(harness::wait_until(
-        [&] { return lines(harness::read_file(capture)).size() > i; }, 15000))
-        << "not spoken: " << texts[i] << "\n" << harness::read_file(capture);
+    ASSERT_TRUE(
+        harness::wait_until([&] { return lines(harness::read_file(capture)).size() > i; }, 15000))
+        << "not spoken: " << texts[i] << "\n"
+        << harness::read_file(capture);
   }
   EXPECT_EQ(lines(harness::read_file(capture)), texts);
 

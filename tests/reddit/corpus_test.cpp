@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model_walk.h"
+#include "olvo_paths.h"
 #include "reddit/client.h"
 
 namespace {
@@ -166,7 +167,8 @@ TEST(Corpus, ErrorsCarryWhatTheExplainerShows) {
   EXPECT_EQ(not_found.reason(), "Not Found");
   EXPECT_EQ(std::string(not_found.what()), "NotFound: Not Found (404)");
 
-  auto oauth = reddit::error_for_reply(find("oauth__access_token__error_unauthorized_client_http200.json"), true);
+  auto oauth = reddit::error_for_reply(
+      find("oauth__access_token__error_unauthorized_client_http200.json"), true);
   ASSERT_TRUE(oauth);
   EXPECT_EQ(oauth->message(), "unauthorized_client: Only script apps may use password auth");
   EXPECT_EQ(oauth->status(), 200);

@@ -1,12 +1,14 @@
 // Comment forests: nesting from comments/{id}, "more" expansion through api/morechildren and
 // "continue this thread".
+#include "reddit/forest.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "olvo_paths.h"
 #include "reddit/api.h"
-#include "reddit/forest.h"
 #include "standin_fixture.h"
 
 namespace {
@@ -50,7 +52,8 @@ TEST_F(StandinTest, ALargeThreadLoadsAndExpandsWithEveryCommentUnderItsParent) {
   EXPECT_EQ(forest.post().num_comments(), 600);
   EXPECT_EQ(count(forest, false), 200u);  // the stand-in's page, like Reddit's default
   bool has_continue = false;
-  for (const auto& n : forest.flatten()) has_continue |= n->is_more && n->more().is_continue_thread();
+  for (const auto& n : forest.flatten())
+    has_continue |= n->is_more && n->more().is_continue_thread();
   EXPECT_TRUE(has_continue);
   expect_nesting(forest);
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model_walk.h"
+#include "olvo_paths.h"
 #include "reddit/client.h"
 
 namespace {
@@ -18,17 +19,28 @@ const std::string kCorpus = std::string(OLVO_CORPUS_DIR) + "/";
 // A spread of shapes: listings, comment trees with "more", the inbox, errors, actions, wiki,
 // modmail, live threads.
 const char* kFiles[] = {
-    "comments__3hahrw_limit10.json",        "comments__4b1tfm_small_with_deleted.json",
-    "comments__ga4f7x_poll.json",           "comments__huw6vs_gallery.json",
-    "morechildren__small.json",             "inbox__message_thread_by_id.json",
-    "listing__r_all_new_before.json",       "listing__duplicates.json",
-    "listing__empty.json",                  "user__api_v1_me.json",
-    "user__saved.json",                     "multi__single.json",
-    "live__about.json",                     "wiki__page_2021.json",
-    "modmail__conversation.json",           "drafts__list.json",
-    "action__comment_reply.json",           "api__json_errors_bad_username.json",
-    "subreddit__about_rules.json",          "collections__subreddit_collections.json",
-    "subreddit__link_flair_v2.json",        "api__info_by_id_comment.json",
+    "comments__3hahrw_limit10.json",
+    "comments__4b1tfm_small_with_deleted.json",
+    "comments__ga4f7x_poll.json",
+    "comments__huw6vs_gallery.json",
+    "morechildren__small.json",
+    "inbox__message_thread_by_id.json",
+    "listing__r_all_new_before.json",
+    "listing__duplicates.json",
+    "listing__empty.json",
+    "user__api_v1_me.json",
+    "user__saved.json",
+    "multi__single.json",
+    "live__about.json",
+    "wiki__page_2021.json",
+    "modmail__conversation.json",
+    "drafts__list.json",
+    "action__comment_reply.json",
+    "api__json_errors_bad_username.json",
+    "subreddit__about_rules.json",
+    "collections__subreddit_collections.json",
+    "subreddit__link_flair_v2.json",
+    "api__info_by_id_comment.json",
 };
 
 // Reads a body as the client would; any failure must be one of the reading errors.
@@ -56,8 +68,16 @@ std::vector<json*> all_values(json& root) {
 }
 
 json wrong_type(const json& v, std::mt19937& rng) {
-  static const json choices[] = {nullptr, "text", 42, -1.5, true, json::array(), json::object(),
-                                 json::array({1, "x"}), 1e300, -9223372036854775807LL};
+  static const json choices[] = {nullptr,
+                                 "text",
+                                 42,
+                                 -1.5,
+                                 true,
+                                 json::array(),
+                                 json::object(),
+                                 json::array({1, "x"}),
+                                 1e300,
+                                 -9223372036854775807LL};
   json pick = choices[rng() % std::size(choices)];
   while (pick.type() == v.type()) pick = choices[rng() % std::size(choices)];
   return pick;
@@ -119,10 +139,10 @@ TEST(Mutation, EveryFieldOfAThingTakesEveryWrongType) {
     for (int i = 0; i < 8; ++i) {
       json mutated = comment;
       mutated["data"][it.key()] = wrong_type(it.value(), rng);
-      read_body(json::array({json{{"kind", "Listing"}, {"data", {{"children", json::array()}}}},
-                             json{{"kind", "Listing"},
-                                  {"data", {{"children", json::array({mutated})}}}}})
-                    .dump());
+      read_body(
+          json::array({json{{"kind", "Listing"}, {"data", {{"children", json::array()}}}},
+                       json{{"kind", "Listing"}, {"data", {{"children", json::array({mutated})}}}}})
+              .dump());
     }
   }
 }

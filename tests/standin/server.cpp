@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "olvo_paths.h"
 #include "standin/routes/route.h"
 
 namespace standin {
@@ -85,11 +86,7 @@ Pairs parse_pairs(const std::string& encoded) {
 }
 
 std::string Server::default_world_file() {
-#ifdef OLVO_FIXTURES_DIR
   return std::string(OLVO_FIXTURES_DIR) + "/standin/world.json";
-#else
-  return "tests/fixtures/standin/world.json";
-#endif
 }
 
 Server::Server(const std::string& world_file, int port)

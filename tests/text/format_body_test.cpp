@@ -4,6 +4,7 @@
 #include <string>
 
 #include "format_corpus.h"
+#include "olvo_paths.h"
 #include "reddit/document.h"
 #include "text/format.h"
 

@@ -1,4 +1,5 @@
-// Real Reddit replies from the recorded corpus (fixtures/reddit-corpus/), and a time zone held for a test.
+// Real Reddit replies from the recorded corpus (fixtures/reddit-corpus/), and a time zone held for
+// a test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "olvo_paths.h"
 
 namespace formattest {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "olvo_paths.h"
 #include "text/markdown.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "olvo_paths.h"
 #include "text/webhandler.h"
 #include "text/webhandler_checks.h"
 

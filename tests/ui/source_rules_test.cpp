@@ -5,6 +5,8 @@
 #include <fstream>
 #include <regex>
 
+#include "olvo_paths.h"
+
 namespace {
 
 TEST(SourceRules, NoGenericListOrTreeControlsInTheProgram) {

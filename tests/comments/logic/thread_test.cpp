@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "comments/logic/comment_thread.h"
+#include "olvo_paths.h"
 #include "reddit/document.h"
 #include "reddit/error.h"
 #include "reddit/standin_fixture.h"
@@ -47,8 +48,7 @@ std::string outline(const std::vector<NodePtr>& nodes, const Reader& read, int d
 
 std::vector<std::string> corpus_threads() {
   std::vector<std::string> files;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(OLVO_CORPUS_DIR)))
+  for (const auto& e : std::filesystem::directory_iterator(std::string(OLVO_CORPUS_DIR)))
     if (e.path().filename().string().rfind("comments__", 0) == 0) files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;

@@ -1,4 +1,6 @@
 // Listing requests and the page loader against the stand-in Reddit.
+#include "listings/logic/loader.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "listings/logic/loader.h"
-#include "listings/logic/sources.h"
 #include "listings/logic/listings_standin.h"
+#include "listings/logic/sources.h"
+#include "olvo_paths.h"
 #include "reddit/error.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "post/logic/post_media.h"
-
 #include <gmock/gmock.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "olvo_paths.h"
+#include "post/logic/post_media.h"
 #include "reddit/document.h"
 #include "reddit/listing.h"
 
