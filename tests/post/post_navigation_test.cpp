@@ -123,10 +123,14 @@ TEST_F(PostSteps, TheHistoryKeepsTheLast49Posts) {
   ASSERT_EQ(g.viewed.size(), 49u);
   EXPECT_EQ(g.viewed.front().first, "id1");
   EXPECT_EQ(g.viewed.back(), (std::pair<std::string, std::string>{"id49", "Post 49"}));
-  // Opening a post again moves it to the end instead of repeating it.
-  open(post::post_stub("id10", "Post 10"));
+  // Opening a post again moves it to the end instead of repeating it. The stand-in knows none
+  // of these posts: closed before the events run, no screen is left to explain the missing one.
+  w->post = post::post_stub("id10", "Post 10");
+  w->view_thread(PostScreens::kToHome);
   EXPECT_EQ(g.viewed.size(), 49u);
   EXPECT_EQ(g.viewed.back().first, "id10");
+  w->endpost();
+  harness::pump();
 }
 
 TEST_F(PostTest, EnterOnAPostOfTheListOpensItAndEscapeComesBack) {
