@@ -135,7 +135,10 @@ TEST_F(RealSound, WaitingReturnsOnlyAfterTheSoundEnded) {
 TEST_F(RealSound, AWaitingPlayerFollowsASoundStartedByAnotherThread) {
   SoundHandle waited;
   std::thread worker([&] { waited = play(event_sound("hasmore"), true); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_TRUE(harness::wait_until([] {
+    SoundHandle now = current_sound();
+    return now && now->is_playing();
+  }));
   SoundHandle later = play(event_sound("new_message"));
   worker.join();
   // The worker waited for whatever the slot held, so the later sound has ended too.

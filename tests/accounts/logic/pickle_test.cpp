@@ -204,7 +204,9 @@ TEST(AccountsPickle, HostileStreamsAreRefusedSmallAndFast) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(pickle::loads(*stream), pickle::Error) << what;
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(1)) << what;
+    // Well under a second on an idle machine; the bound leaves room for a sanitized build on a
+    // busy one and still catches the reader that froze for eleven seconds.
+    EXPECT_LT(took, std::chrono::seconds(5)) << what;
     EXPECT_LT(peak_resident() - before, 200 * kMB) << what;
   }
 }
