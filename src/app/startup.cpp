@@ -6,9 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
-#include <opencv2/core.hpp>
 #include <stdexcept>
 
 #include "accounts/logic/account_files.h"
@@ -83,12 +83,10 @@ void detect_text_recognition() {
     ocr_enabled = false;
     return;
   }
-  try {
-    cv::Mat probe(1, 1, CV_8UC1);
-    ocr_enabled = !probe.empty();
-  } catch (...) {
-    ocr_enabled = false;
-  }
+  // Images are decoded by a library loaded only now, so that starting without a service never
+  // waits for it.
+  void* images = dlopen(OLVO_IMAGE_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+  ocr_enabled = images != nullptr;
 }
 
 std::string choose_data_folder() {
