@@ -1,12 +1,10 @@
-// The account screen, adding an account and saving the signed-in account.
-#include <wx/button.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+// Showing the account screen, adding an account and saving the signed-in account.
+#include "accounts/account_screens.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "accounts/account_screens.h"
+#include "accounts/account_screen.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/record.h"
@@ -18,7 +16,6 @@
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
-#include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
@@ -27,11 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kHelp =
-    "This is the account screen. Accounts that Olvo is able to log in to appear in the only list "
-    "on screen. Use your arrow keys to navigate this list and hit enter on one of the accounts to "
-    "log in. Press tab to add another account.";
 
 // The record a newly added account starts from: the program's start-up settings and its token.
 // An account added again keeps its settings and only takes the new token.
@@ -59,31 +51,9 @@ pickle::Value record_for_new_token(const fs::path& file, const std::string& comp
 
 void AccountScreens::setup_login() {
   Mywin* w = win();
-  auto* screen = new Screen(w);
+  auto* screen = new AccountScreen(*w);
   w->panel = screen;
-  screen->help = kHelp;
-
-  auto* label = new wxStaticText(screen, wxID_ANY, "Accounts.");
-  accountlist = new ui::ReportList(screen, wxID_ANY, "Accounts.", "Screen Selection.");
-  for (const auto& name : accounts::list_accounts(g.path))
-    accountlist->Append(wxString::FromUTF8(name));
-  if (accountlist->GetItemCount() > 0) accountlist->SetCurrent(0);
-  ui::set_accessible_name(accountlist, "Accounts.");
-  accountlist->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { login(e.GetText()); });
-
-  auto* add = new wxButton(screen, wxID_ANY, "Add Account.");
-  add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addaccount(); });
-  auto* open = new wxButton(screen, wxID_ANY, "Open accounts folder.");
-  open->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { openaccounts(); });
-  auto* exit = new wxButton(screen, wxID_ANY, "Exit.");
-  exit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closewindow(); });
-
-  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-  for (wxWindow* control :
-       {static_cast<wxWindow*>(label), static_cast<wxWindow*>(accountlist),
-        static_cast<wxWindow*>(add), static_cast<wxWindow*>(open), static_cast<wxWindow*>(exit)})
-    sizer->Add(control, 1, wxEXPAND | wxALIGN_LEFT | wxALL, 5);
-  screen->SetSizer(sizer);
+  accountlist = screen->accounts;
 
   w->showpanel(screen);
   accountlist->SetFocus();

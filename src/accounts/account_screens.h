@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
@@ -45,7 +46,7 @@ class AccountScreens : public MywinPart<AccountScreens> {
   void wait_for_thread();
   void handle_threads();
 
-  ui::ReportList* accountlist = nullptr;  // "Accounts."
+  wxWeakRef<ui::ReportList> accountlist;  // the account screen's "Accounts."
 
   // The clock the log-in greets and schedules by. Tests set their own.
   static std::function<std::chrono::system_clock::time_point()> login_clock;

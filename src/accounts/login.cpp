@@ -19,6 +19,7 @@
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
+#include "core/ui/report_list.h"
 #include "reddit/api.h"
 #include "services/datapro.h"
 #include "services/error_log.h"

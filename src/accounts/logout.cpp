@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
+#include "core/ui/report_list.h"
 
 namespace {
 
