@@ -1,32 +1,21 @@
-// The listing screen: its panel, post list, sort list, buttons and keys, and the way back.
+// Showing the listing screen, its keys, opening its posts and the way back.
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/clipbrd.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <chrono>
-#include <iostream>
 
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
-#include "core/ui/accessible.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
+#include "core/ui/report_list.h"
+#include "listings/listing_screen.h"
 #include "listings/logic/quick_info.h"
-#include "listings/logic/sorts.h"
 #include "services/error_log.h"
 
 namespace {
-
-constexpr const char* kListingHelp =
-    "This is a list of posts. Open the post by pressing enter on it. you can also see more "
-    "options with the post by pressing the context key, (f10 on some systems) such as "
-    "reporting, cross posting, awarding and editing. to upvote this post, press control up "
-    "arrow. To downvote this post, press control down arrow. To clear your vote, press control "
-    "backspace.";
 
 constexpr const char* kCannotList = "I can't access this subreddit, maybe it is restricted?";
 
@@ -61,32 +50,17 @@ int ListingScreens::page_size_for_source() const {
 void ListingScreens::browse_sub(int event, std::optional<wxString> title,
                                 listings::ReadySource search) {
   Mywin* w = win();
-  const auto started = std::chrono::steady_clock::now();
-  // The build's own time, for whoever reads the console.
-  auto note_time = [&started] {
-    std::cout << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
-              << std::endl;
-  };
+  const auto started = ListingScreen::Clock::now();
 
   // A listing screen left hidden behind a post screen is replaced by this one.
   discard_screen(subredditpanel);
 
-  auto* panel = new Screen(w, wxWANTS_CHARS);
-  panel->help = kListingHelp;
-  subredditpanel = panel;
-  panel->SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  const int flags = wxEXPAND | wxALIGN_LEFT | wxALL;
-  row->Add(new wxStaticText(panel, wxID_ANY, "Subreddit content."), 0, flags, 5);
-
   backto = event;
-  auto* list = new ui::ReportList(panel, wxID_ANY, "Subreddit Content.", "Post list.");
-  creddit = list;
-  row->Add(list, 1, flags, 5);
-
   const SortPreference u = sort_preference_for_source();
   shown_sort_ = u;
+  auto* screen = new ListingScreen(*w, u, started);
+  subredditpanel = screen;
+  creddit = screen->posts;
   try {
     if (!g.subr) throw std::logic_error("There is no listing to show.");
     listings::Request request = [&] {
@@ -103,72 +77,18 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   } catch (const std::exception& e) {
     // The calling screen hid itself already: bring it back rather than an empty listing.
     subredditpanel = nullptr;
-    panel->Destroy();
+    screen->Destroy();
     send_error2(e, kCannotList);
     go_back(event);
     return;
   }
+  sort_by = screen->sorts;
+  screen->add_title_and_buttons(title);
 
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { pre_thread(e.GetIndex()); });
-  // Selection and keys go to the handlers the home screen's stream shares with post lists.
-  list->Bind(wxEVT_LIST_ITEM_SELECTED, [w](wxListEvent& e) { w->doomscroll(e); });
-  list->Bind(wxEVT_LIST_KEY_DOWN, [w](wxListEvent& e) { w->commentviews(e); });
-
-  row->Add(new wxStaticText(panel, wxID_ANY, "Sort by."), 0, flags, 5);
-  auto* sorts = new ui::ReportList(panel, wxID_ANY, "Sort By.", "Screen Selection.");
-  sort_by = sorts;
-  ui::set_accessible_name(sorts, "Sort by.");
-  for (std::string_view label : listings::kSortLabels)
-    sorts->Append(wxString::FromUTF8(label.data(), label.size()));
-  if (const int marked = listings::sort_row(u); marked >= 0) sorts->SetCurrent(marked);
-  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-              [this, sorts](wxListEvent& e) { change_sort(sorts->GetItemText(e.GetIndex())); });
-  row->Add(sorts, 1, flags, 5);
-
-  wxString name = "Front Page";
-  if (title) {
-    name = *title;
-  } else {
-    try {
-      if (std::optional<std::string> own = g.subr->title()) name = wxString::FromUTF8(*own);
-    } catch (const std::exception&) {
-      // A source whose record cannot be read keeps the front page's name.
-    }
-  }
-  ui::set_accessible_name(list, name);
-  note_time();
-
-  // Buttons whose screens come with other parts of the program are shown and do nothing yet.
-  auto add_button = [&](const char* label) {
-    auto* button = new wxButton(panel, wxID_ANY, label);
-    row->Add(button, 1, flags, 5);
-    return button;
-  };
-  add_button("New Post.");
-  listings::SubredditSource* subreddit = g.subr->as_subreddit();
-  if (subreddit) add_button("Search.");
-  note_time();
-  if (subreddit && subreddit->flag("wiki_enabled").value_or(false)) add_button("Wiki.");
-  note_time();
-  if (subreddit) add_button("Rules.");
-  note_time();
-  if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) add_button("Moderation.");
-  if (subreddit) {
-    int widgets = 0;
-    try {
-      widgets = listings::bar_widget_count(*subreddit->client(), subreddit->name());
-    } catch (const std::exception&) {
-      // Without its widgets the subreddit simply gets no button for them.
-    }
-    if (widgets > 0) add_button("Top and side bar items.");
-  }
-
-  column->Add(row, 0, 0, 0);
-  panel->SetSizer(column);
-  bind_subreddit(panel);
-  w->showpanel(panel);
-  list->SetFocus();
-  note_time();
+  bind_subreddit(screen);
+  w->showpanel(screen);
+  creddit->SetFocus();
+  screen->note_time();
 }
 
 void ListingScreens::bind_subreddit(Screen* panel) {

@@ -1,5 +1,5 @@
-// The listings part of the main window: the home list's commands, the listing screen with its
-// post list, sorts and keys, and the loading of its pages on a worker.
+// The listings part of the main window: the home list's commands, opening the listing screen
+// (listings/listing_screen.h), its keys, and the loading of its pages on a worker.
 #pragma once
 
 #include <wx/string.h>
@@ -14,11 +14,14 @@
 
 #include "core/g.h"
 #include "core/mywin_part.h"
-#include "core/screen.h"
-#include "core/ui/report_list.h"
 #include "listings/logic/loader.h"
 #include "listings/logic/sources.h"
 #include "reddit/url.h"
+
+class Screen;
+namespace ui {
+class ReportList;
+}
 
 class ListingScreens : public MywinPart<ListingScreens> {
  public:
