@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
+#include "core/ui/report_list.h"
 #include "post/post_screens.h"
 
 namespace {
@@ -98,6 +99,6 @@ void PostScreens::return_to(int code) {
   }
   if (!w->homepanel) return;
   w->showpanel(w->homepanel);
-  wxWindow* focus = code == kToStream ? static_cast<wxWindow*>(w->stream) : w->homelist;
+  ui::ReportList* focus = code == kToStream ? w->stream.get() : w->homelist.get();
   if (focus) focus->SetFocus();
 }

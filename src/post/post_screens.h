@@ -1,10 +1,9 @@
-// The post view part of the main window: the post screen with its information list, rendered
-// text, media list, buttons and comment tree, and opening, stepping between and closing posts.
+// The post view part of the main window: opening the post screen (post/post_screen.h), its
+// handles, stepping between and closing posts.
 #pragma once
 
-#include <wx/button.h>
+// Only the comment tree's root, a value, needs the data view's header.
 #include <wx/dataview.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -14,24 +13,20 @@
 #include <vector>
 
 #include "core/mywin_part.h"
-#include "core/screen.h"
-#include "core/ui/report_list.h"
-#include "core/ui/text_view.h"
 #include "post/logic/post_media.h"
 #include "reddit/thing.h"
-#include "text/webhandler.h"
 
 class CommentTree;
-
-// A read-only view of a rendered text that keeps its document, for the navigation and link keys
-// of text views.
-class RenderedText : public ui::TextView {
- public:
-  RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document = {})
-      : ui::TextView(parent, wxID_ANY, name, utf8_document) {}
-  std::shared_ptr<const webhandler::parser> web_parser;
-  std::string web_source;  // "post", "wiki", ...
-};
+class RenderedText;
+class Screen;
+class wxButton;
+class wxTimer;
+namespace ui {
+class ReportList;
+}
+namespace webhandler {
+class parser;
+}
 
 class PostScreens : public MywinPart<PostScreens> {
  public:
@@ -101,12 +96,6 @@ class PostScreens : public MywinPart<PostScreens> {
  private:
   // Builds the screen for `post`; `load` starts the comment load and the timer.
   void build_post_screen(bool load);
-  void add_information(wxWindow* body, wxSizer* row);
-  void add_text(wxWindow* body, wxSizer* row);
-  void add_media(wxWindow* body, wxSizer* row);
-  void add_buttons_before_comments(wxWindow* body, wxSizer* row);
-  void add_comment_tree(wxWindow* body, wxSizer* row);
-  void add_buttons_after_comments(wxWindow* body, wxSizer* row);
   // Moves the focus as on opening: the text, else the media, else the comments.
   void focus_first();
   void remember_viewed(const reddit::Thing& shown);

@@ -87,6 +87,13 @@ std::optional<std::string> live_thread_id(const reddit::Thing& post) {
   return url.substr(url.rfind('/') + 1);
 }
 
+std::string subreddit_of(const reddit::Thing& post) {
+  const nlohmann::json* sub = post.field("subreddit");
+  if (sub && sub->is_string()) return sub->get<std::string>();
+  if (sub && sub->is_object()) return reddit::Thing(*sub).str("display_name");
+  return {};
+}
+
 bool is_stub(const reddit::Thing& post) { return !post.has("title"); }
 
 reddit::Thing post_of(const reddit::Thing& item) {

@@ -32,6 +32,10 @@ std::string body_html(const reddit::Thing& post, const std::vector<text::Award>&
 // is a live-thread page of Reddit's site.
 std::optional<std::string> live_thread_id(const reddit::Thing& post);
 
+// The name of the post's subreddit, which Reddit gives as a name or as the subreddit's record;
+// empty when the post names none.
+std::string subreddit_of(const reddit::Thing& post);
+
 // Whether the data is only a stand-in for a post known by its id (opened from a link or the
 // history): its fields come with the comments.
 bool is_stub(const reddit::Thing& post);

@@ -99,6 +99,22 @@ TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
   EXPECT_EQ(post::post_of(post(kPost)).id(), "abc");
 }
 
+TEST(PostInformation, SubredditGivenAsNameOrRecord) {
+  struct Case {
+    const char* what;
+    json data;
+    const char* subreddit;
+  };
+  for (const auto& c :
+       {Case{"a name", {{"subreddit", "Blind"}}, "Blind"},
+        Case{"a record", {{"subreddit", {{"display_name", "Orca"}}}}, "Orca"},
+        Case{"a record without a name", {{"subreddit", json::object()}}, ""},
+        Case{"null", {{"subreddit", nullptr}}, ""}, Case{"a number", {{"subreddit", 7}}, ""},
+        Case{"nothing", json::object(), ""}}) {
+    EXPECT_EQ(post::subreddit_of(post(c.data)), c.subreddit) << c.what;
+  }
+}
+
 TEST(PostLinks, PastedLinksNameTheirPostAndItsSubreddit) {
   using std::nullopt;
   struct Case {

@@ -1,0 +1,188 @@
+#include "post/post_screen.h"
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+#include <wx/gdicmn.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/mywin.h"
+#include "comments/comment_tree.h"
+#include "comments/logic/comment_rows.h"
+#include "comments/toolkit_comment_tree.h"
+#include "core/format_settings.h"
+#include "core/g.h"
+#include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
+#include "post/logic/post_info.h"
+#include "post/logic/post_media.h"
+#include "post/rendered_text.h"
+#include "reddit/api.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "This is a post. You can use your web navigation keystrokes with in the post, h for "
+    "headings, q for block quotes, k for links and l for lists or just read it in your standard "
+    "way. If you use your tab key, you are able to cycle between post information, post content "
+    "and comments. Within the comments, use up, down, left and right to navigate the treeview. "
+    "Use control up arrow to upvote a comment, control down arrow to downvote a comment and "
+    "control backspace to clear a comment. Press control N to write a new comment and press "
+    "control R to reply to a comment. You can also use your context menu key (shift f10 on some "
+    "systems) for more comment options. Press enter while in the post information list for more "
+    "options relating to the post. Press f5 to refresh the post. Press control 1 to 7 to hear "
+    "pieces of information about a post. Press the key twice to copy it to the clibpboard. Press "
+    "escape to close.";
+constexpr const char* kLoading = "Loading the post.";
+// Room left on the display for the window's own frame around the post screen.
+constexpr int kWindowEdge = 60;
+
+bool is_saved(const std::string& id) {
+  return std::any_of(g.saved.begin(), g.saved.end(),
+                     [&](const RedditItem& item) { return item.id() == id; });
+}
+
+bool is_followed(const std::string& thread_id) {
+  return g.livethreads.with([&](const std::vector<std::string>& ids) {
+    return std::find(ids.begin(), ids.end(), thread_id) != ids.end();
+  });
+}
+
+wxSizerFlags cell(int proportion) {
+  return wxSizerFlags(proportion).Expand().Left().Border(wxALL, 5);
+}
+
+}  // namespace
+
+PostScreen::PostScreen(Mywin& win, const reddit::Thing& post,
+                       std::shared_ptr<const webhandler::parser> document,
+                       const std::vector<post::MediaItem>& media)
+    : Screen(&win, wxWANTS_CHARS) {
+  help = kHelp;
+  SetBackgroundColour(*wxWHITE);
+  body_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
+  body_->SetScrollRate(10, 10);
+  body_->SetBackgroundColour(*wxWHITE);
+  row_ = new wxBoxSizer(wxHORIZONTAL);
+  add_information(post);
+  add_text(post, std::move(document));
+  add_media(media);
+  add_buttons_before_comments(win, post);
+  add_comment_tree(win);
+}
+
+void PostScreen::add_information(const reddit::Thing& post) {
+  row_->Add(new wxStaticText(body_, wxID_ANY, "Post Information."), cell(0));
+  information = new ui::ReportList(body_, wxID_ANY, "Post Information.", "Post Information.");
+  std::vector<std::string> rows =
+      post::is_stub(post) ? std::vector<std::string>{kLoading} : post::information_rows(post);
+  for (const auto& text : rows) information->Append(wxString::FromUTF8(text));
+  information->SetCurrent(0);
+  row_->Add(information, cell(1));
+}
+
+void PostScreen::add_text(const reddit::Thing& post,
+                          std::shared_ptr<const webhandler::parser> document) {
+  if (!document) return;
+  // The field shows the document's own text, whose positions the document's navigation counts;
+  // the CR LF text of get_post_text would put every lone line break in twice.
+  text = new RenderedText(body_, wxString::FromUTF8(post.str("title")),
+                          document->text(g.mode ? "modified" : "markdown"));
+  text->SetMinSize(wxSize(700, 700));
+  text->web_parser = std::move(document);
+  text->web_source = "post";
+  row_->Add(text, cell(1));
+}
+
+void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
+  if (items.empty()) return;
+  media = new wxDataViewListCtrl(body_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
+  for (const char* heading : {"Type", "Caption", "Details"})
+    media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+  for (const auto& item : items) {
+    wxVector<wxVariant> values;
+    values.push_back(wxVariant(wxString::FromUTF8(post::media_type_label(item.kind))));
+    values.push_back(wxVariant(wxString::FromUTF8(post::media_caption_label(item))));
+    values.push_back(wxVariant(wxString::FromUTF8(item.detail)));
+    media->AppendItem(values);
+  }
+  ui::set_accessible_name(media, wxString::Format("Post media, %zu items.", items.size()));
+  media->SelectRow(0);
+  media->SetCurrentItem(media->RowToItem(0));
+  row_->Add(media, cell(1));
+}
+
+void PostScreen::add_buttons_before_comments(Mywin& win, const reddit::Thing& post) {
+  if (post::is_stub(post)) return;
+  if (is_saved(post.id())) {
+    save = new wxButton(body_, wxID_ANY, "Unsave.");
+    save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.unsave(); });
+    row_->Add(save, cell(1));
+  }
+  if (auto thread_id = post::live_thread_id(post)) {
+    thread = new wxButton(
+        body_, wxID_ANY,
+        is_followed(*thread_id) ? "Remove thread from stream." : "Add thread to stream.");
+    thread->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.togglethread(); });
+    row_->Add(thread, cell(1));
+  }
+}
+
+void PostScreen::add_comment_tree(Mywin& win) {
+  row_->Add(new wxStaticText(body_, wxID_ANY, "Comments."), cell(0));
+  tree = make_comment_tree(body_, g.virtual_comment_tree, "Comments.");
+  tree->GetWindow()->SetMinSize(wxSize(400, 400));
+  tree->on_expand = [&win](const wxDataViewItem& item) { win.expanded(item); };
+  if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
+    // What a screen reader may ask of a row: the comment's line without its author.
+    toolkit->help_line = [](const CommentRowData& row) {
+      return wxString::FromUTF8(comments::comment_line(
+          *row.thread(), *row.node(), format_settings_from_g(), std::nullopt, false));
+    };
+  }
+  row_->Add(tree->GetWindow(), cell(0));
+}
+
+void PostScreen::add_buttons_after_comments(Mywin& win, const reddit::Thing& post) {
+  // Refreshing the post and the moderator menu come with the parts that own them.
+  row_->Add(new wxButton(body_, wxID_ANY, "Refresh."), cell(1));
+  if (!post::is_stub(post) && g.reddit) {
+    try {
+      auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));
+      if (about.user_is_moderator().value_or(false))
+        row_->Add(new wxButton(body_, wxID_ANY, "Moderator Actions."), cell(1));
+    } catch (const std::exception&) {
+      // Without an answer the moderator's button is left out.
+    }
+  }
+  close = new wxButton(body_, wxID_ANY, "Close.");
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endpost(); });
+  row_->Add(close, cell(1));
+  const size_t opened = win.posthistory.size();
+  if (opened > 1) {
+    close = new wxButton(body_, wxID_ANY, wxString::Format("Close all %zu posts.", opened));
+    close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endpost2(); });
+    row_->Add(close, cell(1));
+  }
+  lay_out();
+}
+
+void PostScreen::lay_out() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(row_, wxSizerFlags(1).Expand());
+  body_->SetSizer(column);
+  // A scrolled window wishes to be tiny, since it can scroll: it is as big as its controls
+  // instead, and scrolls only where the display is smaller than that.
+  const wxSize whole = column->CalcMin();
+  const wxRect display = wxGetClientDisplayRect();
+  body_->SetMinSize(wxSize(std::min(whole.x, display.width - kWindowEdge),
+                           std::min(whole.y, display.height - kWindowEdge)));
+  auto* outer = new wxBoxSizer(wxVERTICAL);
+  outer->Add(body_, wxSizerFlags(1).Expand());
+  SetSizer(outer);
+}
