@@ -5,11 +5,13 @@
 #include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
+#include "comments/logic/comment_thread.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/worker.h"
 #include "services/error_log.h"
+#include "text/format.h"
 
 namespace {
 

@@ -2,17 +2,20 @@
 // on a worker, and adding deeper levels as branches are opened.
 #pragma once
 
-#include <wx/dataview.h>
-
 #include <memory>
 #include <string>
 
-#include "comments/logic/comment_thread.h"
 #include "core/mywin_part.h"
-#include "text/format.h"
 
+class wxDataViewItem;
+namespace comments {
+class CommentThread;
+}
 namespace reddit {
 class Client;
+}
+namespace text {
+struct FormatSettings;
 }
 
 class CommentScreens : public MywinPart<CommentScreens> {
