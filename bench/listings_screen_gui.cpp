@@ -14,6 +14,7 @@
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/ui/report_list.h"
 #include "gui_bench.h"
 #include "listings_seed.h"
 #include "platform/backends.h"

@@ -10,6 +10,7 @@
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/keys.h"
+#include "core/ui/report_list.h"
 #include "core/worker.h"
 #include "platform/audio.h"
 #include "services/error_log.h"

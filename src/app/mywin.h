@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/listbase.h>
 #include <wx/snglinst.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -19,13 +20,16 @@
 #include "core/logic/reddit_types.h"
 #include "core/output.h"
 #include "core/screen.h"
-#include "core/ui/report_list.h"
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
 #include "accounts/account_screens.h"
 #include "comments/comment_screens.h"
 #include "listings/listing_screens.h"
 #include "post/post_screens.h"
+
+namespace ui {
+class ReportList;
+}
 
 // A screen left for a linked item, to come back to.
 struct ContentOrigin {
@@ -116,8 +120,8 @@ class Mywin : public wxFrame,
   std::optional<wxAcceleratorTable> accel_tbl;  // the table built on the window itself
   wxWeakRef<wxWindow> panel;                    // the current simple screen
   wxWeakRef<Screen> homepanel;
-  ui::ReportList* homelist = nullptr;  // "Home."
-  ui::ReportList* stream = nullptr;    // "Stream."
+  wxWeakRef<ui::ReportList> homelist;  // the home screen's "Home."
+  wxWeakRef<ui::ReportList> stream;    // the home screen's "Stream."
   std::unique_ptr<wxTimer> timer;      // the screens' shared timer slot
   wxWeakRef<wxTextCtrl> t1;            // the current screen's text field
   std::string channelurl;              // the chat channel on screen; empty for none

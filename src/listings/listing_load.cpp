@@ -5,6 +5,7 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/ui/report_list.h"
 #include "core/ui/worker.h"
 #include "listings/logic/sorts.h"
 #include "services/error_log.h"

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
+#include "core/ui/report_list.h"
 #include "harness/harness.h"
 
 class CoreTest : public testing::Test {
