@@ -1,6 +1,10 @@
 #include "platform/backends.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "platform/audio.h"
@@ -10,6 +14,34 @@
 #include "platform/speech.h"
 
 namespace platform {
+namespace {
+
+// The sound and speech devices live in a library of their own, loaded by the first thread that
+// opens one: lib/ beside the program's folder (the build's layout), else beside the program.
+void* devices_library() {
+  static void* const library = [] {
+    std::error_code error;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    for (const auto& path : {folder / "../lib/libolvo_devices.so", folder / "libolvo_devices.so"})
+      if (void* found = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return found;
+    const char* why = dlerror();
+    std::cerr << "Sound and speech are off: " << (why ? why : "no device library") << std::endl;
+    return static_cast<void*>(nullptr);
+  }();
+  return library;
+}
+
+// A device made by the library's entry point `name`; null when the library or entry is missing,
+// which leaves the program silent but working.
+template <class Device>
+std::shared_ptr<Device> make_device(const char* name) {
+  void* library = devices_library();
+  if (!library) return nullptr;
+  auto make = reinterpret_cast<std::shared_ptr<Device> (*)()>(dlsym(library, name));
+  return make ? make() : nullptr;
+}
+
+}  // namespace
 
 void install_recording_backends() {
   set_speech(std::make_shared<RecordingSpeech>());
@@ -26,8 +58,8 @@ void install_system_backends() {
   }
   // Starting the speech server and opening the sound card take longer than showing the first
   // screen, which needs neither: both finish on threads of their own.
-  set_speech(make_deferred_speech([] { return make_system_speech(); }));
-  set_audio(make_deferred_audio([] { return make_sdl_audio(); }));
+  set_speech(make_deferred_speech([] { return make_device<Speech>("olvo_make_system_speech"); }));
+  set_audio(make_deferred_audio([] { return make_device<Audio>("olvo_make_sdl_audio"); }));
   set_notifier(make_desktop_notifier());
   set_shell(make_desktop_shell());
 }
