@@ -50,4 +50,24 @@ TEST(Accessibility, ListTreeAndTextReachTheScreenReader) {
   EXPECT_THAT(dump, Not(ContainsRegex("text \"Post text.\" \\[[^]]*editable")));
 }
 
+// A row whose text changes in place (the inbox count of the home list) is read with its new
+// text, also when the screen reader had read the old one.
+TEST(Accessibility, ARelabelledRowIsReadWithItsNewText) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Accessibility");
+  auto* list = new ui::ReportList(frame, wxID_ANY, "Home.", "Home.");
+  list->Append("Front Page.");
+  list->Append("Inbox.");
+  frame->SetSize(600, 500);
+  frame->Show();
+  harness::pump(300);
+  ASSERT_THAT(harness::accessibility_dump(), HasSubstr("table cell \"Inbox.\""));
+
+  list->SetItemText(1, "Inbox, 2");
+  harness::pump(300);
+  const std::string dump = harness::accessibility_dump();
+  EXPECT_THAT(dump, HasSubstr("table cell \"Inbox, 2\""));
+  EXPECT_THAT(dump, Not(HasSubstr("\"Inbox.\"")));
+}
+
 }  // namespace
