@@ -30,6 +30,9 @@ class Stream {
   // The new items of this poll, oldest first; std::nullopt entries are the pause markers.
   std::vector<std::optional<Thing>> poll();
 
+  Client& client() const { return client_; }
+  const Path& path() const { return path_; }  // the listing polled ("live/abc", ...)
+
  private:
   bool remember(const std::string& key);
 

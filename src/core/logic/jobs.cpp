@@ -22,10 +22,10 @@ std::string describe(std::exception_ptr error) {
 }  // namespace
 
 Job Job::stream_job(double due, std::function<void(StreamArgs&)> handler, StreamArgs args,
-                    std::function<std::shared_ptr<reddit::Stream>(int)> opener) {
+                    std::function<std::shared_ptr<reddit::Stream>(int)> opener, int interval) {
   Job job;
   job.due = due;
-  job.interval = 30;
+  job.interval = interval;
   job.kind = stream;
   job.handler = std::move(handler);
   job.args = std::move(args);

@@ -39,7 +39,8 @@ struct Job {
   std::function<void(const std::string& error)> on_failure;
 
   static Job stream_job(double due, std::function<void(StreamArgs&)> handler, StreamArgs args,
-                        std::function<std::shared_ptr<reddit::Stream>(int)> opener);
+                        std::function<std::shared_ptr<reddit::Stream>(int)> opener,
+                        int interval = 30);
   static Job one_shot_job(double now, std::function<void()> call,
                           std::function<void(const std::string&)> on_failure);
 };

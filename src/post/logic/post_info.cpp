@@ -99,6 +99,8 @@ bool is_stub(const reddit::Thing& post) { return !post.has("title"); }
 reddit::Thing post_of(const reddit::Thing& item) {
   if (item.kind() != "t1") return item;
   std::string link = item.str("link_id");
+  // A comment of the inbox carries no link_id, only the address of its context.
+  if (link.empty()) link = post_id_from_link(item.str("context")).value_or("");
   return post_stub(link, item.str("link_title"));
 }
 

@@ -97,6 +97,12 @@ TEST(PostLinks, LiveThreadsShortLinksAndStandIns) {
   EXPECT_EQ(post::short_link(stub), "https://redd.it/p2");
   EXPECT_FALSE(post::is_stub(post(kPost)));
   EXPECT_EQ(post::post_of(post(kPost)).id(), "abc");
+  // A comment reply of the inbox has no link_id: its post comes from its context link.
+  auto reply = reddit::Thing(
+      json{{"kind", "t1"},
+           {"data",
+            {{"context", "/r/python/comments/p4py/_/c6reply/?context=3"}, {"was_comment", true}}}});
+  EXPECT_EQ(post::post_of(reply).fullname(), "t3_p4py");
 }
 
 TEST(PostInformation, SubredditGivenAsNameOrRecord) {
