@@ -50,6 +50,8 @@ class AccountScreens : public MywinPart<AccountScreens> {
 
   // The clock the log-in greets and schedules by. Tests set their own.
   static std::function<std::chrono::system_clock::time_point()> login_clock;
+  // Seconds from the start of one poll of a stream job to the next. Tests shorten it.
+  static int stream_interval;
   // Opens the update stream of a followed live thread, after the worker has started. Tests put
   // a failing one here to reach the log-in's late failure.
   static std::function<std::shared_ptr<reddit::Stream>(std::shared_ptr<reddit::Client>,

@@ -14,6 +14,7 @@
 #include "accounts/reddit_config.h"
 #include "app/mywin.h"
 #include "compose/spell_checker.h"
+#include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/output.h"
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 std::function<std::chrono::system_clock::time_point()> AccountScreens::login_clock = [] {
   return std::chrono::system_clock::now();
 };
+
+int AccountScreens::stream_interval = 30;
 
 std::function<std::shared_ptr<reddit::Stream>(std::shared_ptr<reddit::Client>, const std::string&)>
     AccountScreens::open_live_stream =
@@ -194,14 +197,18 @@ void AccountScreens::login(const wxString& account) {
     std::vector<Job> jobs;
     jobs.push_back(Job::stream_job(
         seconds(login_clock()), [w](StreamArgs& a) { w->run_stream(a); },
-        StreamArgs{feed_opener(-1), {}}, feed_opener));
+        StreamArgs{feed_opener(-1), {}}, feed_opener, stream_interval));
     jobs.push_back(Job::stream_job(
         seconds(login_clock()) + 5, [w](StreamArgs& a) { w->run_inbox(a); },
-        StreamArgs{inbox_opener(-1), {}}, inbox_opener));
+        StreamArgs{inbox_opener(-1), {}}, inbox_opener, stream_interval));
     jobs.push_back(Job::stream_job(
         seconds(login_clock()) + 10, [w](StreamArgs& a) { w->run_friends_stream(a); },
-        StreamArgs{friends_opener(-1), {}}, friends_opener));
+        StreamArgs{friends_opener(-1), {}}, friends_opener, stream_interval));
     thread_pool.main.replace(std::move(jobs));
+    // The handlers on the worker read these copies, never g.
+    share_output_settings();
+    share_format_settings();
+    boxes.clear();
 
     g.threads.push_back(w->start_behind());
     worker_started = true;

@@ -13,6 +13,7 @@
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
@@ -50,6 +51,7 @@ void AccountScreens::endit2() {
   w->stream = nullptr;
   break_thread = 1;
   accounts::reset_after_logout(g);
+  share_output_settings();
 
   // Nothing of this account's streams may reach the next one.
   boxes.clear();

@@ -97,11 +97,17 @@ class Mywin : public wxFrame,
   void find_subf();                   // Enter on a stream row
   void doomscroll(wxListEvent& e);    // a stream row was selected
   void commentviews(wxListEvent& e);  // a key went down in the stream list
-  // The stream jobs' handlers, run on the background worker: the feed with the followed live
-  // threads, the unread inbox, and the friends' posts. They poll nothing until streams land.
+  // The stream jobs' handlers, run on the background worker: the followed live threads with
+  // the feed, the unread inbox, and the friends' posts. Each queues the new items for
+  // handle_stream and tells the user once per part that brought some.
   void run_stream(StreamArgs& args);
   void run_inbox(StreamArgs& args);
   void run_friends_stream(StreamArgs& args);
+  // Counts the unread inbox items with `client` on the calling thread (never the GUI's), then
+  // relabels the home list's first "Inbox" row on the GUI thread.
+  void refresh_inbox(reddit::Client& client);
+  // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
+  static std::function<bool()> program_has_focus;
 
   // ---- Background worker ----------------------------------------------------------------
   // The worker's body: walks the job table once a second until break_thread is 1.

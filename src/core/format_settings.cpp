@@ -1,6 +1,9 @@
 #include "core/format_settings.h"
 
+#include <wx/thread.h>
+
 #include "core/g.h"
+#include "core/logic/guarded.h"
 
 text::FormatSettings format_settings_from_g() {
   text::FormatSettings settings;
@@ -12,4 +15,21 @@ text::FormatSettings format_settings_from_g() {
     if (options.pf || options.cf) settings.redditdict[name] = {options.pf, options.cf};
   }
   return settings;
+}
+
+namespace {
+Guarded<std::shared_ptr<const text::FormatSettings>>& shared() {
+  static auto& copy = *new Guarded<std::shared_ptr<const text::FormatSettings>>(
+      std::make_shared<const text::FormatSettings>());
+  return copy;
+}
+}  // namespace
+
+void share_format_settings() { shared_format_settings(); }
+
+std::shared_ptr<const text::FormatSettings> shared_format_settings() {
+  if (!wxIsMainThread()) return shared().get();
+  auto fresh = std::make_shared<const text::FormatSettings>(format_settings_from_g());
+  shared().set(fresh);
+  return fresh;
 }

@@ -1,6 +1,7 @@
 #include "core/output.h"
 
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 
 #include <chrono>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "core/g.h"
+#include "core/logic/guarded.h"
 #include "core/ui/accessible.h"
 #include "platform/notify.h"
 #include "platform/speech.h"
@@ -27,7 +29,27 @@ SoundHandle read_slot() {
   std::lock_guard lock(slot_mutex);
   return slot;
 }
+
+// What the output reads of the settings, as the GUI thread last shared it.
+struct OutputSettings {
+  std::string pack = "default";
+  bool show_windows_notes = false;
+};
+Guarded<OutputSettings>& shared_settings() {
+  static auto& shared = *new Guarded<OutputSettings>;
+  return shared;
+}
+
+// A worker may play while the settings are being saved: it reads the shared copy, never g.
+OutputSettings output_settings() {
+  if (!wxIsMainThread()) return shared_settings().get();
+  OutputSettings now{g.pack, g.show_windows_notes};
+  shared_settings().set(now);
+  return now;
+}
 }  // namespace
+
+void share_output_settings() { output_settings(); }
 
 SoundHandle current_sound() { return read_slot(); }
 
@@ -41,11 +63,11 @@ void stop_sounds() {
 }
 
 std::string event_sound(std::string_view event) {
-  return "packs/" + g.pack + "/" + std::string(event) + ".ogg";
+  return "packs/" + output_settings().pack + "/" + std::string(event) + ".ogg";
 }
 
 SoundHandle play(const std::string& x, bool wait) {
-  if (g.pack == "No sounds.") return nullptr;
+  if (output_settings().pack == "No sounds.") return nullptr;
   SoundHandle stream = platform::audio()->open_file("sounds/" + x);
   if (!stream) return nullptr;  // a missing or broken file is simply not heard
   {
@@ -80,7 +102,7 @@ std::optional<int> show_dialog(const wxString& message, const wxString& title, l
 }
 
 void show_note(const wxString& name, const wxString& msg) {
-  if (!g.show_windows_notes) return;
+  if (!output_settings().show_windows_notes) return;
   try {
     platform::notifier()->notify({kNoteAppName, name.utf8_string(), msg.utf8_string(), kNoteSound});
   } catch (...) {

@@ -34,6 +34,11 @@ SoundHandle current_sound();
 // Stops the sound in the slot and empties the slot (before the sound device is closed).
 void stop_sounds();
 
+// Hands g.pack and g.show_windows_notes to the sounds and notifications of other threads,
+// which never read g itself. GUI thread, after every change of either (log-in, log-out, saving
+// the settings); sounds and notes asked for on the GUI thread read g and share it as well.
+void share_output_settings();
+
 // A message box (no parent). An information box with only an OK button
 // (style == wxOK | wxICON_INFORMATION exactly) is spoken instead when g.msp is set, and then
 // nothing is returned. Otherwise the answer: wxOK, wxYES, wxNO or wxCANCEL. GUI thread only.
