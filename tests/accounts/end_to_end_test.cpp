@@ -78,17 +78,22 @@ class EndToEnd : public AccountsTest {
     return spawned == 0;
   }
 
+  // The program's accessibility tree as the bus shows it now.
+  std::string dump() {
+    return harness::run_pumping(
+               {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py",
+                name_},
+               20000)
+        .output;
+  }
+
   // Starts the program and waits for its home screen on the accessibility bus; false (with
   // what was seen in `dump`) when it does not come.
   bool start_to_home(std::string& dump) {
     if (!spawn()) return false;
     return harness::wait_until(
         [&] {
-          dump = harness::run_pumping(
-                     {"/usr/bin/python3",
-                      std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py", name_},
-                     20000)
-                     .output;
+          dump = this->dump();
           return dump.find("\"Home.\"") != std::string::npos &&
                  dump.find("\"Logout.\"") != std::string::npos;
         },
@@ -138,6 +143,41 @@ TEST_F(EndToEnd, AutomaticLogInReachesTheHomeScreen) {
   EXPECT_FALSE(server->requests_to("GET", "api/v1/me/prefs").empty());
 }
 
+// Right after automatic log-in the streams fill "Stream.": the feed, the unread inbox and the
+// friends' posts, each source polled once, and the inbox row shows the unread count.
+TEST_F(EndToEnd, TheStreamFillsWithinSecondsOfLogIn) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.load({{"multis",
+             {{{"name", "ZuvoRuzUvevavFeed"},
+               {"owner", "bo:b"},
+               {"subreddits", {"Blind", "screenreaders"}}}}}});
+    return 0;
+  });
+  std::string tree;
+  ASSERT_TRUE(start_to_home(tree)) << tree << "\n--- program output ---\n" << output();
+  const std::vector<std::string> expected = {
+      "table cell \"Blind, ",
+      "table cell \"screenreaders, ",
+      "table cell \"Comment on Accessible GUIs in Python?, - ",
+      "table cell \"Message from quiet_heron, - ",
+      "table cell \"python, ",  // friendly_fern's post outside the feed
+      "table cell \"Inbox, 2\"",
+  };
+  const bool filled = harness::wait_until(
+      [&] {
+        tree = dump();
+        for (const auto& part : expected)
+          if (tree.find(part) == std::string::npos) return false;
+        return true;
+      },
+      15000);
+  end_with(SIGTERM, 5000);
+  EXPECT_TRUE(filled) << tree << "\n--- program output ---\n" << output();
+  EXPECT_THAT(tree, HasSubstr("table \"Stream.\""));
+  EXPECT_THAT(tree, HasSubstr("Accessible GUIs in Python? by friendly_fern"));
+}
+
 // The desktop session ending (SIGTERM) and Ctrl+C in a terminal (SIGINT) end the signed-in
 // program as closing its window does: the account saved, status 1.
 TEST_F(EndToEnd, EndSignalsCloseTheProgramAndSaveTheAccount) {
@@ -171,14 +211,6 @@ class Driven : public EndToEnd {
       s.greeting = false;
       s.homelist = homelist;
     });
-  }
-
-  std::string dump() {
-    return harness::run_pumping(
-               {"/usr/bin/python3", std::string(OLVO_SOURCE_DIR) + "/tests/harness/a11y_tree.py",
-                name_},
-               20000)
-        .output;
   }
 
   // One action over the bus; its output names the object it acted on.
