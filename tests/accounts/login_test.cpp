@@ -283,4 +283,41 @@ TEST_F(Login, FailureAfterTheWorkerStartedStopsItAndShowsTheAccountScreen) {
   EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
 }
 
+// The worker polls the streams job after job, and what a poll finds reaches "Stream." once:
+// the unread inbox right after log-in, then a message that came between two polls.
+TEST_F(Login, StreamJobsBringNewItemsPollAfterPollEachOnce) {
+  write_account("bob", [](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+  });
+  struct ShortPolls {
+    int saved = AccountScreens::stream_interval;
+    ShortPolls() { AccountScreens::stream_interval = 1; }
+    ~ShortPolls() { AccountScreens::stream_interval = saved; }
+  } short_polls;
+  clock_ = std::chrono::system_clock::now() - std::chrono::minutes(1);  // every job due at once
+  Mywin* w = make_window();
+  w->setup_login();
+  w->login("bob");
+  ASSERT_NE(w->stream, nullptr);
+  auto rows_starting = [&](const std::string& start) {
+    int n = 0;
+    for (const auto& row : rows(w->stream)) n += row.rfind(start, 0) == 0;
+    return n;
+  };
+
+  ASSERT_TRUE(
+      harness::wait_until([&] { return rows_starting("Message from quiet_heron") == 1; }, 10000));
+  server->with_world([](standin::World& world) {
+    return world.add_message({{"author", "friendly_fern"}, {"body", "Still there?"}});
+  });
+  ASSERT_TRUE(
+      harness::wait_until([&] { return rows_starting("Message from friendly_fern") == 1; }, 10000));
+  EXPECT_EQ(rows_starting("Message from quiet_heron"), 1);
+  EXPECT_EQ(rows_starting("Comment on Accessible GUIs in Python?"), 1);
+  // Each inbox poll asks twice: the stream and the count.
+  EXPECT_GE(server->requests_to("GET", "message/unread").size(), 4u);
+}
+
 }  // namespace
