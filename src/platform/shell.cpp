@@ -3,13 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <thread>
 
 #include "platform/backend.h"
 #include "platform/config.h"
 #include "platform/speech.h"
+#include "text/strings.h"
 
 extern char** environ;
 
@@ -24,12 +23,6 @@ class NoShell : public Shell {
 
 Backend<Shell>& slot() {
   static Backend<Shell> s(std::make_shared<NoShell>());
-  return s;
-}
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 }  // namespace
@@ -48,7 +41,7 @@ std::optional<std::string> checked_url(const std::string& raw, bool allow_mailto
   if (url[0] == '/') return config().reddit_web_root + url;
   auto colon = url.find(':');
   if (colon == std::string::npos) return std::nullopt;
-  std::string scheme = lower(url.substr(0, colon));
+  std::string scheme = text::lower(url.substr(0, colon));
   if (scheme == "http" || scheme == "https") {
     if (url.compare(colon + 1, 2, "//") != 0 || url.size() <= colon + 3) return std::nullopt;
     return url;

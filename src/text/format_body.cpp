@@ -1,38 +1,11 @@
 #include "text/format.h"
 #include "text/format_item.h"
 #include "text/format_render.h"
+#include "text/strings.h"
 
 namespace text {
 namespace detail {
 namespace {
-
-// Names, flair and award names go into HTML that the program builds itself.
-std::string escape_html(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // "2 Silver, , 1 Gold.": each award id, in the service's order, gives its count and name, or
 // nothing when the table does not know it, and a separator either way.
@@ -46,7 +19,7 @@ std::string award_phrase(const std::vector<std::pair<std::string, const Json*>>&
         std::string number = number_text(*count);
         phrase += number.empty() ? count->dump() : number;
         phrase += ' ';
-        phrase += escape_html(award.name);
+        phrase += escape_html(award.name, Quotes::kBoth);
         break;
       }
     }
@@ -64,18 +37,18 @@ std::string comment_block(const Item<Json>& item, const FormatSettings& settings
   const Json& data = *item.data;
   std::string html;
   if (include_author) {
-    std::string author = escape_html(author_name(item, false, false));
+    std::string author = escape_html(author_name(item, false, false), Quotes::kBoth);
     std::string_view flair = text_of(data, "author_flair_text");
     if (flair.empty()) {
       html += "<p>" + author + ":</p>";
     } else {
-      html += author + ", " + escape_html(flair) + ":";
+      html += author + ", " + escape_html(flair, Quotes::kBoth) + ":";
     }
     html += "<br/>";
   }
   std::string_view distinguished = text_of(data, "distinguished");
   if (!distinguished.empty()) {
-    html += "Comment distinction: " + escape_html(distinguished) + "<br/>";
+    html += "Comment distinction: " + escape_html(distinguished, Quotes::kBoth) + "<br/>";
   }
   html += text_of(data, "body_html");
   html += "<br/>------------<br/>";

@@ -7,24 +7,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "text/strings.h"
+
 namespace text {
 namespace {
 
 const std::string kRule = "\n---------------\n";
-
-// Every occurrence of `from`, left to right without overlaps, becomes `to`.
-std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  size_t last = 0;
-  for (size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, last)) {
-    out.append(s, last, at - last);
-    out.append(to);
-    last = at + from.size();
-  }
-  out.append(s, last);
-  return out;
-}
 
 // The groups of one match, as views into the subject.
 class Groups {

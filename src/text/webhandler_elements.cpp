@@ -1,5 +1,6 @@
 #include <string>
 
+#include "text/strings.h"
 #include "text/webhandler.h"
 #include "text/webhandler_html.h"
 #include "text/webhandler_utf.h"
@@ -7,18 +8,10 @@
 namespace webhandler {
 namespace {
 
-void replace_all(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-    s.replace(at, from.size(), to);
-  }
-}
-
 std::string breaks_as_line_feeds(std::string_view html) {
-  std::string s(html);
-  replace_all(s, "<br>", "\n");
-  replace_all(s, "<br/>", "\n");
-  replace_all(s, "<br />", "\n");
-  return s;
+  std::string s = text::replace_all(html, "<br>", "\n");
+  s = text::replace_all(s, "<br/>", "\n");
+  return text::replace_all(s, "<br />", "\n");
 }
 
 // Text that holds no markup, no character reference and no character that the parser replaces
@@ -104,11 +97,8 @@ std::string hobject::_mk(std::string_view element) {
   const int level = html::heading_level(tag.tag);
   if (level >= 1 && level <= 6) return std::string(level, '#') + " " + body;
   switch (tag.tag) {
-    case html::Tag::kBlockquote: {
-      std::string quoted = "> " + body;
-      replace_all(quoted, "\r\n", "\r\n> ");
-      return quoted;
-    }
+    case html::Tag::kBlockquote:
+      return text::replace_all("> " + body, "\r\n", "\r\n> ");
     case html::Tag::kB:
     case html::Tag::kStrong:
       return "**" + body + "**";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "text/strings.h"
 #include "text/webhandler_utf.h"
 
 // How the HTML5 rules of the parser shape the tree of malformed or loose markup, and so what
@@ -31,19 +32,11 @@ struct GumboOutputDeleter {
   void operator()(GumboOutput* out) const { gumbo_destroy_output(&kGumboDefaultOptions, out); }
 };
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
-  return out;
-}
-
 std::string element_name(const GumboElement& e) {
   if (e.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(e.tag);
   GumboStringPiece piece = e.original_tag;
   gumbo_tag_from_original_text(&piece);
-  return lower(std::string_view(piece.data, piece.length));
+  return text::lower(std::string_view(piece.data, piece.length));
 }
 
 class Converter {
@@ -92,7 +85,7 @@ class Converter {
     node.tag = tag_of(node.name);
     for (unsigned i = 0; i < e.attributes.length; ++i) {
       const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
-      std::string name = lower(a->name);
+      std::string name = text::lower(a->name);
       if (options_.drop_id_and_class && (name == "id" || name == "class")) continue;
       node.attributes.emplace_back(std::move(name), a->value);
     }
@@ -196,21 +189,9 @@ class Serialiser {
     cps_ += utf::count_code_points(s);
   }
 
+  // An attribute's value stands between double quotes, so only that quote needs a reference.
   void escape(std::string_view s, bool attribute) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const char c = s[i];
-      const char* ref = c == '&'                  ? "&amp;"
-                        : c == '<'                ? "&lt;"
-                        : c == '>'                ? "&gt;"
-                        : (attribute && c == '"') ? "&quot;"
-                                                  : nullptr;
-      if (ref == nullptr) continue;
-      put(s.substr(from, i - from));
-      put(ref);
-      from = i + 1;
-    }
-    put(s.substr(from));
+    put(text::escape_html(s, attribute ? text::Quotes::kDouble : text::Quotes::kAsIs));
   }
 
   Tree& tree_;
@@ -291,27 +272,6 @@ void serialise(Tree& tree) {
   tree.markup.clear();
   Serialiser s(tree);
   for (const std::uint32_t n : tree.top) s.write(n);
-}
-
-std::string escape_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 void append_full_text(const Tree& tree, std::uint32_t n, std::string& out) {

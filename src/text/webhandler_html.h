@@ -82,9 +82,6 @@ Tree parse_fragment(std::string_view html, ParseOptions options = {});
 // Writes the tree back to markup into tree.markup and records every node's place in it.
 void serialise(Tree& tree);
 
-// Text written as markup: "&", "<" and ">" as character references.
-std::string escape_text(std::string_view text);
-
 // The text of all text nodes below `n`, in document order, comments left out.
 std::string full_text(const Tree& tree, std::uint32_t n);
 void append_full_text(const Tree& tree, std::uint32_t n, std::string& out);

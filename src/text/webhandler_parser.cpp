@@ -1,6 +1,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "text/strings.h"
 #include "text/webhandler.h"
 #include "text/webhandler_html.h"
 #include "text/webhandler_render.h"
@@ -133,7 +134,7 @@ class Builder {
   static std::unique_ptr<hlink> make_link(const std::string& text, const html::Node& tag,
                                           long start, long end, long mpos, long mopos,
                                           std::string_view markup) {
-    return std::make_unique<hlink>(html::escape_text(text), tag.attribute("href"), start, end, mpos,
+    return std::make_unique<hlink>(text::escape_html(text), tag.attribute("href"), start, end, mpos,
                                    markup, mopos);
   }
 

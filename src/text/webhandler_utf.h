@@ -23,8 +23,6 @@ long utf16_length(std::string_view s);
 // Unicode, the no-break space included (but not the zero-width space).
 bool is_space(char32_t c);
 
-void append(std::string& out, char32_t c);
-
 // Every line break as CR LF: CR LF and lone CR first become LF, then every LF becomes CR LF.
 std::string normalise_breaks(std::string_view s);
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "text/strings.h"
+
 namespace accounts {
 namespace {
 
@@ -51,12 +53,6 @@ bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 std::string account_name(std::string_view user_name) {
@@ -82,7 +78,7 @@ std::vector<std::string> list_accounts(const fs::path& folder) {
     names.push_back(file.substr(0, file.size() - 4));
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const auto la = lower(a), lb = lower(b);
+    const auto la = text::lower(a), lb = text::lower(b);
     return la != lb ? la < lb : a < b;
   });
   return names;

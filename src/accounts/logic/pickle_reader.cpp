@@ -12,6 +12,7 @@
 
 #include "accounts/logic/pickle.h"
 #include "accounts/logic/pickle_utf8.h"
+#include "text/strings.h"
 
 namespace pickle {
 namespace {
@@ -305,7 +306,7 @@ Value Reader::raw_unicode_escape(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '\\') {
-      append_utf8(out, static_cast<unsigned char>(text[i++]));  // Latin-1
+      text::append_utf8(out, static_cast<unsigned char>(text[i++]));  // Latin-1
       continue;
     }
     // A backslash starts an escape only when an odd number of them stand before the 'u'.
@@ -323,7 +324,7 @@ Value Reader::raw_unicode_escape(std::string_view text) {
     auto r = std::from_chars(text.data() + after + 1, text.data() + after + 1 + digits, cp, 16);
     if (r.ec != std::errc() || r.ptr != text.data() + after + 1 + digits || cp > 0x10ffff)
       fail("bad \\u escape");
-    append_utf8(out, cp);
+    text::append_utf8(out, cp);
     i = after + 1 + digits;
   }
   return out;

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "text/dates.h"
-#include "text/webhandler_html.h"
+#include "text/strings.h"
 
 namespace post {
 namespace {
@@ -71,12 +71,12 @@ std::string body_html(const reddit::Thing& post, const std::vector<text::Award>&
                       : count && count->is_number()
                           ? std::to_string(static_cast<long long>(count->get<double>()))
                           : "0";
-      awards += (awards.empty() ? "" : ", ") + n + " " + webhandler::html::escape_text(award.name);
+      awards += (awards.empty() ? "" : ", ") + n + " " + text::escape_html(award.name);
     }
   }
   if (!awards.empty()) html = "Awarded: " + awards + ".<br>" + html;
   if (std::string d = post.str("distinguished"); !d.empty())
-    html += "<br>Post distinction: " + webhandler::html::escape_text(d);
+    html += "<br>Post distinction: " + text::escape_html(d);
   return html;
 }
 

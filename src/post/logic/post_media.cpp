@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <set>
 
+#include "text/strings.h"
+
 namespace post {
 namespace {
 
@@ -62,12 +64,6 @@ int whole(const json* value) {
   return static_cast<int>(d);
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 template <size_t N>
 bool ends_with_any(std::string_view s, const std::array<std::string_view, N>& endings) {
   return std::any_of(endings.begin(), endings.end(), [&](std::string_view e) {
@@ -82,13 +78,7 @@ constexpr std::array<std::string_view, 4> kVideoEndings = {".mp4", ".webm", ".mo
 
 // The address in lower case without its query: what the endings are tested on.
 std::string test_text(std::string_view url) {
-  return lower(std::string(url.substr(0, std::min(url.find('?'), url.size()))));
-}
-
-std::string replace_all(std::string s, std::string_view from, std::string_view to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
+  return text::lower(url.substr(0, std::min(url.find('?'), url.size())));
 }
 
 // The network location: what lies between the scheme's "//" and the path.
@@ -200,7 +190,7 @@ void add_gallery(const json& d, Collector& out) {
     for (const char* key : {"u", "gif", "mp4"}) {
       if (source && (url = text_at(*source, key)).size()) break;
     }
-    url = replace_all(std::move(url), "&amp;", "&");
+    url = text::replace_all(url, "&amp;", "&");
     std::string e = meta ? text_at(*meta, "e") : std::string();
     std::string kind = (e == "Image" || e == "AnimatedImage") ? "image"
                        : e == "RedditVideo"                   ? "video"
