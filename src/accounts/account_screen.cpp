@@ -9,6 +9,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ AccountScreen::AccountScreen(Mywin& win) : Screen(&win) {
 void AccountScreen::add_accounts(Mywin& win, wxSizer* row) {
   row->Add(new wxStaticText(this, wxID_ANY, "Accounts."), 1, kFlags, 5);
   accounts = new ui::ReportList(this, wxID_ANY, "Accounts.", "Screen Selection.");
-  for (const auto& name : accounts::list_accounts(g.path))
-    accounts->Append(wxString::FromUTF8(name));
+  for (const auto& name : accounts::list_accounts(g.path)) accounts->Append(ui::wx(name));
   if (accounts->GetItemCount() > 0) accounts->SetCurrent(0);
   ui::set_accessible_name(accounts, "Accounts.");
   accounts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.login(e.GetText()); });

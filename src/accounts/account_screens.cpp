@@ -17,6 +17,7 @@
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
@@ -63,7 +64,7 @@ void AccountScreens::setup_login() {
   if (auto name = accounts::read_autologin(g.path)) {
     std::error_code ec;
     if (fs::exists(accounts::account_file(g.path, *name), ec)) {
-      const wxString account = wxString::FromUTF8(*name);
+      const wxString account = ui::wx(*name);
       w->CallAfter([this, account] { login(account); });
     }
   }
@@ -79,8 +80,7 @@ void AccountScreens::addaccount() {
         "Please follow the prompts before entering the code you end up with in the box.",
         "Hello!", accounts::kInfo);
     platform::shell()->open_checked_url(client->authorization_url(state));
-    std::string code =
-        ask("Please enter the code you were given when you logged in.").utf8_string();
+    std::string code = ui::utf8(ask("Please enter the code you were given when you logged in."));
     // A pasted code often brings a blank along; the code itself never holds one.
     code.erase(0, code.find_first_not_of(" \t\r\n"));
     code.erase(code.find_last_not_of(" \t\r\n") + 1);
@@ -98,7 +98,7 @@ void AccountScreens::addaccount() {
         "Great! You've added the account! After you log in, don't forget to head over to program "
         "settings to make Olvo behave just the way you like.",
         "Yay!", accounts::kInfo);
-    const wxString row = wxString::FromUTF8(name);
+    const wxString row = ui::wx(name);
     if (accountlist && accountlist->FindItem(0, row) < 0) {
       accountlist->Append(row);
       accountlist->Refresh();

@@ -21,6 +21,7 @@
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "reddit/api.h"
 #include "services/datapro.h"
 #include "services/error_log.h"
@@ -100,7 +101,7 @@ bool is_tls_failure(std::exception_ptr error) {
 
 void AccountScreens::login(const wxString& account) {
   Mywin* w = win();
-  const std::string name = account.utf8_string();
+  const std::string name = ui::utf8(account);
   const fs::path file = accounts::account_file(g.path, name);
   std::cout << file.string() << std::endl;
   // A file that cannot be read or decoded is explained and left untouched, so that neither the
@@ -110,8 +111,7 @@ void AccountScreens::login(const wxString& account) {
     record = accounts::read_account_file(file);
   } catch (const std::exception& e) {
     std::cout << "Could not load " << file.string() << ": " << e.what() << std::endl;
-    show_dialog(wxString::FromUTF8(accounts::damaged_account_text(name)), "Uh oh!",
-                accounts::kInfo);
+    show_dialog(ui::wx(accounts::damaged_account_text(name)), "Uh oh!", accounts::kInfo);
     return;
   }
 
@@ -170,8 +170,8 @@ void AccountScreens::login(const wxString& account) {
 
     if (g.greeting) {
       const auto greeting = accounts::greeting_for_hour(local_hour(now));
-      show_dialog(wxString::FromUTF8(accounts::greeting_text(greeting, user)),
-                  wxString::FromUTF8(greeting.title), accounts::kInfo);
+      show_dialog(ui::wx(accounts::greeting_text(greeting, user)), ui::wx(greeting.title),
+                  accounts::kInfo);
     }
 
     discard_screen(w->panel);  // the log-in may run in the account list's own event

@@ -5,6 +5,7 @@
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 
 void Mywin::setup_main() {
   set_close_handler([this] { endit(); });
@@ -20,5 +21,5 @@ void Mywin::setup_main() {
 void Mywin::run_home_entry(std::size_t n) {
   // The layout may have fewer entries than the key's number: then the key does nothing.
   if (n == 0 || n > g.homelist.size()) return;
-  run_reddit(wxString::FromUTF8(g.homelist[n - 1]));
+  run_reddit(ui::wx(g.homelist[n - 1]));
 }

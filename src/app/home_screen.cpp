@@ -7,6 +7,7 @@
 #include "core/g.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void HomeScreen::add_home(Mywin& win, wxSizer* row) {
   row->Add(new wxStaticText(this, wxID_ANY, "Home."), 0, kFlags, 0);
   home = new ui::ReportList(this, wxID_ANY, "Home.", "Home.");
   row->Add(home, 1, kFlags, 0);
-  for (const auto& entry : g.homelist) home->Append(wxString::FromUTF8(entry));
+  for (const auto& entry : g.homelist) home->Append(ui::wx(entry));
   if (home->GetItemCount() > 0) home->SetCurrent(0);
   home->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.run_reddit(e.GetText()); });
 }

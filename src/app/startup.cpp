@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
+#include <dlfcn.h>
 #include <wx/app.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -18,6 +18,7 @@
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
+#include "core/ui/utf8.h"
 #include "platform/audio.h"
 #include "platform/backends.h"
 #include "platform/config.h"
@@ -124,7 +125,7 @@ bool start_program() {
   g.autologin = false;
 
   g.path = choose_data_folder();
-  g.cl = new Mywin(nullptr, wxString::FromUTF8(window_title()));
+  g.cl = new Mywin(nullptr, ui::wx(window_title()));
   startup_step("window");
 
   if (!make_data_folder(g.path)) {
@@ -139,7 +140,7 @@ bool start_program() {
   // file; no save can be running yet.
   accounts::remove_stale_temporaries(g.path);
   if (!platform::config_error().empty()) {
-    show_dialog(wxString::FromUTF8(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
+    show_dialog(ui::wx(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
   }
 
   startup_step("data-folder");

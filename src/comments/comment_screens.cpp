@@ -9,6 +9,7 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "services/error_log.h"
 #include "text/format.h"
@@ -25,8 +26,8 @@ std::vector<CommentTree::NewRow> tree_rows(const std::shared_ptr<comments::Comme
   std::vector<CommentTree::NewRow> rows;
   rows.reserve(nodes.size());
   for (size_t i = 0; i < nodes.size() && i < specs.size(); ++i)
-    rows.push_back({wxString::FromUTF8(specs[i].text), new CommentRowData(thread, nodes[i]),
-                    specs[i].has_children});
+    rows.push_back(
+        {ui::wx(specs[i].text), new CommentRowData(thread, nodes[i]), specs[i].has_children});
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "comments/virtual_comment_tree.h"
+#include "core/ui/utf8.h"
 
 namespace {
 // Wide enough for a comment's line; longer lines scroll sideways.
@@ -342,7 +343,7 @@ wxString ToolkitCommentTree::AccessibleDescription() const {
   auto* self = const_cast<ToolkitCommentTree*>(this);
   AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(self->GtkGetTreeView()));
   const char* text = acc ? atk_object_get_description(acc) : nullptr;
-  return text ? wxString::FromUTF8(text) : wxString();
+  return text ? ui::wx(text) : wxString();
 }
 
 void ToolkitCommentTree::UpdateDescription() {

@@ -5,6 +5,7 @@
 
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/utf8.h"
 
 namespace {
 using Key = comments::VirtualTreeModel::Key;
@@ -69,7 +70,7 @@ wxDataViewItem VirtualCommentTree::AppendItem(const wxDataViewItem& parent, cons
 
 wxDataViewItem VirtualCommentTree::InsertItem(const wxDataViewItem& parent, size_t pos,
                                               const wxString& text, wxClientData* data) {
-  Id id = model_.insert(IdOf(parent), pos, text.utf8_string());
+  Id id = model_.insert(IdOf(parent), pos, ui::utf8(text));
   if (data) data_[id].reset(data);
   return ItemOf(id);
 }
@@ -107,12 +108,12 @@ void VirtualCommentTree::DeleteAllItems() {
 }
 
 wxString VirtualCommentTree::GetItemText(const wxDataViewItem& item) const {
-  return wxString::FromUTF8(model_.text(IdOf(item)));
+  return ui::wx(model_.text(IdOf(item)));
 }
 
 void VirtualCommentTree::SetItemText(const wxDataViewItem& item, const wxString& text) {
   if (!IsItem(item)) return;
-  model_.set_text(IdOf(item), text.utf8_string());
+  model_.set_text(IdOf(item), ui::utf8(text));
   Refresh();
 }
 
@@ -275,7 +276,7 @@ void VirtualCommentTree::OnPaint(wxPaintEvent&) {
   // Sighted helpers see the selected row; nothing of it reaches the accessibility layer.
   if (auto sel = model_.selection()) {
     std::string text = comments::VirtualTreeModel::spoken_text(model_.text(*sel));
-    wxString shown = wxString::FromUTF8(text).Left(180);
+    wxString shown = ui::wx(text).Left(180);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.DrawText(shown, 4, 4);
   }

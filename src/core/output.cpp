@@ -11,6 +11,7 @@
 #include "core/g.h"
 #include "core/logic/guarded.h"
 #include "core/ui/accessible.h"
+#include "core/ui/utf8.h"
 #include "platform/notify.h"
 #include "platform/speech.h"
 
@@ -18,7 +19,7 @@ void speak(const std::string& utf8, bool interupt) { platform::speech()->speak(u
 
 void speak(const char* utf8, bool interupt) { speak(std::string(utf8 ? utf8 : ""), interupt); }
 
-void speak(const wxString& text, bool interupt) { speak(text.utf8_string(), interupt); }
+void speak(const wxString& text, bool interupt) { speak(ui::utf8(text), interupt); }
 
 namespace {
 // The one-sound slot shared by every thread that plays.
@@ -104,7 +105,7 @@ std::optional<int> show_dialog(const wxString& message, const wxString& title, l
 void show_note(const wxString& name, const wxString& msg) {
   if (!output_settings().show_windows_notes) return;
   try {
-    platform::notifier()->notify({kNoteAppName, name.utf8_string(), msg.utf8_string(), kNoteSound});
+    platform::notifier()->notify({kNoteAppName, ui::utf8(name), ui::utf8(msg), kNoteSound});
   } catch (...) {
     // A notification is a courtesy: nothing is reported when it fails.
   }

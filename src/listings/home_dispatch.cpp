@@ -2,6 +2,7 @@
 #include "app/mywin.h"
 #include "compose/ask.h"
 #include "core/g.h"
+#include "core/ui/utf8.h"
 #include "listings/logic/home_commands.h"
 #include "post/logic/post_info.h"
 #include "reddit/api.h"
@@ -44,7 +45,7 @@ void open_personal(Mywin& w, const char* which, const char* caption) {
 
 void Mywin::run_reddit(const wxString& text) {
   using listings::HomeCommand;
-  const HomeCommand command = listings::home_command(text.utf8_string());
+  const HomeCommand command = listings::home_command(ui::utf8(text));
   // Commands whose screens come with other parts of the program do nothing until then.
   switch (command) {
     case HomeCommand::front_page: {
@@ -108,7 +109,7 @@ void Mywin::run_reddit(const wxString& text) {
       if (query.empty()) return;
       std::optional<listings::Request> found;
       try {
-        found = listings::search_listing(g.reddit, "all", query.utf8_string(), g.limit);
+        found = listings::search_listing(g.reddit, "all", ui::utf8(query), g.limit);
       } catch (const std::exception& e) {
         send_error2(e, "I could not fetch r/all!");
         return;
@@ -121,7 +122,7 @@ void Mywin::run_reddit(const wxString& text) {
       const wxString link = ask(prompt, prompt);
       if (link.empty()) return;
       // The post itself comes with its comments, fetched by the post screen.
-      std::optional<std::string> id = post::post_id_from_link(link.utf8_string());
+      std::optional<std::string> id = post::post_id_from_link(ui::utf8(link));
       if (!id) {
         send_error2(std::invalid_argument("The link names no post."),
                     "An error occurred while fetching your requested subreddit.");
@@ -129,7 +130,7 @@ void Mywin::run_reddit(const wxString& text) {
       }
       // The post's subreddit takes the place of the listing shown last; a short link names it
       // only once the post has come.
-      if (auto name = post::subreddit_from_link(link.utf8_string()))
+      if (auto name = post::subreddit_from_link(ui::utf8(link)))
         g.subr = std::make_shared<listings::SubredditSource>(g.reddit, *name);
       else
         g.subr = nullptr;

@@ -6,6 +6,7 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "listings/logic/sorts.h"
 #include "services/error_log.h"
@@ -116,7 +117,7 @@ void ListingScreens::insert_sub(long generation, std::vector<listings::PostRow> 
   if (!ThreadPool::current(thread_pool.id1, generation) || !creddit) return;
   creddit->Freeze();
   for (auto& row : rows) {
-    creddit->InsertItem(creddit->GetItemCount() - 1, wxString::FromUTF8(row.text));
+    creddit->InsertItem(creddit->GetItemCount() - 1, ui::wx(row.text));
     g.subrc.push_back(std::move(row.post));
     if (row.n == 1) creddit->SetCurrent(0);
   }
@@ -153,7 +154,7 @@ void ListingScreens::load_more() {
 
 void ListingScreens::change_sort(const wxString& label) {
   try {
-    const SortPreference choice = listings::convert_choice(std::string_view(label.utf8_string()));
+    const SortPreference choice = listings::convert_choice(ui::utf8(label));
     listings::Request request = [&] {
       try {
         return g.subr->listing(choice.sort, choice.time_filter, g.limit);
@@ -171,8 +172,7 @@ void ListingScreens::change_sort(const wxString& label) {
 listings::Request ListingScreens::callstr(const reddit::Params& params) {
   SortPreference choice = shown_sort_.value_or(g.sort_preference);
   if (sort_by && sort_by->GetFocusedItem() >= 0) {
-    choice = listings::convert_choice(
-        std::string_view(sort_by->GetItemText(sort_by->GetFocusedItem()).utf8_string()));
+    choice = listings::convert_choice(ui::utf8(sort_by->GetItemText(sort_by->GetFocusedItem())));
   }
   if (!g.subr) throw std::logic_error("There is no listing to reload.");
   try {

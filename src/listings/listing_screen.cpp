@@ -11,6 +11,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "listings/logic/sorts.h"
 #include "listings/logic/sources.h"
 
@@ -53,8 +54,7 @@ void ListingScreen::add_sorts(Mywin& win, const SortPreference& shown) {
   row_->Add(new wxStaticText(this, wxID_ANY, "Sort by."), 0, kFlags, 5);
   sorts = new ui::ReportList(this, wxID_ANY, "Sort By.", "Screen Selection.");
   ui::set_accessible_name(sorts, "Sort by.");
-  for (std::string_view label : listings::kSortLabels)
-    sorts->Append(wxString::FromUTF8(label.data(), label.size()));
+  for (std::string_view label : listings::kSortLabels) sorts->Append(ui::wx(label));
   if (const int marked = listings::sort_row(shown); marked >= 0) sorts->SetCurrent(marked);
   sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
               [&win, this](wxListEvent& e) { win.change_sort(sorts->GetItemText(e.GetIndex())); });
@@ -73,7 +73,7 @@ void ListingScreen::name_posts(const std::optional<wxString>& title) {
     name = *title;
   } else if (g.subr) {
     try {
-      if (std::optional<std::string> own = g.subr->title()) name = wxString::FromUTF8(*own);
+      if (std::optional<std::string> own = g.subr->title()) name = ui::wx(*own);
     } catch (const std::exception&) {
       // A source whose record cannot be read keeps the front page's name.
     }

@@ -11,6 +11,7 @@
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "listings/listing_screen.h"
 #include "listings/logic/quick_info.h"
 #include "services/error_log.h"
@@ -127,7 +128,7 @@ void ListingScreens::quick_info(int n) {
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   if (listings::press_copies(g.ct[n - 1], now)) {
     if (wxTheClipboard->Open()) {
-      wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(info.copy)));
+      wxTheClipboard->SetData(new wxTextDataObject(ui::wx(info.copy)));
       wxTheClipboard->Flush();
       wxTheClipboard->Close();
     }

@@ -18,6 +18,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
 #include "post/rendered_text.h"
@@ -81,7 +82,7 @@ void PostScreen::add_information(const reddit::Thing& post) {
   information = new ui::ReportList(body_, wxID_ANY, "Post Information.", "Post Information.");
   std::vector<std::string> rows =
       post::is_stub(post) ? std::vector<std::string>{kLoading} : post::information_rows(post);
-  for (const auto& text : rows) information->Append(wxString::FromUTF8(text));
+  for (const auto& text : rows) information->Append(ui::wx(text));
   information->SetCurrent(0);
   row_->Add(information, cell(1));
 }
@@ -91,7 +92,7 @@ void PostScreen::add_text(const reddit::Thing& post,
   if (!document) return;
   // The field shows the document's own text, whose positions the document's navigation counts;
   // the CR LF text of get_post_text would put every lone line break in twice.
-  text = new RenderedText(body_, wxString::FromUTF8(post.str("title")),
+  text = new RenderedText(body_, ui::wx(post.str("title")),
                           document->text(g.mode ? "modified" : "markdown"));
   text->SetMinSize(wxSize(700, 700));
   text->web_parser = std::move(document);
@@ -106,9 +107,9 @@ void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
     media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
   for (const auto& item : items) {
     wxVector<wxVariant> values;
-    values.push_back(wxVariant(wxString::FromUTF8(post::media_type_label(item.kind))));
-    values.push_back(wxVariant(wxString::FromUTF8(post::media_caption_label(item))));
-    values.push_back(wxVariant(wxString::FromUTF8(item.detail)));
+    values.push_back(wxVariant(ui::wx(post::media_type_label(item.kind))));
+    values.push_back(wxVariant(ui::wx(post::media_caption_label(item))));
+    values.push_back(wxVariant(ui::wx(item.detail)));
     media->AppendItem(values);
   }
   ui::set_accessible_name(media, wxString::Format("Post media, %zu items.", items.size()));
@@ -141,8 +142,8 @@ void PostScreen::add_comment_tree(Mywin& win) {
   if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
     // What a screen reader may ask of a row: the comment's line without its author.
     toolkit->help_line = [](const CommentRowData& row) {
-      return wxString::FromUTF8(comments::comment_line(
-          *row.thread(), *row.node(), format_settings_from_g(), std::nullopt, false));
+      return ui::wx(comments::comment_line(*row.thread(), *row.node(), format_settings_from_g(),
+                                           std::nullopt, false));
     };
   }
   row_->Add(tree->GetWindow(), cell(0));

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "core/ui/accessible.h"
+#include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "platform/config.h"
 #include "services/error_log.h"
@@ -66,8 +67,8 @@ class TemporaryApp {
 std::string wx_version_text() {
   // The library describes itself only once an application exists; before that the version it
   // was built against is the best answer.
-  if (!wxTheApp) return wxString(wxVERSION_STRING).utf8_string();
-  return wxGetLibraryVersionInfo().GetVersionString().utf8_string();
+  if (!wxTheApp) return ui::utf8(wxVERSION_STRING);
+  return ui::utf8(wxGetLibraryVersionInfo().GetVersionString());
 }
 
 void print_traceback(const services::ExcInfo& exc) {
@@ -124,11 +125,11 @@ bool CrashReporter::ask_and_post(const services::ExcInfo& exc, const std::string
     auto report = build_report(exc, context);
     TemporaryApp app;
     if (app.ok()) {
-      CrashDialog* dialog = _create_crash_dialog(parent, wxString::FromUTF8(app_name));
+      CrashDialog* dialog = _create_crash_dialog(parent, ui::wx(app_name));
       try {
         if (dialog->ShowModal() == wxID_OK) {
-          services::add_user_fields(report, dialog->email->GetValue().utf8_string(),
-                                    dialog->description->GetValue().utf8_string());
+          services::add_user_fields(report, ui::utf8(dialog->email->GetValue()),
+                                    ui::utf8(dialog->description->GetValue()));
           sent = post(report);
           if (!sent) {
             ui::name_message_boxes_by_title();

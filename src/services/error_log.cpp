@@ -8,6 +8,7 @@
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "platform/config.h"
 #include "services/logic/explainer.h"
@@ -25,7 +26,7 @@ std::mt19937& title_rng() {
 void explain(const services::Failure& failure, const wxString& msg) {
   bool traced = false;
   auto explained = services::explain_and_report(
-      failure, msg.utf8_string(), g.log_ok, [&traced](const std::string& traceback) {
+      failure, ui::utf8(msg), g.log_ok, [&traced](const std::string& traceback) {
         std::cerr << services::redact(traceback) << std::endl;
         traced = true;
         send_error(traceback);
@@ -33,22 +34,21 @@ void explain(const services::Failure& failure, const wxString& msg) {
   // The box keeps to plain words; what the failure itself said (a transfer error, an OAuth
   // error code) is left for whoever reads the console.
   if (!traced && !failure.what.empty())
-    std::cerr << services::redact(msg.utf8_string() + " " + failure.what) << std::endl;
+    std::cerr << services::redact(ui::utf8(msg) + " " + failure.what) << std::endl;
   std::string title;
   {
     std::lock_guard lock(title_lock);
     title = services::pick_title(title_rng());
   }
-  show_dialog(wxString::FromUTF8(explained.message), wxString::FromUTF8(title),
-              wxOK | wxICON_INFORMATION);
+  show_dialog(ui::wx(explained.message), ui::wx(title), wxOK | wxICON_INFORMATION);
 }
 
 void explain_on_gui_thread(services::Failure failure, const wxString& msg) {
   try {
     if (wxThread::IsMain()) return explain(failure, msg);
     // A box belongs to the GUI thread; the failure is described here, where it was caught.
-    ui::post_to_gui("error explainer", [failure = std::move(failure), msg = msg.utf8_string()] {
-      explain(failure, wxString::FromUTF8(msg));
+    ui::post_to_gui("error explainer", [failure = std::move(failure), msg = ui::utf8(msg)] {
+      explain(failure, ui::wx(msg));
     });
   } catch (...) {
     // The caller is already handling a failure; a second one must not escape from here.

@@ -4,6 +4,8 @@
 #include <wx/dataview.h>
 #include <wx/window.h>
 
+#include "core/ui/utf8.h"
+
 namespace ui {
 namespace {
 // The widget that takes focus and that the screen reader names.
@@ -55,7 +57,7 @@ wxString accessible_name(wxWindow* window) {
   if (!widget) return {};
   AtkObject* acc = gtk_widget_get_accessible(widget);
   const char* name = acc ? atk_object_get_name(acc) : nullptr;
-  return name ? wxString::FromUTF8(name) : wxString();
+  return name ? ui::wx(name) : wxString();
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "core/ui/accessible.h"
+#include "core/ui/utf8.h"
 
 namespace ui {
 
@@ -24,7 +25,7 @@ TextView::TextView(wxWindow* parent, wxWindowID id, const wxString& name,
 void TextView::SetDocument(std::string_view utf8_document) {
   positions_ = text::ControlOffsets(utf8_document);
   const std::string& shown = positions_.control_text();
-  ChangeValue(wxString::FromUTF8(shown.data(), shown.size()));
+  ChangeValue(ui::wx(shown));
   SetInsertionPoint(0);
 }
 
