@@ -1,0 +1,240 @@
+// Includes point down: which folder of src/ may include which. A new folder gets a line in the
+// table below; an include the table does not allow is moved down, or its helper is.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "olvo_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The libraries at the bottom, lowest first; each includes only those before it.
+const std::vector<std::string> kLibraries = {"reddit", "text", "platform"};
+
+// The core, split in three folders that may include one another and the libraries.
+const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
+
+// Every subsystem folder, and the other subsystems (or only their logic/) whose headers it may
+// include because the program's design has it call them. A subsystem's logic/ may include the
+// logic of its own subsystem and of those named here, never a screen header.
+const std::map<std::string, std::set<std::string>> kSubsystems = {
+    {"accounts", {"compose", "services"}},
+    {"listings", {"compose", "post/logic", "services"}},
+    {"post", {"comments", "listings/logic", "services"}},
+    {"comments", {"services"}},
+    {"compose", {}},
+    {"inbox", {}},
+    {"moderation", {}},
+    {"admin", {}},
+    {"wiki", {}},
+    {"services", {}},
+    {"chat", {}},
+};
+
+// Folders that build without the toolkit: they link no wx GUI library.
+bool gui_free(const std::string& folder) {
+  return folder == "reddit" || folder == "text" || folder.ends_with("/logic");
+}
+
+std::string top(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+
+// Why `folder` may not include from `target`, or empty when it may.
+std::string broken_rule(const std::string& folder, const std::string& target) {
+  if (folder == target || folder == "app") return {};
+  const auto lib = std::find(kLibraries.begin(), kLibraries.end(), folder);
+  if (lib != kLibraries.end()) {
+    if (std::find(kLibraries.begin(), lib, target) != lib) return {};
+    return folder + "/ includes nothing above it";
+  }
+  const bool to_library =
+      std::find(kLibraries.begin(), kLibraries.end(), target) != kLibraries.end();
+  if (kCore.contains(folder)) {
+    if (folder == "core/logic") {
+      if (target == "core" || target == "reddit" || target == "text") return {};
+      return "core/logic/ includes only the GUI-free core, reddit/ and text/";
+    }
+    if (kCore.contains(target) || to_library) return {};
+    return "core/ includes no subsystem";
+  }
+  const auto subsystem = kSubsystems.find(top(folder));
+  if (subsystem == kSubsystems.end()) return "src/" + folder + "/ has no rule in the table";
+  const std::set<std::string>& named = subsystem->second;
+  const bool own = top(target) == top(folder);
+  const bool called = named.contains(top(target)) || named.contains(target);
+  if (gui_free(folder)) {
+    if (target == "core" || target == "core/logic" || target == "reddit" || target == "text")
+      return {};
+    if (target.ends_with("/logic") && (own || called)) return {};
+    return folder +
+           "/ includes only GUI-free folders: core/, core/logic/, reddit/, text/ and "
+           "named subsystems' logic/";
+  }
+  if (kCore.contains(target) || to_library) return {};
+  if (own || called) return {};
+  if (target == "app") return "only app/mywin.h is included from app/";
+  return folder + "/ may not include " + target + "/: not a subsystem it is named to call";
+}
+
+struct Violation {
+  std::string where;  // "src/core/output.cpp:12"
+  std::string rule;
+};
+
+// `file` is the path below src/ ("core/output.cpp"); `lines` its text.
+std::vector<Violation> check_file(const std::string& file, std::istream& lines) {
+  static const std::regex include(R"(^\s*#\s*include\s*(([<"])([^>"]+)[>"]))");
+  static const std::regex toolkit(R"(^(wx|gtk|gdk|atk)/)");
+  const fs::path path(file);
+  const std::string folder = path.parent_path().generic_string();
+  const bool header = path.extension() == ".h";
+  std::vector<Violation> found;
+  std::string line;
+  for (int n = 1; std::getline(lines, line); ++n) {
+    std::smatch m;
+    if (!std::regex_search(line, m, include)) continue;
+    const std::string target_file = m[3];
+    auto add = [&](std::string rule) {
+      found.push_back({"src/" + file + ":" + std::to_string(n),
+                       "includes " + std::string(m[1]) + ": " + rule});
+    };
+    if (m[2] == "<") {
+      if (gui_free(folder) && std::regex_search(target_file, toolkit))
+        add(folder + "/ builds without the toolkit");
+      continue;
+    }
+    // A name without a folder is the including file's neighbour.
+    const auto slash = target_file.rfind('/');
+    const std::string target = slash == std::string::npos ? folder : target_file.substr(0, slash);
+    if (target_file == "app/mywin.h" && folder != "app") {
+      if (header)
+        add("a header never includes app/mywin.h; a part reaches the window in its .cpp");
+      else if (!kSubsystems.contains(top(folder)) || gui_free(folder))
+        add(folder + "/ includes nothing from app/");
+      continue;
+    }
+    if (std::string rule = broken_rule(folder, target); !rule.empty()) add(rule);
+  }
+  return found;
+}
+
+std::vector<Violation> check(const std::string& file, const std::string& text) {
+  std::istringstream in(text);
+  return check_file(file, in);
+}
+
+std::vector<std::string> where(const std::vector<Violation>& found) {
+  std::vector<std::string> out;
+  for (const Violation& v : found) out.push_back(v.where + ": " + v.rule);
+  return out;
+}
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(IncludeRules, EveryFileOfTheProgramKeepsThem) {
+  const fs::path src = fs::path(OLVO_SOURCE_DIR) / "src";
+  std::vector<std::string> broken;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    ++files;
+    std::ifstream in(entry.path());
+    const std::string file = fs::relative(entry.path(), src).generic_string();
+    for (const std::string& v : where(check_file(file, in))) broken.push_back(v);
+  }
+  EXPECT_GT(files, 50) << "no sources found under " << src;
+  EXPECT_THAT(broken, IsEmpty());
+}
+
+// The checker itself: each include below is judged as the comment says.
+TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
+  struct Case {
+    const char* file;
+    const char* include;
+    const char* broken;  // part of the rule named, or empty when the include is allowed
+  } const cases[] = {
+      // The libraries, lowest first.
+      {"reddit/client.cpp", "\"reddit/http.h\"", ""},
+      {"reddit/client.cpp", "\"text/strings.h\"", "reddit/ includes nothing above it"},
+      {"text/format.cpp", "\"reddit/thing.h\"", ""},
+      {"text/format.cpp", "\"platform/speech.h\"", "text/ includes nothing above it"},
+      {"platform/shell.cpp", "\"text/strings.h\"", ""},
+      {"platform/shell.cpp", "\"core/g.h\"", "platform/ includes nothing above it"},
+      // The core.
+      {"core/output.cpp", "\"core/ui/accessible.h\"", ""},
+      {"core/output.cpp", "\"platform/speech.h\"", ""},
+      {"core/g.h", "\"listings/logic/sorts.h\"", "core/ includes no subsystem"},
+      {"core/ui/worker.cpp", "\"services/error_log.h\"", "core/ includes no subsystem"},
+      {"core/logic/g.cpp", "\"core/g.h\"", ""},
+      {"core/logic/g.cpp", "\"core/ui/keys.h\"", "GUI-free core"},
+      {"core/logic/g.cpp", "\"platform/config.h\"", "GUI-free core"},
+      // Subsystems.
+      {"listings/listing_load.cpp", "\"listings/logic/sorts.h\"", ""},
+      {"listings/listing_load.cpp", "\"core/ui/worker.h\"", ""},
+      {"listings/listing_load.cpp", "\"services/error_log.h\"", ""},
+      {"listings/listing_load.cpp", "\"post/logic/post_info.h\"", ""},
+      {"listings/listing_load.cpp", "\"post/post_screens.h\"", "not a subsystem"},
+      {"post/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
+      {"comments/comment_screens.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
+      {"compose/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      {"newthing/screen.cpp", "\"core/g.h\"", "src/newthing/ has no rule"},
+      // GUI-free logic.
+      {"listings/logic/sorts.h", "\"core/g.h\"", ""},
+      {"post/logic/post_info.cpp", "\"text/dates.h\"", ""},
+      {"listings/logic/loader.cpp", "\"post/logic/post_info.h\"", ""},
+      {"listings/logic/loader.cpp", "\"listings/listing_screens.h\"", "only GUI-free"},
+      {"listings/logic/loader.cpp", "\"core/ui/worker.h\"", "only GUI-free"},
+      {"listings/logic/loader.cpp", "\"platform/speech.h\"", "only GUI-free"},
+      {"comments/logic/rows.cpp", "\"listings/logic/sources.h\"", "only GUI-free"},
+      {"listings/logic/loader.cpp", "<wx/string.h>", "builds without the toolkit"},
+      {"text/format.cpp", "<wx/window.h>", "builds without the toolkit"},
+      {"reddit/http.cpp", "<gtk/gtk.h>", "builds without the toolkit"},
+      {"reddit/http.cpp", "<curl/curl.h>", ""},
+      {"listings/listing_load.cpp", "<wx/window.h>", ""},
+      // The one include that points up.
+      {"listings/listing_load.cpp", "\"app/mywin.h\"", ""},
+      {"listings/listing_screens.h", "\"app/mywin.h\"", "a header never includes app/mywin.h"},
+      {"app/home.h", "\"app/mywin.h\"", ""},
+      {"core/output.cpp", "\"app/mywin.h\"", "core/ includes nothing from app/"},
+      {"listings/logic/loader.cpp", "\"app/mywin.h\"", "listings/logic/ includes nothing"},
+      {"listings/listing_load.cpp", "\"app/startup.h\"", "only app/mywin.h"},
+      // app/ assembles the program from everything.
+      {"app/mywin.cpp", "\"listings/listing_screens.h\"", ""},
+      // A neighbour named without its folder.
+      {"core/output.cpp", "\"output.h\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " includes " + c.include);
+    const auto found = where(check(c.file, std::string("#include ") + c.include + "\n"));
+    if (*c.broken == '\0') {
+      EXPECT_THAT(found, IsEmpty());
+    } else {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_THAT(found[0], HasSubstr(c.broken));
+    }
+  }
+}
+
+TEST(IncludeRules, NamesFileAndLineAndSkipsWhatIsNotAnInclude) {
+  const std::string text =
+      "// This part reaches the window through app/mywin.h in its .cpp.\n"
+      "#include <string>\n"
+      "  #  include \"listings/listing_screens.h\"\n"
+      "const char* s = \"#include \\\"listings/x.h\\\"\";\n";
+  EXPECT_THAT(where(check("core/screen.h", text)),
+              testing::ElementsAre("src/core/screen.h:3: includes \"listings/listing_screens.h\": "
+                                   "core/ includes no subsystem"));
+}
+
+}  // namespace
