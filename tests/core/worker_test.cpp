@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "core_fixture.h"
 
@@ -24,6 +27,16 @@ TEST_F(BackgroundWorker, RunsQueuedActionsOnceAndTellsTheUserOfAFailure) {
   Mywin* w = make_window();
   thread_pool.main.replace({});
   g.threads = {w->start_behind()};
+  // In place of the error log that the window sends failures to: core/ knows no error log.
+  struct Logged {
+    std::mutex lock;
+    std::vector<std::string> errors;
+  };
+  auto logged = std::make_shared<Logged>();
+  set_action_failure_hook([logged](const std::string& error) {
+    std::lock_guard hold(logged->lock);
+    logged->errors.push_back(error);
+  });
 
   auto runs = std::make_shared<std::atomic<int>>(0);
   add_thread([runs] { ++*runs; });
@@ -32,6 +45,13 @@ TEST_F(BackgroundWorker, RunsQueuedActionsOnceAndTellsTheUserOfAFailure) {
   harness::wait_until([] { return !harness::spoken().empty(); }, 1000);
   EXPECT_EQ(runs->load(), 1);
   EXPECT_THAT(harness::spoken(), testing::ElementsAre(kBackgroundActionFailed));
+  // The hook runs on the worker, just after the speech is handed to the GUI thread.
+  auto errors = [logged] {
+    std::lock_guard hold(logged->lock);
+    return logged->errors;
+  };
+  harness::wait_until([&] { return !errors().empty(); }, 1000);
+  EXPECT_THAT(errors(), testing::ElementsAre(testing::HasSubstr("vote refused")));
 
   break_thread = 1;
   EXPECT_TRUE(harness::wait_until([] { return !g.threads[0].is_alive(); }, 3000))
