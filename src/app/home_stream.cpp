@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/logic/streams.h"
 #include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "inbox/logic/unread.h"
 #include "post/logic/post_info.h"
@@ -21,7 +22,7 @@ namespace {
 streams::PollOutput stream_output() {
   return {[](std::string_view event) { play(event_sound(event), true); },
           [](const std::string& title, const std::string& text) {
-            show_note(wxString::FromUTF8(title), wxString::FromUTF8(text));
+            show_note(ui::wx(title), ui::wx(text));
           }};
 }
 
@@ -36,9 +37,9 @@ void show_unread_count(Mywin& w, int count) {
   if (!w.homelist) return;
   std::vector<std::string> rows;
   for (long i = 0; i < w.homelist->GetItemCount(); ++i)
-    rows.push_back(w.homelist->GetItemText(i).utf8_string());
+    rows.push_back(ui::utf8(w.homelist->GetItemText(i)));
   if (auto row = inbox::inbox_row(rows)) {
-    w.homelist->SetItemText(static_cast<long>(*row), wxString::FromUTF8(inbox::inbox_label(count)));
+    w.homelist->SetItemText(static_cast<long>(*row), ui::wx(inbox::inbox_label(count)));
     w.Refresh();
   }
 }
@@ -78,7 +79,7 @@ void Mywin::handle_stream() {
         g.savedsubs, [](const SavedSub& row) { return row.created; }, box.created, g.streamorder);
     g.savedsubs.insert(g.savedsubs.begin() + static_cast<long>(at),
                        SavedSub{g.uuid, box.item, box.created});
-    const long row = stream->InsertItem(static_cast<long>(at), wxString::FromUTF8(box.text));
+    const long row = stream->InsertItem(static_cast<long>(at), ui::wx(box.text));
     stream->SetItemData(row, static_cast<wxUIntPtr>(g.uuid));
     ++g.uuid;
     if (streams::speaks(g.speaksome, focus, box.first_batch)) speak(box.text);
