@@ -4,6 +4,10 @@
     a11y_act.py APP activate TEXT    activates the list or tree row whose text is TEXT
     a11y_act.py APP activate --containing TEXT   ... the first row whose text contains TEXT
     a11y_act.py APP press NAME       presses the button named NAME
+    a11y_act.py APP do ROLE NAME ACTION  runs the accessible action ACTION ("activate",
+                                     "click", "toggle") of the object of role ROLE ("table
+                                     cell", "push button", "check box") named NAME
+    a11y_act.py APP settext NAME TEXT    replaces the text of the editable field named NAME
     a11y_act.py APP focus NAME       moves the keyboard focus to the control named NAME
     a11y_act.py APP keys KEY...      types keys through the X server ("ctrl+Down", "shift+Tab")
     a11y_act.py APP wait NAME [STATE...] [role:ROLE]  waits for an object named NAME with those
@@ -99,6 +103,14 @@ def is_row(text, containing=False):
 
 def is_button(name):
     return lambda o: o.name == name and o.getRoleName() in ("push button", "toggle button")
+
+
+def is_object(role, name):
+    return lambda o: o.name == name and o.getRoleName() == role
+
+
+def is_field(name):
+    return lambda o: o.name == name and "editable" in states(o)
 
 
 def is_control(name):
@@ -205,6 +217,17 @@ def main(argv):
         obj, what = poll(app_name, is_button(text), deadline), "button"
     elif command == "focus":
         obj, what = poll(app_name, is_control(text), deadline), "control"
+    elif command == "do":
+        if len(args) != 3:
+            print("do needs a role, a name and an action")
+            return 2
+        obj, what = poll(app_name, is_object(args[0], args[1]), deadline), args[0]
+        text = args[1]
+    elif command == "settext":
+        if len(args) != 2:
+            print("settext needs a field name and a text")
+            return 2
+        obj, what = poll(app_name, is_field(text), deadline), "editable field"
     elif command == "extents":
         if text.startswith("role:"):
             test = lambda o: o.getRoleName() == text[5:]  # noqa: E731
@@ -233,6 +256,12 @@ def main(argv):
         do_action(obj, ("activate",))
     elif command == "press":
         do_action(obj, ("click", "press"))
+    elif command == "do":
+        do_action(obj, (args[2],))
+    elif command == "settext":
+        if not obj.queryEditableText().setTextContents(args[1]):
+            print("the text of %s was not replaced" % shown)
+            return 1
     elif command == "focus":
         if not obj.queryComponent().grabFocus():
             print("the focus did not move to %s" % shown)

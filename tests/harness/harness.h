@@ -123,7 +123,9 @@ std::string accessibility_dump();
 
 // Drives the application named `app` over the accessibility bus as a screen reader user would
 // (tests/harness/a11y_act.py): {"activate", row text}, {"press", button name}, {"focus",
-// control name}, {"keys", "ctrl+Down", ...}, {"wait", name, state...}, {"focused"}. Each waits
+// control name}, {"do", role, name, action} (an object's accessible action: a cell's
+// "activate", a button's "click"), {"settext", field name, text}, {"keys", "ctrl+Down", ...},
+// {"wait", name, state...}, {"focused"}. Each waits
 // up to `deadline_ms` for what it needs; status 0 means done, and the output names the object.
 RunResult a11y_act(const std::string& app, const std::vector<std::string>& command,
                    int deadline_ms = 20000);

@@ -2,9 +2,13 @@
 #include <glib.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
+#include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "core/ui/text_view.h"
 #include "core/ui/tree_base.h"
@@ -68,6 +72,63 @@ TEST(Accessibility, ARelabelledRowIsReadWithItsNewText) {
   const std::string dump = harness::accessibility_dump();
   EXPECT_THAT(dump, HasSubstr("table cell \"Inbox, 2\""));
   EXPECT_THAT(dump, Not(HasSubstr("\"Inbox.\"")));
+}
+
+// The end-to-end tests act as a screen reader does: a row's "activate", a button's "click",
+// a check box's "click" and a field's new text reach the program as the user's own would.
+TEST(Accessibility, ActionsAndTextsOverTheBusReachTheHandlers) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Accessibility");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* list = new ui::ReportList(frame, wxID_ANY, "Home.", "Home.");
+  list->Append("Front Page.");
+  list->Append("Program Settings.");
+  auto* button = new wxButton(frame, wxID_ANY, "Save and close.");
+  auto* box = new wxCheckBox(frame, wxID_ANY, "Greet me when I log in?");
+  auto* field = new wxTextCtrl(frame, wxID_ANY, "%title");
+  ui::set_accessible_name(field, "Post Name Format.");
+  for (wxWindow* w : {static_cast<wxWindow*>(list), static_cast<wxWindow*>(button),
+                      static_cast<wxWindow*>(box), static_cast<wxWindow*>(field)})
+    sizer->Add(w, 1, wxEXPAND);
+  frame->SetSizerAndFit(sizer);
+  frame->Show();
+  std::vector<std::string> seen;
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+             [&](wxListEvent& e) { seen.push_back("row " + e.GetText().ToStdString()); });
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { seen.push_back("button"); });
+  box->Bind(wxEVT_CHECKBOX, [&](wxCommandEvent&) { seen.push_back("box"); });
+  harness::pump(300);
+  harness::accessibility_dump();  // names this process on the bus
+  const std::string app = "olvo-test-" + std::to_string(getpid());
+
+  struct Case {
+    std::vector<std::string> command;
+    std::string heard;
+  };
+  const std::vector<Case> cases = {
+      {{"do", "table cell", "Program Settings.", "activate"}, "row Program Settings."},
+      {{"do", "push button", "Save and close.", "click"}, "button"},
+      {{"do", "check box", "Greet me when I log in?", "click"}, "box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heard);
+    seen.clear();
+    harness::RunResult r = harness::a11y_act(app, c.command);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(harness::wait_until([&] { return !seen.empty(); }, 5000));
+    EXPECT_THAT(seen, testing::ElementsAre(c.heard));
+  }
+  EXPECT_TRUE(box->GetValue());
+
+  harness::RunResult r = harness::a11y_act(app, {"settext", "Post Name Format.", "%votes %title"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(harness::wait_until([&] { return field->GetValue() == "%votes %title"; }, 5000))
+      << field->GetValue();
+  // An action the object does not have is a failure that says which it has.
+  r = harness::a11y_act(app, {"do", "push button", "Save and close.", "toggle"}, 3000);
+  EXPECT_NE(r.status, 0);
+  EXPECT_THAT(r.output, HasSubstr("click"));
+  frame->Destroy();
 }
 
 }  // namespace
