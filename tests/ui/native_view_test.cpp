@@ -67,6 +67,7 @@ struct KeyCase {
   int key;
   bool in_table;
   long row_after;  // the row both focused and selected afterwards
+  bool kept = false;  // the list's own handler keeps the key (Veto)
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
@@ -81,7 +82,10 @@ TEST_P(ListKeys, CursorAndSelectionStayTogether) {
   std::vector<wxAcceleratorEntry> table;
   if (c.in_table) table.emplace_back(wxACCEL_CTRL, WXK_DOWN, wxWindow::NewControlId());
   int program_keys = 0;
-  list->Bind(wxEVT_LIST_KEY_DOWN, [&](wxListEvent& e) { program_keys += e.GetKeyCode() == c.key; });
+  list->Bind(wxEVT_LIST_KEY_DOWN, [&](wxListEvent& e) {
+    program_keys += e.GetKeyCode() == c.key;
+    if (c.kept) e.Veto();
+  });
   ASSERT_NO_FATAL_FAILURE(show(list, table));
 
   ASSERT_NO_FATAL_FAILURE(type(c.key, c.modifiers));
@@ -95,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ListKeys,
     testing::Values(KeyCase{"ProgramsCtrlDown", wxMOD_CONTROL, WXK_DOWN, true, 0},
                     KeyCase{"ToolkitsCtrlDown", wxMOD_CONTROL, WXK_DOWN, false, 1},
-                    KeyCase{"PlainDown", wxMOD_NONE, WXK_DOWN, true, 1}),
+                    KeyCase{"PlainDown", wxMOD_NONE, WXK_DOWN, true, 1},
+                    KeyCase{"KeptAltDown", wxMOD_ALT, WXK_DOWN, false, 0, true},
+                    KeyCase{"KeptPlainDown", wxMOD_NONE, WXK_DOWN, false, 0, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class TreeKeys : public NativeViewTest, public testing::WithParamInterface<KeyCase> {};

@@ -32,13 +32,13 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxString& heading,
     Forward(wxEVT_LIST_ITEM_RIGHT_CLICK, row >= 0 ? row : GetFocusedItem());
   });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-    Forward(wxEVT_LIST_KEY_DOWN, GetFocusedItem(), e.GetKeyCode());
+    const bool kept = !Forward(wxEVT_LIST_KEY_DOWN, GetFocusedItem(), e.GetKeyCode());
     // A key of the screen's table is the program's, even where nothing handles it yet.
-    if (!is_program_key(this, e)) e.Skip();
+    if (!kept && !is_program_key(this, e)) e.Skip();
   });
 }
 
-void ReportList::Forward(wxEventType type, long index, int key) {
+bool ReportList::Forward(wxEventType type, long index, int key) {
   wxListEvent event(type, GetId());
   event.SetEventObject(this);
   event.m_itemIndex = index;
@@ -49,6 +49,7 @@ void ReportList::Forward(wxEventType type, long index, int key) {
     event.m_item.SetData(GetItemData(index));
   }
   HandleWindowEvent(event);
+  return event.IsAllowed();
 }
 
 wxDataViewItem ReportList::Row(long item) const {

@@ -12,7 +12,8 @@ namespace ui {
 //   wxEVT_LIST_ITEM_SELECTED   the selection moved to a row
 //   wxEVT_LIST_ITEM_FOCUSED    the current row changed
 //   wxEVT_LIST_KEY_DOWN        a key went down (GetKeyCode()); the list still handles the key,
-//                              unless it is in an accelerator table of the screen
+//                              unless it is in an accelerator table of the screen or a handler
+//                              kept it with Veto() (the list then neither moves nor selects)
 // A cursor key of the toolkit that moves without selecting (Ctrl+Down) selects the row it lands
 // on; the column header takes no keyboard focus.
 //   wxEVT_LIST_ITEM_RIGHT_CLICK  the context menu was asked for on a row (index may be -1)
@@ -51,7 +52,8 @@ class ReportList : public wxDataViewListCtrl {
   void SetColumnTitle(const wxString& heading);
 
  private:
-  void Forward(wxEventType type, long index, int key = -1);
+  // False when a handler vetoed the event.
+  bool Forward(wxEventType type, long index, int key = -1);
   wxDataViewItem Row(long item) const;
   long Index(const wxDataViewItem& item) const;
 };
