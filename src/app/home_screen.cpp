@@ -46,7 +46,7 @@ void HomeScreen::add_stream(Mywin& win, wxSizer* row) {
   stream = new ui::ReportList(this, wxID_ANY, "Stream.", "Stream.");
   row->Add(stream, 1, kFlags, 0);
   stream->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent&) { win.find_subf(); });
-  stream->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(e); });
+  stream->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(&e); });
   stream->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.commentviews(e); });
 }
 

@@ -104,7 +104,3 @@ void Mywin::find_subf() {
   post = std::move(target);
   view_thread(kToStream);
 }
-
-void Mywin::doomscroll(wxListEvent& e) { e.Skip(); }
-
-void Mywin::commentviews(wxListEvent& e) { e.Skip(); }

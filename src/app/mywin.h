@@ -94,9 +94,7 @@ class Mywin : public wxFrame,
   // ---- The "Stream." list ---------------------------------------------------------------
   // Posted by the background worker once a second: moves queued stream items into the list.
   void handle_stream();
-  void find_subf();                   // Enter on a stream row
-  void doomscroll(wxListEvent& e);    // a stream row was selected
-  void commentviews(wxListEvent& e);  // a key went down in the stream list
+  void find_subf();  // Enter on a stream row
   // The stream jobs' handlers, run on the background worker: the followed live threads with
   // the feed, the unread inbox, and the friends' posts. Each queues the new items for
   // handle_stream and tells the user once per part that brought some.

@@ -45,8 +45,10 @@ void ListingScreen::add_posts(Mywin& win) {
   posts = new ui::ReportList(this, wxID_ANY, "Subreddit Content.", "Post list.");
   row_->Add(posts, 1, kFlags, 5);
   posts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.pre_thread(e.GetIndex()); });
-  // Selection and keys go to the handlers the home screen's stream shares with post lists.
-  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(e); });
+  // Selection and keys go to the handlers the home screen's stream shares with post lists. The
+  // handler bound last runs first: the selection's sounds, then its reading.
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(&e); });
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.play_vote(e); });
   posts->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.commentviews(e); });
 }
 
@@ -61,10 +63,10 @@ void ListingScreen::add_sorts(Mywin& win, const SortPreference& shown) {
   row_->Add(sorts, 1, kFlags, 5);
 }
 
-void ListingScreen::add_title_and_buttons(const std::optional<wxString>& title) {
+void ListingScreen::add_title_and_buttons(Mywin& win, const std::optional<wxString>& title) {
   name_posts(title);
   note_time();
-  add_buttons();
+  add_buttons(win);
 }
 
 void ListingScreen::name_posts(const std::optional<wxString>& title) {
@@ -81,14 +83,17 @@ void ListingScreen::name_posts(const std::optional<wxString>& title) {
   ui::set_accessible_name(posts, name);
 }
 
-void ListingScreen::add_buttons() {
+void ListingScreen::add_buttons(Mywin& win) {
   // Buttons whose screens come with other parts of the program are shown and do nothing yet.
   auto add_button = [this](const char* label) {
-    row_->Add(new wxButton(this, wxID_ANY, label), 1, kFlags, 5);
+    auto* button = new wxButton(this, wxID_ANY, label);
+    row_->Add(button, 1, kFlags, 5);
+    return button;
   };
   add_button("New Post.");
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
-  if (subreddit) add_button("Search.");
+  if (subreddit)
+    add_button("Search.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.search_r(); });
   note_time();
   if (subreddit && subreddit->flag("wiki_enabled").value_or(false)) add_button("Wiki.");
   note_time();

@@ -26,7 +26,7 @@ class ListingScreen : public Screen {
 
   // Names the post list `title`, else the source's own title, and adds the buttons the source
   // offers. The title read and the widget count are requests made here.
-  void add_title_and_buttons(const std::optional<wxString>& title);
+  void add_title_and_buttons(Mywin& win, const std::optional<wxString>& title);
   // Writes the seconds since the build began to the console, for whoever reads it.
   void note_time() const;
 
@@ -37,7 +37,7 @@ class ListingScreen : public Screen {
   void add_posts(Mywin& win);
   void add_sorts(Mywin& win, const SortPreference& shown);
   void name_posts(const std::optional<wxString>& title);
-  void add_buttons();
+  void add_buttons(Mywin& win);
 
   Clock::time_point started_;
   wxSizer* row_{};

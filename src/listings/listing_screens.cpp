@@ -1,5 +1,4 @@
 // Showing the listing screen, its keys, opening its posts and the way back.
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 
@@ -9,6 +8,7 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/discard.h"
+#include "core/ui/gtk_state.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
@@ -19,16 +19,6 @@
 namespace {
 
 constexpr const char* kCannotList = "I can't access this subreddit, maybe it is restricted?";
-
-// Whether `control` holds the keyboard focus of its window, as GTK keeps it (this holds also
-// while another application is the active one).
-bool has_focus(wxWindow* control) {
-  wxWindow* top = wxGetTopLevelParent(control);
-  if (!top || !top->GetHandle()) return false;
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
-  GtkWidget* widget = static_cast<GtkWidget*>(control->GetHandle());
-  return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-}
 
 const SubredditOptions* options_of(const listings::Source* source) {
   if (!source) return nullptr;
@@ -57,6 +47,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   discard_screen(subredditpanel);
 
   backto = event;
+  commentview.clear();
   const SortPreference u = sort_preference_for_source();
   shown_sort_ = u;
   auto* screen = new ListingScreen(*w, u, started);
@@ -84,7 +75,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
     return;
   }
   sort_by = screen->sorts;
-  screen->add_title_and_buttons(title);
+  screen->add_title_and_buttons(*w, title);
 
   bind_subreddit(screen);
   w->showpanel(screen);
@@ -105,7 +96,7 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   keys.add(wxACCEL_ALT, 110, "new post");
   keys.add(wxACCEL_CTRL, 110, "new post");
-  keys.add(wxACCEL_ALT, 115, "search");
+  keys.add(wxACCEL_ALT, 115, "search", [this](wxCommandEvent&) { search_r(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   // The setting's label asks for Control: true means the digits need it.
   const int info_flags = g.ctrldown ? wxACCEL_CTRL : wxACCEL_NORMAL;
@@ -119,7 +110,7 @@ void ListingScreens::bind_subreddit(Screen* panel) {
 
 void ListingScreens::quick_info(int n) {
   // The digits speak about the focused post only while the post list has the focus.
-  if (!creddit || !has_focus(creddit)) return;
+  if (!creddit || !ui::has_focus(creddit)) return;
   const long row = creddit->GetFocusedItem();
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return;
   const listings::QuickInfo info = listings::quick_info(n, g.subrc[row]);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,10 +16,16 @@
 #include "core/g.h"
 #include "core/mywin_part.h"
 #include "listings/logic/loader.h"
+#include "listings/logic/preview.h"
 #include "listings/logic/sources.h"
 #include "reddit/url.h"
 
 class Screen;
+class wxListEvent;
+class wxTimer;
+namespace reddit {
+class CommentForest;
+}
 namespace ui {
 class ReportList;
 }
@@ -69,6 +76,34 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // cannot give it.
   listings::Request callstr(const reddit::Params& params = {});
 
+  // ---- Post-list actions -------------------------------------------------------------------
+  // Selection of a post row: the comment cue and the sound of the user's vote; passes the event
+  // on to doomscroll.
+  void play_vote(wxListEvent& event);
+  // Selection in the post list or "Stream." (`event`, null when called directly): in scrolling
+  // mode the walk starts again at the post and the post's text is spoken, 50 ms later without
+  // interrupting, or at once (`immediate`), interrupting.
+  void doomscroll(wxListEvent* event, bool immediate = false);
+  // "Search." and Alt+S: the search dialog for g.subr; its result fills the post list.
+  void search_r();
+  // "Change flair." of the focused post, in the post's own subreddit.
+  void change_flair();
+  // Unsubscribes from g.subr (leaving the feed first) and subscribes to it (joining the feed
+  // first). Their requests are not guarded: a failure goes to the caller.
+  void un_sub();
+  void do_sub();
+
+  // ---- Quick comment preview (scrolling mode) ------------------------------------------------
+  // Key-down in the post list or "Stream.": Alt+arrows walk the focused post's comments.
+  void commentviews(wxListEvent& event);
+  // The post of the focused row of the list that has the keyboard focus; with `refresh` the
+  // row's record is replaced by the post fetched anew (its comments kept for the walk).
+  std::optional<reddit::Post> _get_sub(bool refresh = false);
+  // The item the walk is on, or null.
+  reddit::NodePtr get_v_comment();
+  // Speaks one comment (or placeholder) without interrupting, then the reply cue.
+  void speak_comment(const reddit::NodePtr& current);
+
   // ---- Sources ------------------------------------------------------------------------------
   // The client's front page: one object per signed-in client, so its title stays once set.
   std::shared_ptr<listings::FrontPage> front_page();
@@ -94,6 +129,9 @@ class ListingScreens : public MywinPart<ListingScreens> {
   std::string rn;  // "%subreddit, " on the front page: rows begin with their subreddit
   int is_col = 0;  // every load sets it to 0
   std::vector<nlohmann::json> flairs;  // post flair a user may pick in the subreddit on screen
+  listings::CommentPath commentview;   // the preview's place in the focused post's comments
+  // Scrolling mode's pending speech: one shot, restarted by every selection (tests fire it).
+  std::unique_ptr<wxTimer> scroll_timer;
 
   // Where "Back." leads for a return code other than the home screen's: the part that owns the
   // calling screen registers a function that shows that screen and focuses its list, and
@@ -107,6 +145,11 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // The sort preference and page size of g.subr: its own options, else the global settings.
   SortPreference sort_preference_for_source() const;
   int page_size_for_source() const;
+
+  // The post the preview walks and its comments, as fetched when the walk entered them.
+  std::string preview_post_;
+  std::shared_ptr<reddit::CommentForest> preview_forest_;
+  std::string scroll_text_;  // what scroll_timer speaks
 
   std::optional<SortPreference> shown_sort_;  // the preference the screen was built with
   std::shared_ptr<listings::FrontPage> front_;

@@ -127,6 +127,12 @@ json flair_selector(Client& client, std::string_view sr, std::string_view link) 
   return client.post(path("r", sr, "api", "flairselector"), form);
 }
 
+void select_flair(Client& client, std::string_view sr, std::string_view link,
+                  std::string_view template_id) {
+  client.post(path("r", sr, "api", "selectflair"),
+              {{"flair_template_id", std::string(template_id)}, {"link", std::string(link)}});
+}
+
 void subscribe(Client& client, std::string_view sr_names, bool sub) {
   Params form{{"action", sub ? "sub" : "unsub"}, {"sr_name", std::string(sr_names)}};
   if (sub) form.emplace_back("skip_initial_defaults", "true");
@@ -164,7 +170,7 @@ ListingSource search(Client& client, std::string_view sr, std::string_view query
   if (!syntax.empty()) extra.emplace_back("syntax", std::string(syntax));
   if (!time.empty()) extra.emplace_back("t", std::string(time));
   if (sr.empty()) return ListingSource(client, "search", extra, limit);
-  extra.emplace_back("restrict_sr", "on");
+  extra.emplace_back("restrict_sr", sr == "all" ? "false" : "true");
   return ListingSource(client, path("r", sr, "search"), extra, limit);
 }
 

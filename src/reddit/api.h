@@ -38,6 +38,9 @@ Subreddit subreddit_about(Client& client, std::string_view sr);  // r/{sr}/about
 std::optional<std::string> sticky_post_id(Client& client, std::string_view sr, int num = 1);
 // POST r/{sr}/api/flairselector; `link` ("t3_...") asks for post flair, empty for user flair.
 nlohmann::json flair_selector(Client& client, std::string_view sr, std::string_view link = {});
+// POST r/{sr}/api/selectflair: gives post `link` ("t3_...") the flair template `template_id`.
+void select_flair(Client& client, std::string_view sr, std::string_view link,
+                  std::string_view template_id);
 // Subscribe or unsubscribe (api/subscribe, sr_name may list several names joined by ",").
 void subscribe(Client& client, std::string_view sr_names, bool subscribe);
 
@@ -48,8 +51,9 @@ ListingSource front_page(Client& client, std::string_view sort, std::string_view
                          int limit = 25);
 ListingSource subreddit_listing(Client& client, std::string_view sr, std::string_view sort,
                                 std::string_view time = {}, int limit = 25);
-// r/{sr}/search (restrict_sr on), or site-wide search when sr is empty. `syntax` is the query
-// language ("lucene", "cloudsearch", "plain"); empty leaves it to Reddit.
+// r/{sr}/search, or site-wide search when sr is empty. restrict_sr keeps the search inside the
+// subreddit, except on "all", which stands for the whole site. `syntax` is the query language
+// ("lucene", "cloudsearch", "plain"); empty leaves it to Reddit.
 ListingSource search(Client& client, std::string_view sr, std::string_view query,
                      std::string_view sort = "relevance", std::string_view time = "all",
                      int limit = 25, std::string_view syntax = "lucene");

@@ -101,7 +101,10 @@ TEST_F(StandinTest, StickyRedirectFlairSearchAndGild) {
   auto hits = reddit::search(*client, "Blind", "orca").next().items;
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(reddit::Post(hits[0]).title(), "Orca keeps reading the wrong line");
-  EXPECT_EQ(server->requests_to("GET", "r/Blind/search")[0].query_value("restrict_sr"), "on");
+  EXPECT_EQ(server->requests_to("GET", "r/Blind/search")[0].query_value("restrict_sr"), "true");
+  // "all" is the whole site: the search is not kept inside a subreddit of that name.
+  reddit::search(*client, "all", "orca").next();
+  EXPECT_EQ(server->requests_to("GET", "r/all/search")[0].query_value("restrict_sr"), "false");
 
   reddit::gild(*client, "t1_c1");
   EXPECT_EQ(reddit::info(*client, {"t1_c1"}).at(0).integer("gilded"), 1);

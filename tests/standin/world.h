@@ -69,6 +69,9 @@ class World {
   void set_send_replies(const std::string& fullname, bool on);
   void gild(const std::string& fullname);
   void subscribe(const std::string& subreddit, bool on);
+  // Gives post `link` of `subreddit` the flair template `template_id`; false for no such template.
+  bool select_flair(const std::string& subreddit, const std::string& link,
+                    const std::string& template_id);
   void patch_prefs(const json& changes);
   bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
   bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);

@@ -140,9 +140,10 @@ Request personal_listing(const std::shared_ptr<reddit::Client>& client, std::str
 }
 
 Request search_listing(const std::shared_ptr<reddit::Client>& client, std::string_view subreddit,
-                       std::string_view query, int limit) {
+                       std::string_view query, int limit, std::string_view sort,
+                       std::string_view time) {
   if (!client) throw std::logic_error("Nobody is signed in.");
-  return Request(client, reddit::search(*client, subreddit, query, "relevance", "all", limit));
+  return Request(client, reddit::search(*client, subreddit, query, sort, time, limit));
 }
 
 }  // namespace listings

@@ -151,9 +151,11 @@ std::shared_ptr<FakeReddit> fake_reddit(std::shared_ptr<reddit::Client> client,
 Request personal_listing(const std::shared_ptr<reddit::Client>& client, std::string_view user,
                          std::string_view which);
 
-// A search of subreddit `subreddit` for `query`, sort relevance, all time, `limit` a page.
+// A lucene search of subreddit `subreddit` ("all": the whole site) for `query`, sorted by
+// `sort` within time filter `time`, `limit` a page.
 Request search_listing(const std::shared_ptr<reddit::Client>& client, std::string_view subreddit,
-                       std::string_view query, int limit);
+                       std::string_view query, int limit, std::string_view sort = "relevance",
+                       std::string_view time = "all");
 
 }  // namespace listings
 

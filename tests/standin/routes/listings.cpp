@@ -45,18 +45,69 @@ void subreddit_posts(Call& c) {
   c.list(w.sort_posts(posts, sort_or_hot(c)));
 }
 
-// Titles and texts holding the query, in one subreddit or everywhere.
+// One term of a lucene query: a field ("" for free text) and what it asks for.
+struct Term {
+  std::string field;
+  std::string value;
+};
+
+// The terms of `query` joined by " AND ". A flair's value is double-quoted, with \" inside.
+std::vector<Term> terms_of(const std::string& query) {
+  std::vector<Term> terms;
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find(" AND ", start);
+    std::string part = query.substr(start, end == std::string::npos ? end : end - start);
+    Term term{"", part};
+    for (const char* field : {"author", "title", "selftext", "flair", "nsfw", "self"}) {
+      const std::string prefix = std::string(field) + ":";
+      if (part.rfind(prefix, 0) == 0) term = {field, part.substr(prefix.size())};
+    }
+    if (term.field == "flair" && term.value.size() >= 2 && term.value.front() == '"' &&
+        term.value.back() == '"') {
+      std::string unquoted;
+      for (size_t i = 1; i + 1 < term.value.size(); ++i) {
+        if (term.value[i] == '\\' && i + 2 < term.value.size()) ++i;
+        unquoted += term.value[i];
+      }
+      term.value = unquoted;
+    }
+    terms.push_back(term);
+    if (end == std::string::npos) break;
+    start = end + 5;
+  }
+  return terms;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return lower(text).find(lower(part)) != std::string::npos;
+}
+
+// Whether post data `d` answers every term; nsfw: and self: narrow nothing here.
+bool answers(const nlohmann::json& d, const std::vector<Term>& terms) {
+  for (const Term& t : terms) {
+    const bool ok =
+        t.field == "author"     ? lower(d.value("author", "")) == lower(t.value)
+        : t.field == "title"    ? contains(d.value("title", ""), t.value)
+        : t.field == "selftext" ? contains(d.value("selftext", ""), t.value)
+        : t.field == "flair"    ? d["link_flair_text"].is_string() &&
+                                   lower(d["link_flair_text"].get<std::string>()) == lower(t.value)
+        : t.field.empty() ? contains(d.value("title", "") + " " + d.value("selftext", ""), t.value)
+                          : true;
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The posts answering the query, in one subreddit or, for "all" and site-wide, everywhere.
 void search(Call& c) {
   World& w = c.w;
-  const std::string query = lower(c.r.query_value("q"));
-  auto posts = c.params.count("sub") ? w.posts_of({c.param("sub")}, false) : w.posts_of({}, true);
+  const auto terms = terms_of(c.r.query_value("q"));
+  const bool everywhere = !c.params.count("sub") || lower(c.param("sub")) == "all";
+  auto posts = everywhere ? w.posts_of({}, true) : w.posts_of({c.param("sub")}, false);
   std::vector<std::string> hits;
-  for (const auto& id : posts) {
-    nlohmann::json d = w.thing(id)["data"];
-    if (lower(d.value("title", "") + " " + d.value("selftext", "")).find(query) !=
-        std::string::npos)
-      hits.push_back(id);
-  }
+  for (const auto& id : posts)
+    if (answers(w.thing(id)["data"], terms)) hits.push_back(id);
   c.list(hits);
 }
 

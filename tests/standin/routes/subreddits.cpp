@@ -32,6 +32,14 @@ void flair_selector(Call& c) {
   c.send(200, c.w.flair_choices(c.param("sub")));
 }
 
+void select_flair(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  if (!c.known(c.arg("link"))) return;
+  if (!c.w.select_flair(c.param("sub"), c.arg("link"), c.arg("flair_template_id")))
+    return c.bad_request();
+  c.no_errors();
+}
+
 void my_subreddits(Call& c) {
   std::vector<std::string> names;
   for (const auto& sr : c.w.subscriptions()) names.push_back(c.w.subreddit(sr)["data"]["name"]);
@@ -79,6 +87,7 @@ const Routes& subreddit_routes() {
       {Root::Api, "GET", "r/{sub}/about", about},
       {Root::Api, "GET", "r/{sub}/about/sticky", sticky},
       {Root::Api, "POST", "r/{sub}/api/flairselector", flair_selector},
+      {Root::Api, "POST", "r/{sub}/api/selectflair", select_flair},
       {Root::Api, "GET", "subreddits/mine/subscriber", my_subreddits},
       {Root::Api, "POST", "api/subscribe", subscribe},
       {Root::Api, "GET", "api/multi/mine", my_multis},

@@ -69,6 +69,18 @@ json World::flair_choices(const std::string& subreddit) const {
           {"choices", choices}};
 }
 
+bool World::select_flair(const std::string& subreddit, const std::string& link,
+                         const std::string& template_id) {
+  for (const auto& choice : flair_choices(subreddit)["choices"])
+    if (choice["flair_template_id"] == template_id) {
+      json& d = data_of(link);
+      d["link_flair_text"] = choice["flair_text"];
+      d["link_flair_template_id"] = template_id;
+      return true;
+    }
+  return false;
+}
+
 void World::subscribe(const std::string& subreddit, bool on) {
   auto it = subreddit_names_.find(lower(subreddit));
   std::string name = it == subreddit_names_.end()

@@ -1,0 +1,250 @@
+// The post list's actions against the stand-in Reddit: the selection's sounds, scrolling mode's
+// reading, the search dialog, flair and subscribing.
+#include <wx/timer.h>
+
+#include "compose/flair_dialog.h"
+#include "listing_fixture.h"
+#include "listings/search_dialog.h"
+#include "reddit/api.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::IsEmpty;
+
+class PostListTest : public ListingTest {
+ protected:
+  // Selects `row` of `list` as the keyboard does: from the row above (below for row 0) with
+  // the cursor key, so that the list reports the selection. Everything heard before is
+  // forgotten.
+  void select_by_key(ui::ReportList* list, long row) {
+    list->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, list); }));
+    list->SetCurrent(row > 0 ? row - 1 : row + 1);
+    harness::pump();
+    // Cleared, not replaced: the window's preloaded comment cue records into these.
+    harness::audio().clear();
+    harness::speech().clear();
+    press_real_key(w, row > 0 ? GDK_KEY_Down : GDK_KEY_Up, GdkModifierType(0));
+    ASSERT_EQ(list->GetFocusedItem(), row);
+  }
+
+  long row_of(const std::string& id) const {
+    for (size_t i = 0; i < g.subrc.size(); ++i)
+      if (g.subrc[i].id() == id) return static_cast<long>(i);
+    return -1;
+  }
+
+  // Presses the button labelled `label` among the children of `parent`.
+  static void click(wxWindow* parent, const wxString& label) {
+    for (wxWindow* child : parent->GetChildren()) {
+      auto* button = dynamic_cast<wxButton*>(child);
+      if (!button || button->GetLabel() != label) continue;
+      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+      event.SetEventObject(button);
+      button->HandleWindowEvent(event);
+      return;
+    }
+    ADD_FAILURE() << "no button " << label;
+  }
+
+  // Activates `row` of `list` as Enter does.
+  static void activate(ui::ReportList* list, long row) {
+    list->SetCurrent(row);
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = row;
+    list->HandleWindowEvent(event);
+  }
+
+  // Fires scrolling mode's pending speech, as the timer would; false when none is pending.
+  bool fire_scroll_timer() {
+    if (!w->scroll_timer || !w->scroll_timer->IsRunning()) return false;
+    w->scroll_timer->Stop();
+    w->scroll_timer->Notify();
+    return true;
+  }
+};
+
+TEST_F(PostListTest, SelectingAPostPlaysItsCommentCueAndTheVoteOfSomeoneElsesPost) {
+  server->with_world([](standin::World& world) {
+    world.vote("t3_p2orca", 1);  // friendly_fern's, with comments
+    const std::string own = world.add_post(
+        {{"id", "mine"}, {"subreddit", "Blind"}, {"title", "Mine"}, {"created_utc", 1600000000}});
+    world.add_comment("t3_" + own, {{"body", "first"}});
+    world.vote("t3_mine", 1);
+    world.add_post({{"id", "bare"}, {"subreddit", "Blind"}, {"title", "Bare"},
+                    {"author", "quiet_heron"}, {"created_utc", 1600000001}});
+    world.vote("t3_bare", -1);
+    return 0;
+  });
+  g.hasmore1 = true;
+  open_subreddit("Blind");
+  struct Case {
+    const char* what;
+    long row;
+    std::vector<std::string> sounds;
+  };
+  const long posts = static_cast<long>(g.subrc.size());
+  const Case cases[] = {
+      {"another's upvoted post with comments", row_of("p2orca"),
+       {"packs/default/hasmore.ogg", "packs/default/upvote.ogg"}},
+      {"the user's own upvoted post", row_of("mine"), {"packs/default/hasmore.ogg"}},
+      {"a downvoted post without comments", row_of("bare"), {"packs/default/downvote.ogg"}},
+      {"Load More.", posts, {}},
+      {"Back.", posts + 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.row, 0);
+    select_by_key(w->creddit, c.row);
+    const auto played = harness::played();
+    ASSERT_EQ(played.size(), c.sounds.size());
+    for (size_t i = 0; i < played.size(); ++i) EXPECT_THAT(played[i], EndsWith(c.sounds[i]));
+  }
+  g.hasmore1 = false;
+  select_by_key(w->creddit, row_of("p2orca"));
+  EXPECT_THAT(harness::played(), ElementsAre(EndsWith("packs/default/upvote.ogg")));
+  EXPECT_THAT(harness::spoken(), IsEmpty()) << "scrolling mode is off";
+}
+
+TEST_F(PostListTest, ScrollingModeReadsOnlyThePostTheUserStopsOn) {
+  listings_test::seed_posts(*server, 3, "Blind");
+  open_subreddit("Blind");
+  ASSERT_GE(g.subrc.size(), 4u);
+  g.doomscroll = true;
+  select_by_key(w->creddit, 0);
+  for (int i = 0; i < 4; ++i) press_real_key(w, GDK_KEY_Down, GdkModifierType(0));
+  ASSERT_EQ(w->creddit->GetFocusedItem(), 4);
+  EXPECT_THAT(harness::spoken(), IsEmpty()) << "nothing before the pause";
+  const std::string text = w->get_post_text(g.subrc[4]);
+  ASSERT_TRUE(fire_scroll_timer());
+  ASSERT_EQ(harness::speech().utterances().size(), 1u);
+  EXPECT_EQ(harness::speech().utterances()[0],
+            (platform::RecordingSpeech::Utterance{text, false}));
+
+  // A command row reads nothing; the walk of the comments starts again all the same.
+  w->commentview = {0, 1};
+  select_by_key(w->creddit, static_cast<long>(g.subrc.size()));
+  EXPECT_FALSE(fire_scroll_timer());
+  EXPECT_THAT(w->commentview, IsEmpty());
+
+  g.doomscroll = false;
+  select_by_key(w->creddit, 1);
+  EXPECT_FALSE(fire_scroll_timer());
+  EXPECT_THAT(harness::spoken(), IsEmpty());
+}
+
+TEST_F(PostListTest, ScrollingModeReadsAStreamPostAndNotAMessage) {
+  g.doomscroll = true;
+  const auto post = reddit::info(*g.reddit, {"t3_p2orca"}).at(0);
+  const auto message = reddit::Thing(nlohmann::json{
+      {"kind", "t4"}, {"data", {{"name", "t4_m9"}, {"id", "m9"}, {"body", "hi"}}}});
+  for (const auto& item : {post, message}) {
+    boxes.append(StreamBox{"row " + item.id(), item, 0, 1.0 + static_cast<double>(g.uuid)});
+    boxes.sort_by_created();
+    w->handle_stream();
+  }
+  ASSERT_EQ(w->stream->GetItemCount(), 2);
+  const long post_row = w->stream->FindItem(0, "row p2orca");
+  select_by_key(w->stream, post_row);
+  ASSERT_TRUE(fire_scroll_timer());
+  EXPECT_THAT(harness::spoken(), ElementsAre(w->get_post_text(post)));
+  select_by_key(w->stream, 1 - post_row);
+  EXPECT_FALSE(fire_scroll_timer());
+  EXPECT_THAT(harness::spoken(), IsEmpty());
+}
+
+TEST_F(PostListTest, SearchingAuthorsWithAFilterListsTheirPostsFromTheSearch) {
+  open_subreddit("Blind");
+  server->clear_requests();
+  {
+    harness::Dialogs answers;
+    answers.dialog<searchdialog>([](searchdialog& d) {
+      EXPECT_EQ(ui::accessible_name(d.t1), "What would you like to search for?");
+      EXPECT_EQ(d.idlist->GetItemCount(), 7) << "four kinds, then Blind's three flairs";
+      EXPECT_EQ(d.idlist->GetItemText(5), "Discussion");
+      for (auto* list : {d.idlist, d.filterlist, d.sortlist, d.timelist})
+        EXPECT_EQ(list->GetFocusedItem(), 0);
+      d.idlist->SetCurrent(1);
+      d.t1->SetValue("friendly_fern");
+      activate(d.filterlist, 0);
+      EXPECT_EQ(d.filterlist->GetItemText(0), "NSFW: Only NSFW");
+      activate(d.filterlist, 0);
+      EXPECT_EQ(d.filterlist->GetItemText(0), "NSFW: Only SFW");
+      click(&d, "Search.");
+      EXPECT_TRUE(d.ended());
+      return 1;
+    });
+    ASSERT_TRUE(press(w, wxACCEL_ALT, 's'));
+  }
+  ASSERT_TRUE(wait_for_page());
+  const auto asked = sent("r/Blind/search");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query_value("q"), "author:friendly_fern AND nsfw:no");
+  EXPECT_EQ(asked[0].query_value("restrict_sr"), "true");
+  EXPECT_EQ(asked[0].query_value("sort"), "relevance");
+  EXPECT_EQ(asked[0].query_value("syntax"), "lucene");
+  EXPECT_EQ(asked[0].query_value("t"), "all");
+  EXPECT_EQ(asked[0].query_value("limit"), "100");
+  const auto texts = rows();
+  const auto orca = std::find(texts.begin(), texts.end(),
+                              "Question Orca keeps reading the wrong line by friendly_fern");
+  const auto more = std::find(texts.begin(), texts.end(), "Load More.");
+  EXPECT_TRUE(orca < more) << testing::PrintToString(texts);
+  EXPECT_TRUE(focused_in(w, w->creddit));
+}
+
+TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEveryWay) {
+  open_subreddit("Blind");
+  const auto before = rows();
+  server->clear_requests();
+  {
+    harness::Dialogs answers;
+    answers.dialog<searchdialog>([](searchdialog& d) {
+      d.idlist->SetCurrent(3);  // "Search post body"
+      click(&d, "Search.");
+      EXPECT_FALSE(d.ended()) << "the dialog stays for another try";
+      d.idlist->SetCurrent(5);  // the flair "Discussion"
+      d.t1->SetValue("ignored");
+      activate(d.sortlist, 2);  // "top", which searches at once
+      EXPECT_TRUE(d.ended());
+      return 1;
+    });
+    answers.message(wxOK, "Search is a required field.");
+    answers.message(wxOK, "As you are searching a flair, your search text is being ignored.");
+    w->search_r();
+  }
+  ASSERT_TRUE(wait_for_page());
+  ASSERT_EQ(sent("r/Blind/search").size(), 1u);
+  EXPECT_EQ(sent("r/Blind/search")[0].query_value("q"), "flair:\"Discussion\"");
+  EXPECT_EQ(sent("r/Blind/search")[0].query_value("sort"), "top");
+  const auto& shown = harness::shown_dialogs();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].title, "Oops");
+  EXPECT_EQ(shown[2].title, "Warning");
+
+  // Escape, "Cancel." and the close box leave the list as it was.
+  open_subreddit("Blind");
+  server->clear_requests();
+  const std::vector<std::function<void(searchdialog&)>> cancels = {
+      [](searchdialog& d) { ASSERT_TRUE(press(&d, 0, WXK_ESCAPE)); },
+      [](searchdialog& d) { click(&d, "Cancel."); },
+      [](searchdialog& d) { d.Close(); },
+  };
+  for (const auto& cancel : cancels) {
+    harness::Dialogs answers;
+    answers.dialog<searchdialog>([&](searchdialog& d) {
+      d.t1->SetValue("orca");
+      cancel(d);
+      return wxID_CANCEL;
+    });
+    w->search_r();
+    harness::pump();
+    EXPECT_EQ(rows(), before);
+  }
+  EXPECT_TRUE(sent("r/Blind/search").empty());
+}
+
+}  // namespace
