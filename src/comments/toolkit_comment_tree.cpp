@@ -114,14 +114,12 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
   }
   // The native tree looks a parent's whole level up again for every row added to it, which
   // grows with the cube of a level's size; rows added to the store alone, and the tree told
-  // once, take a moment. Expanded rows are opened again afterwards.
+  // once that everything changed, take a moment. Expanded rows are opened again afterwards.
   wxDataViewTreeStore* store = GetStore();
   std::vector<wxDataViewItem> open = ExpandedItems();
   const wxDataViewItem selected = ui::TreeBase::GetSelection();
   const wxDataViewItem current = GetCurrentItem();
-  store->IncRef();
   quiet_ = true;
-  AssociateModel(nullptr);
   for (auto& row : rows) {
     wxDataViewItem item =
         store->AppendContainer(parent, row.text, wxNullIcon, wxNullIcon, row.data);
@@ -129,8 +127,7 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
     if (row.has_children) placeholders_.insert(store->AppendContainer(item, wxEmptyString).GetID());
     out.push_back(item);
   }
-  AssociateModel(store);
-  store->DecRef();
+  store->Cleared();
   for (const auto& item : open) ui::TreeBase::Expand(item);
   if (selected.IsOk()) Select(selected);
   if (current.IsOk()) SetCurrentItem(current);

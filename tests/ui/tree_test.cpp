@@ -1,9 +1,11 @@
 #include "core/ui/tree_base.h"
 
 #include <gmock/gmock.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 
 #include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
 #include "harness/harness.h"
 
 namespace {
@@ -20,6 +22,27 @@ std::string outline(const ui::TreeInterface& t, const wxDataViewItem& item, int 
     out += outline(t, child, depth + 1);
   }
   return out;
+}
+
+// The rows as the toolkit's model gives them to the screen: each row's text, and a "+" where the
+// model says the row has children.
+std::string shown(const ui::TreeBase& tree, GtkTreeModel* model, GtkTreeIter* parent,
+                  int depth = 0) {
+  std::string out;
+  GtkTreeIter row;
+  if (!gtk_tree_model_iter_children(model, &row, parent)) return out;
+  do {
+    const bool has_children = gtk_tree_model_iter_has_child(model, &row);
+    out += std::string(depth * 2, ' ') +
+           tree.GetItemText(wxDataViewItem(row.user_data)).utf8_string() +
+           (has_children ? "+" : "") + "\n";
+    if (has_children) out += shown(tree, model, &row, depth + 1);
+  } while (gtk_tree_model_iter_next(model, &row));
+  return out;
+}
+
+GtkTreeModel* model_of(wxDataViewCtrl* view) {
+  return gtk_tree_view_get_model(GTK_TREE_VIEW(view->GtkGetTreeView()));
 }
 
 class TreeTest : public testing::Test {
@@ -62,6 +85,39 @@ TEST_F(TreeTest, BuildsLevelsInOrderWithOwnedData) {
   EXPECT_EQ(outline(t, root), "first\nb\nC\n");
   t.AddRoot("again");  // a new root empties the tree
   EXPECT_EQ(outline(t, t.GetRootItem()), "");
+}
+
+// The tree answers the toolkit's walk from its own rows; a list beside it keeps its own answers.
+TEST_F(TreeTest, TheToolkitWalksTheRowsInTheTreesOrderAfterEveryChange) {
+  auto* list = new ui::ReportList(frame_, wxID_ANY, "Posts", "Posts.");
+  for (const char* t : {"x", "y", "z"}) list->Append(t);
+  auto root = tree_->AddRoot("");
+  auto a = tree_->AppendItem(root, "a");
+  auto c = tree_->AppendItem(root, "c");
+  tree_->InsertItem(root, 1, "b");
+  tree_->InsertItem(root, 0, "first");
+  tree_->AppendItem(a, "a2");
+  tree_->InsertItem(a, 0, "a1");
+  GtkTreeModel* model = model_of(tree_);
+  EXPECT_EQ(shown(*tree_, model, nullptr), "first\na+\n  a1\n  a2\nb\nc\n");
+
+  tree_->DeleteItem(c);
+  tree_->AppendItem(root, "d");
+  tree_->DeleteChildren(a);
+  EXPECT_EQ(shown(*tree_, model, nullptr), "first\na\nb\nd\n");
+
+  GtkTreeModel* rows = model_of(list);
+  GtkTreeIter row;
+  std::string texts;
+  ASSERT_TRUE(gtk_tree_model_get_iter_first(rows, &row));
+  do {
+    GValue value = G_VALUE_INIT;
+    gtk_tree_model_get_value(rows, &row, 0, &value);
+    texts += g_value_get_string(&value);
+    texts += gtk_tree_model_iter_has_child(rows, &row) ? "+" : "";
+    g_value_unset(&value);
+  } while (gtk_tree_model_iter_next(rows, &row));
+  EXPECT_EQ(texts, "xyz");
 }
 
 TEST_F(TreeTest, SelectingADeepItemOpensItsParents) {

@@ -1,14 +1,96 @@
 #include "core/ui/tree_base.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/ui/accessible.h"
 #include "core/ui/native_view.h"
 
 namespace ui {
+namespace {
+
+// Rows stay in the order they were added. The store's own default comparison says the same,
+// but finds each row's place by walking its level, and the native tree sorted a level with it
+// after every row it learnt of: a level of 25,000 comments took seconds to show.
+class StoreOrder : public wxDataViewTreeStore {
+ public:
+  bool HasDefaultCompare() const override { return false; }
+};
+
+// The toolkit's model adapter answers GTK's "next row" and "has children" by searching the row's
+// whole level, so showing a level costs the square of its size (a second for 25,000 comments).
+// For the trees' own models both answers come from the store instead: unsorted, the adapter's
+// order is the store's. Every other model keeps the adapter's answers.
+std::unordered_set<GtkTreeModel*> store_models;
+gboolean (*adapter_iter_next)(GtkTreeModel*, GtkTreeIter*) = nullptr;
+gboolean (*adapter_iter_has_child)(GtkTreeModel*, GtkTreeIter*) = nullptr;
+
+wxDataViewTreeStoreNode* store_node(const GtkTreeIter* iter) {
+  return static_cast<wxDataViewTreeStoreNode*>(iter->user_data);
+}
+
+gboolean store_iter_next(GtkTreeModel* model, GtkTreeIter* iter) {
+  if (!iter->user_data || !store_models.count(model)) return adapter_iter_next(model, iter);
+  wxDataViewTreeStoreNode* node = store_node(iter);
+  auto* parent = static_cast<wxDataViewTreeStoreContainerNode*>(node->GetParent());
+  const wxDataViewTreeStoreNodes& level = parent->GetChildren();
+  // GTK walks a level row after row: the last answer is nearly always next to this one.
+  static const wxDataViewTreeStoreContainerNode* last_parent = nullptr;
+  static size_t last_index = 0;
+  size_t index = level.size();
+  if (parent == last_parent && last_index + 1 < level.size() && level[last_index + 1] == node) {
+    index = last_index + 1;
+  } else if (parent == last_parent && last_index < level.size() && level[last_index] == node) {
+    index = last_index;
+  } else {
+    index = static_cast<size_t>(std::find(level.begin(), level.end(), node) - level.begin());
+  }
+  last_parent = parent;
+  last_index = index;
+  if (index + 1 >= level.size()) {
+    iter->user_data = nullptr;
+    return FALSE;
+  }
+  iter->user_data = level[index + 1];
+  return TRUE;
+}
+
+gboolean store_iter_has_child(GtkTreeModel* model, GtkTreeIter* iter) {
+  if (!iter || !iter->user_data || !store_models.count(model))
+    return adapter_iter_has_child(model, iter);
+  wxDataViewTreeStoreNode* node = store_node(iter);
+  return node->IsContainer() &&
+         !static_cast<wxDataViewTreeStoreContainerNode*>(node)->GetChildren().empty();
+}
+
+void answer_from_store(GtkTreeModel* model) {
+  if (!model || store_models.count(model)) return;
+  auto* iface = static_cast<GtkTreeModelIface*>(
+      g_type_interface_peek(G_OBJECT_GET_CLASS(model), GTK_TYPE_TREE_MODEL));
+  if (!iface) return;
+  if (iface->iter_next != store_iter_next) {
+    adapter_iter_next = iface->iter_next;
+    adapter_iter_has_child = iface->iter_has_child;
+    iface->iter_next = store_iter_next;
+    iface->iter_has_child = store_iter_has_child;
+  }
+  store_models.insert(model);
+  g_object_weak_ref(
+      G_OBJECT(model),
+      [](gpointer, GObject* gone) { store_models.erase(reinterpret_cast<GtkTreeModel*>(gone)); },
+      nullptr);
+}
+
+}  // namespace
 
 TreeBase::TreeBase(wxWindow* parent, wxWindowID id, const wxString& name, long style)
     : wxDataViewTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
+  auto* store = new StoreOrder;
+  AssociateModel(store);
+  store->DecRef();
+  answer_from_store(gtk_tree_view_get_model(GTK_TREE_VIEW(GtkGetTreeView())));
   set_accessible_name(this, name);
   settle_native_view(this);
   // The toolkit's own wish is a few pixels; a screen fitted to it would show no row at all.
