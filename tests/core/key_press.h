@@ -31,7 +31,9 @@ inline bool press(wxWindow* window, int flags, int key) {
 
 // Presses and releases a key in `top` through GTK itself, as if the keyboard had sent it to the
 // window: the toolkit's whole key path runs (focused control, then the accelerator tables), and
-// no other window on the display can take the key away.
+// no other window on the display can take the key away. Every press carries a time of its own:
+// the toolkit takes a second press stamped like the one before for the same event, and leaves it
+// to GTK alone.
 inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
   GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
   GdkWindow* window = gtk_widget_get_window(widget);
@@ -46,11 +48,12 @@ inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
     hardware = static_cast<guint16>(entries[0].keycode);
   }
   g_free(entries);
+  static guint32 clock = 1000;
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(window));
     event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
+    event->key.time = ++clock;
     event->key.state = state;
     event->key.keyval = keyval;
     event->key.hardware_keycode = hardware;

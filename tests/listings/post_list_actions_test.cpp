@@ -13,6 +13,15 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
 
+// Activates `row` of `list` as Enter does.
+void activate_row(ui::ReportList* list, long row) {
+  list->SetCurrent(row);
+  wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+  event.SetEventObject(list);
+  event.m_itemIndex = row;
+  list->HandleWindowEvent(event);
+}
+
 class PostListTest : public ListingTest {
  protected:
   // Selects `row` of `list` as the keyboard does: from the row above (below for row 0) with
@@ -49,14 +58,7 @@ class PostListTest : public ListingTest {
     ADD_FAILURE() << "no button " << label;
   }
 
-  // Activates `row` of `list` as Enter does.
-  static void activate(ui::ReportList* list, long row) {
-    list->SetCurrent(row);
-    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    event.SetEventObject(list);
-    event.m_itemIndex = row;
-    list->HandleWindowEvent(event);
-  }
+  static void activate(ui::ReportList* list, long row) { activate_row(list, row); }
 
   // Fires scrolling mode's pending speech, as the timer would; false when none is pending.
   bool fire_scroll_timer() {
@@ -245,6 +247,122 @@ TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEve
     EXPECT_EQ(rows(), before);
   }
   EXPECT_TRUE(sent("r/Blind/search").empty());
+}
+
+// Enter in the flair picker as the list reports it.
+int pick_flair(cflair& d, long row) {
+  EXPECT_EQ(d.bmenu->GetColumnTitle(), "Please pick a flair.");
+  EXPECT_EQ(ui::accessible_name(d.bmenu), "Please pick a flair.");
+  EXPECT_EQ(d.bmenu->GetFocusedItem(), 0);
+  activate_row(d.bmenu, row);
+  return d.GetReturnCode();
+}
+
+TEST_F(PostListTest, ChangingFlairPicksFromThePostsOwnSubredditAndRewritesTheRow) {
+  w->run_reddit("Front Page.");
+  ASSERT_TRUE(wait_for_page());
+  const long row = row_of("p2orca");
+  ASSERT_GE(row, 0);
+  w->creddit->SetCurrent(row);
+  server->clear_requests();
+
+  // Escape leaves the flair as it was.
+  {
+    harness::Dialogs answers;
+    answers.dialog<cflair>([](cflair& d) {
+      EXPECT_EQ(d.bmenu->GetItemCount(), 3);
+      wxKeyEvent escape(wxEVT_CHAR_HOOK);
+      escape.m_keyCode = WXK_ESCAPE;
+      d.HandleWindowEvent(escape);
+      return d.GetReturnCode();
+    });
+    w->change_flair();
+  }
+  auto asked = server->requests_to("POST", "r/Blind/api/flairselector");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].form_value("is_newlink"), "true");
+  EXPECT_TRUE(server->requests_to("POST", "r/Blind/api/selectflair").empty());
+
+  {
+    harness::Dialogs answers;
+    answers.dialog<cflair>([](cflair& d) {
+      EXPECT_EQ(d.bmenu->GetItemText(1), "Discussion");
+      return pick_flair(d, 1);
+    });
+    w->change_flair();
+  }
+  const auto selected = server->requests_to("POST", "r/Blind/api/selectflair");
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0].form_value("flair_template_id"), "flair-2");
+  EXPECT_EQ(selected[0].form_value("link"), "t3_p2orca");
+  EXPECT_EQ(sent("comments/p2orca").size(), 1u);
+  EXPECT_EQ(w->creddit->GetItemText(row),
+            "Blind, Discussion Orca keeps reading the wrong line by friendly_fern");
+  EXPECT_EQ(g.subrc[static_cast<size_t>(row)].link_flair_text(), "Discussion");
+}
+
+TEST_F(PostListTest, FlairWithoutChoicesOrAFailedChangeIsExplained) {
+  open_subreddit("python");
+  w->creddit->SetCurrent(row_of("p4py"));
+  {
+    harness::Dialogs answers;
+    answers.message(wxOK, "There are no flairs to choose from.");
+    w->change_flair();
+  }
+  EXPECT_EQ(harness::shown_dialogs().back().title, "Oops");
+
+  open_subreddit("Blind");
+  w->creddit->SetCurrent(row_of("p2orca"));
+  const auto before = rows();
+  server->fail("POST", "r/Blind/api/selectflair", {.status = 500});
+  {
+    harness::Dialogs answers;
+    answers.dialog<cflair>([](cflair& d) { return pick_flair(d, 2); });
+    answers.message(wxOK, "An error occurred while changing the flair.");
+    w->change_flair();
+  }
+  EXPECT_EQ(rows(), before);
+  EXPECT_TRUE(sent("comments/p2orca").empty());
+}
+
+TEST_F(PostListTest, SubscribingJoinsTheFeedFirstAndUnsubscribingLeavesItSilently) {
+  g.stream = reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed");
+  g.msp = true;
+  open_subreddit("olvo4reddit");
+  server->clear_requests();
+  w->do_sub();
+  const std::string feed_path = "api/multi/user/olvo_tester/m/ZuvoRuzUvevavFeed/r/olvo4reddit";
+  auto put = server->requests_to("PUT", feed_path);
+  ASSERT_EQ(put.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(put[0].form_value("model")),
+            nlohmann::json({{"name", "olvo4reddit"}}));
+  auto subscribed = server->requests_to("POST", "api/subscribe");
+  ASSERT_EQ(subscribed.size(), 1u);
+  EXPECT_EQ(subscribed[0].form_value("action"), "sub");
+  EXPECT_EQ(subscribed[0].form_value("sr_name"), "olvo4reddit");
+  EXPECT_THAT(harness::spoken(),
+              ElementsAre("You got it.: You are now subscribed to the subreddit."));
+  EXPECT_THAT(reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed").subreddit_names(),
+              testing::Contains("olvo4reddit"));
+
+  // Leaving: the feed first, whose failure is ignored, then the subscription, without a word.
+  harness::speech().clear();
+  server->clear_requests();
+  server->fail("DELETE", feed_path, {.status = 500});
+  w->un_sub();
+  EXPECT_EQ(server->requests_to("DELETE", feed_path).size(), 1u);
+  subscribed = server->requests_to("POST", "api/subscribe");
+  ASSERT_EQ(subscribed.size(), 1u);
+  EXPECT_EQ(subscribed[0].form_value("action"), "unsub");
+  EXPECT_EQ(subscribed[0].form_value("sr_name"), "olvo4reddit");
+  EXPECT_THAT(harness::spoken(), IsEmpty());
+  EXPECT_THAT(harness::shown_dialogs(), IsEmpty());
+
+  // A feed that cannot take the subreddit: no subscription is attempted.
+  server->clear_requests();
+  server->fail("PUT", feed_path, {.status = 500});
+  EXPECT_THROW(w->do_sub(), reddit::ApiError);
+  EXPECT_TRUE(server->requests_to("POST", "api/subscribe").empty());
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ TEST_F(StandinTest, StickyRedirectFlairSearchAndGild) {
 
   auto flair = reddit::flair_selector(*client, "Blind");
   EXPECT_EQ(flair["choices"].size(), 3u);
+  reddit::select_flair(*client, "Blind", "t3_p2orca", "flair-2");
+  EXPECT_EQ(reddit::Post(reddit::info(*client, {"t3_p2orca"}).at(0)).link_flair_text(),
+            "Discussion");
 
   auto hits = reddit::search(*client, "Blind", "orca").next().items;
   ASSERT_EQ(hits.size(), 1u);

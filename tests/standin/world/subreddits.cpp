@@ -71,7 +71,8 @@ json World::flair_choices(const std::string& subreddit) const {
 
 bool World::select_flair(const std::string& subreddit, const std::string& link,
                          const std::string& template_id) {
-  for (const auto& choice : flair_choices(subreddit)["choices"])
+  const json offered = flair_choices(subreddit);
+  for (const auto& choice : offered["choices"])
     if (choice["flair_template_id"] == template_id) {
       json& d = data_of(link);
       d["link_flair_text"] = choice["flair_text"];
