@@ -280,4 +280,38 @@ TEST_F(Driven, AMessageBoxIsHeardByItsTitle) {
   EXPECT_THAT(dump(), Not(HasSubstr("alert \"Information\"")));
 }
 
+// A listing's search dialog: "Search." under "r/all" opens it, and its search lists what the
+// whole site holds.
+TEST_F(Driven, SearchingAllThroughTheSearchDialog) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("alice", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"r/all", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "r/all"});
+  act({"wait", "All.", "focusable"});
+  act({"press", "Search."});
+
+  const std::string field = "What would you like to search for?";
+  act({"wait", field, "editable"});
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("\"" + field + "\""));
+  for (const char* list : {"Options.", "Additional Filters.", "Sort.", "Time filter."})
+    EXPECT_THAT(tree, HasSubstr("table \"" + std::string(list) + "\"")) << list;
+
+  act({"settext", field, "orca"});
+  act({"press", "--last", "Search."});
+  act({"wait", "Question Orca keeps reading the wrong line by friendly_fern"});
+  const auto asked = server->requests_to("GET", "r/all/search");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query_value("q"), "orca");
+  EXPECT_EQ(asked[0].query_value("restrict_sr"), "false");
+  EXPECT_THAT(dump(), Not(HasSubstr("\"" + field + "\""))) << "the dialog is gone";
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
     a11y_act.py APP activate TEXT    activates the list or tree row whose text is TEXT
     a11y_act.py APP activate --containing TEXT   ... the first row whose text contains TEXT
     a11y_act.py APP press NAME       presses the button named NAME
+    a11y_act.py APP press --last NAME   ... the last one of that name (a dialog's, when the
+                                     window under it has a button of the same name)
     a11y_act.py APP do ROLE NAME ACTION  runs the accessible action ACTION ("activate",
                                      "click", "toggle") of the object of role ROLE ("table
                                      cell", "push button", "check box") named NAME
@@ -68,11 +70,23 @@ def first(app, test):
     return None
 
 
-def poll(app_name, test, deadline):
-    """The first object of the application that passes test, waiting for it until deadline."""
+def last(app, test):
+    found = None
+    for obj in objects(app):
+        try:
+            if obj is not None and test(obj):
+                found = obj
+        except Exception:
+            continue
+    return found
+
+
+def poll(app_name, test, deadline, pick=first):
+    """The first (or, with pick=last, the last) object of the application that passes test,
+    waiting for one until deadline."""
     while True:
         app = find(app_name)
-        found = first(app, test) if app is not None else None
+        found = pick(app, test) if app is not None else None
         if found is not None or time.monotonic() >= deadline:
             return found
         time.sleep(0.05)
@@ -214,7 +228,10 @@ def main(argv):
     if command == "activate":
         obj, what = poll(app_name, is_row(text, containing), deadline), "row"
     elif command == "press":
-        obj, what = poll(app_name, is_button(text), deadline), "button"
+        pick = last if text == "--last" and len(args) > 1 else first
+        if pick is last:
+            text = args[1]
+        obj, what = poll(app_name, is_button(text), deadline, pick), "button"
     elif command == "focus":
         obj, what = poll(app_name, is_control(text), deadline), "control"
     elif command == "do":

@@ -122,7 +122,8 @@ bool have_session_bus();
 std::string accessibility_dump();
 
 // Drives the application named `app` over the accessibility bus as a screen reader user would
-// (tests/harness/a11y_act.py): {"activate", row text}, {"press", button name}, {"focus",
+// (tests/harness/a11y_act.py): {"activate", row text}, {"press", button name} ({"press",
+// "--last", name}: the last button of that name, a dialog's over its window's), {"focus",
 // control name}, {"do", role, name, action} (an object's accessible action: a cell's
 // "activate", a button's "click"), {"settext", field name, text}, {"keys", "ctrl+Down", ...},
 // {"wait", name, state...}, {"focused"}. Each waits
