@@ -249,6 +249,49 @@ TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEve
   EXPECT_TRUE(sent("r/Blind/search").empty());
 }
 
+TEST_F(PostListTest, EnterInTheFieldSearchesAndAListingWithoutSearchExplainsItself) {
+  open_subreddit("python");
+  server->clear_requests();
+  {
+    harness::Dialogs answers;
+    answers.dialog<searchdialog>([](searchdialog& d) {
+      EXPECT_EQ(d.idlist->GetItemCount(), 4) << "python has no flair";
+      d.t1->SetValue("cats");
+      wxCommandEvent enter(wxEVT_TEXT_ENTER, d.t1->GetId());
+      enter.SetEventObject(d.t1);
+      d.t1->HandleWindowEvent(enter);
+      return 1;
+    });
+    w->search_r();
+  }
+  ASSERT_TRUE(wait_for_page());
+  auto asked = sent("r/python/search");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query_value("q"), "cats");
+  EXPECT_EQ(asked[0].query_value("sort"), "relevance");
+  EXPECT_EQ(asked[0].query_value("t"), "all");
+
+  // The front page offers no search: Alt+S still opens the dialog, which explains the failure
+  // and stays for a cancel.
+  w->pre_thread({});
+  w->run_reddit("Front Page.");
+  ASSERT_TRUE(wait_for_page());
+  const auto before = rows();
+  {
+    harness::Dialogs answers;
+    answers.dialog<searchdialog>([](searchdialog& d) {
+      d.t1->SetValue("orca");
+      click(&d, "Search.");
+      EXPECT_FALSE(d.ended());
+      click(&d, "Cancel.");
+      return 1;
+    });
+    answers.message(wxOK, "An error cropped up while doing a search.");
+    ASSERT_TRUE(press(w, wxACCEL_ALT, 's'));
+  }
+  EXPECT_EQ(rows(), before);
+}
+
 // Enter in the flair picker as the list reports it.
 int pick_flair(cflair& d, long row) {
   EXPECT_EQ(d.bmenu->GetColumnTitle(), "Please pick a flair.");
