@@ -15,6 +15,11 @@
 #include "platform/audio.h"
 #include "services/error_log.h"
 
+namespace {
+// Long enough for the screen reader to have read the first screen on a slow machine.
+constexpr int kTrayIconDelayMs = 500;
+}  // namespace
+
 Mywin::Mywin(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
       wake_timer_id_(wxWindow::NewControlId()) {
@@ -121,6 +126,16 @@ void Mywin::check_min() {
   Centre();
   Maximize();
   Raise();
+}
+
+void Mywin::add_tray_icon_soon() {
+  tray_timer = std::make_unique<wxTimer>();
+  tray_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    // A window already closing gets no icon: nothing would take it down again.
+    if (g.cl == this && !g.taskbaricon && !wxTheApp->IsScheduledForDestruction(this))
+      g.taskbaricon = new taskbar(this);
+  });
+  tray_timer->StartOnce(kTrayIconDelayMs);
 }
 
 void Mywin::set_close_handler(std::function<void()> handler) {

@@ -70,6 +70,9 @@ class Mywin : public wxFrame,
   // The close request runs the handler set last (the account screen's before log-in, endit
   // after it). None set: the window closes normally.
   void set_close_handler(std::function<void()> handler);
+  // The tray icon is no part of the first screen: it is put up a moment later, so that the
+  // screen reader gets the first screen sooner.
+  void add_tray_icon_soon();
   // Closing after log-in: tray icon gone, worker told to stop, account saved, process ended
   // with status 1.
   void endit();
@@ -119,6 +122,7 @@ class Mywin : public wxFrame,
   SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
   std::unique_ptr<wxSingleInstanceChecker> instance;
   std::unique_ptr<wxTimer> mtimer;  // the wake-up timer, from the first Ctrl+H
+  std::unique_ptr<wxTimer> tray_timer;  // puts the tray icon up once the first screen is read
 
   wxWeakRef<wxWindow> shown_panel;              // the panel showpanel showed last
   std::optional<wxAcceleratorTable> accel_tbl;  // the table built on the window itself

@@ -154,9 +154,8 @@ bool start_program() {
   startup_step("start-up-sound");
   updator::run("Olvo For Reddit", g.version);
   startup_step("update-check");
-  g.taskbaricon = new taskbar(g.cl);
-  startup_step("tray-icon");
   g.cl->setup_login();
   startup_step("account-screen");
+  g.cl->add_tray_icon_soon();
   return true;
 }

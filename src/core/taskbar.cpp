@@ -1,26 +1,39 @@
 #include "core/taskbar.h"
 
-#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "core/g.h"
 
 wxIcon program_icon(int size) {
-  wxBitmap bitmap(size, size, 32);
-  bitmap.UseAlpha();
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxTRANSPARENT_BRUSH);
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(204, 62, 0), std::max(1, size / 16)));
-    dc.SetBrush(wxBrush(wxColour(255, 69, 0)));
-    dc.DrawEllipse(1, 1, size - 2, size - 2);
-    dc.SetPen(wxPen(*wxWHITE, std::max(2, size / 8)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    const int inset = size / 4;
-    dc.DrawEllipse(inset, inset, size - 2 * inset, size - 2 * inset);
+  // Painted pixel by pixel: the first drawing context of a process costs milliseconds of
+  // start-up, spent before the first screen appears.
+  wxImage image(size, size);
+  image.InitAlpha();
+  const double centre = (size - 1) / 2.0;
+  const double outer = (size - 2) / 2.0;
+  const double border = std::max(1, size / 16);
+  const double ring = (size - 2 * (size / 4)) / 2.0;
+  const double ring_half_width = std::max(2, size / 8) / 2.0;
+  // How much of a pixel at distance d lies inside the edge at `edge`, smoothing the rim.
+  auto inside = [](double edge, double d) { return std::clamp(edge - d + 0.5, 0.0, 1.0); };
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x - centre, y - centre);
+      const double on_ring = inside(ring_half_width, std::abs(d - ring));
+      const double on_border = 1.0 - inside(outer - border, d);
+      auto mix = [&](int fill, int rim) {
+        const double body = fill + (rim - fill) * on_border;
+        return static_cast<unsigned char>(std::lround(body + (255 - body) * on_ring));
+      };
+      image.SetRGB(x, y, mix(255, 204), mix(69, 62), mix(0, 0));
+      image.SetAlpha(x, y, static_cast<unsigned char>(std::lround(255 * inside(outer, d))));
+    }
   }
   wxIcon icon;
-  icon.CopyFromBitmap(bitmap);
+  icon.CopyFromBitmap(wxBitmap(image));
   return icon;
 }
 

@@ -51,7 +51,8 @@ TEST_F(StartUp, OpensTheWindowWithItsTitleAndMakesThePrivateDataFolder) {
   EXPECT_EQ(fs::status(data_dir()).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_TRUE(g.table.is_array() && !g.table.empty());
   EXPECT_TRUE(g.prefs.is_array() && !g.prefs.empty());
-  EXPECT_NE(g.taskbaricon, nullptr);
+  EXPECT_TRUE(harness::wait_until([] { return g.taskbaricon != nullptr; }))
+      << "the tray icon comes once the first screen is up";
 
   std::vector<std::string> sound;
   for (const auto& event : harness::audio().events()) {
