@@ -32,7 +32,8 @@ cflair::cflair(std::vector<nlohmann::json> s) : wxDialog(nullptr, wxID_ANY, wxEm
     }
     e.Skip();
   });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { endit(wxID_OK); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { endit(wxID_OK); }, wxID_OK);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(bmenu, 1, wxEXPAND | wxALL, 5);

@@ -57,8 +57,7 @@ void ListingScreens::doomscroll(wxListEvent* event, bool immediate) {
   if (!scroll_timer) {
     scroll_timer = std::make_unique<wxTimer>(w);
     w->Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { speak(scroll_text_, false); },
-        scroll_timer->GetId());
+        wxEVT_TIMER, [this](wxTimerEvent&) { speak(scroll_text_, false); }, scroll_timer->GetId());
   }
   scroll_timer->Stop();
   if (immediate) {
@@ -104,8 +103,8 @@ void ListingScreens::change_flair() {
       return;
     g.subrc[static_cast<size_t>(row)] = fresh->post();
     if (preview_post_ == post.fullname()) preview_forest_ = fresh;
-    creddit->SetItemText(row, ui::wx(text::post_name(fresh->post(), format_settings_from_g(),
-                                                     !rn.empty())));
+    creddit->SetItemText(
+        row, ui::wx(text::post_name(fresh->post(), format_settings_from_g(), !rn.empty())));
     win()->Refresh();
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while changing the flair.");
@@ -146,6 +145,5 @@ void ListingScreens::do_sub() {
   reddit::multi_add(*g.reddit, owner.empty() ? signed_in_name() : owner, g.stream->name(), name);
   reddit::subscribe(*g.reddit, name, true);
   win()->Refresh();
-  show_dialog("You are now subscribed to the subreddit.", "You got it.",
-              wxOK | wxICON_INFORMATION);
+  show_dialog("You are now subscribed to the subreddit.", "You got it.", wxOK | wxICON_INFORMATION);
 }

@@ -79,9 +79,10 @@ void searchdialog::togglefilter(long row) {
 
 void searchdialog::good() {
   const std::string time = focused_text(timelist);
-  listings::SearchChoice choice{focused_text(idlist), ui::utf8(t1->GetValue()),
-                                {ui::utf8(filterlist->GetItemText(0)),
-                                 ui::utf8(filterlist->GetItemText(1))}};
+  listings::SearchChoice choice{
+      focused_text(idlist),
+      ui::utf8(t1->GetValue()),
+      {ui::utf8(filterlist->GetItemText(0)), ui::utf8(filterlist->GetItemText(1))}};
   const std::string sort = focused_text(sortlist);
   try {
     const listings::SearchQuery made = listings::search_query(choice);

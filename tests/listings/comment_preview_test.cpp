@@ -100,13 +100,13 @@ TEST_F(PreviewTest, APostWithoutCommentsACommandRowAndScrollingModeOffDoNothing)
   std::vector<guint> seen;
   GtkWidget* tree = gtk_window_get_focus(GTK_WINDOW(w->GetHandle()));
   ASSERT_NE(tree, nullptr);
-  const gulong handler = g_signal_connect(
-      tree, "key-press-event",
-      G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer keys) -> gboolean {
-        static_cast<std::vector<guint>*>(keys)->push_back(key->keyval);
-        return FALSE;
-      }),
-      &seen);
+  const gulong handler =
+      g_signal_connect(tree, "key-press-event",
+                       G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer keys) -> gboolean {
+                         static_cast<std::vector<guint>*>(keys)->push_back(key->keyval);
+                         return FALSE;
+                       }),
+                       &seen);
   alt(GDK_KEY_Right);
   EXPECT_THAT(seen, IsEmpty()) << "scrolling mode keeps the key";
   g.doomscroll = false;

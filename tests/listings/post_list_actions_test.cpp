@@ -76,8 +76,11 @@ TEST_F(PostListTest, SelectingAPostPlaysItsCommentCueAndTheVoteOfSomeoneElsesPos
         {{"id", "mine"}, {"subreddit", "Blind"}, {"title", "Mine"}, {"created_utc", 1600000000}});
     world.add_comment("t3_" + own, {{"body", "first"}});
     world.vote("t3_mine", 1);
-    world.add_post({{"id", "bare"}, {"subreddit", "Blind"}, {"title", "Bare"},
-                    {"author", "quiet_heron"}, {"created_utc", 1600000001}});
+    world.add_post({{"id", "bare"},
+                    {"subreddit", "Blind"},
+                    {"title", "Bare"},
+                    {"author", "quiet_heron"},
+                    {"created_utc", 1600000001}});
     world.vote("t3_bare", -1);
     return 0;
   });
@@ -90,7 +93,8 @@ TEST_F(PostListTest, SelectingAPostPlaysItsCommentCueAndTheVoteOfSomeoneElsesPos
   };
   const long posts = static_cast<long>(g.subrc.size());
   const Case cases[] = {
-      {"another's upvoted post with comments", row_of("p2orca"),
+      {"another's upvoted post with comments",
+       row_of("p2orca"),
        {"packs/default/hasmore.ogg", "packs/default/upvote.ogg"}},
       {"the user's own upvoted post", row_of("mine"), {"packs/default/hasmore.ogg"}},
       {"a downvoted post without comments", row_of("bare"), {"packs/default/downvote.ogg"}},
@@ -123,8 +127,7 @@ TEST_F(PostListTest, ScrollingModeReadsOnlyThePostTheUserStopsOn) {
   const std::string text = w->get_post_text(g.subrc[4]);
   ASSERT_TRUE(fire_scroll_timer());
   ASSERT_EQ(harness::speech().utterances().size(), 1u);
-  EXPECT_EQ(harness::speech().utterances()[0],
-            (platform::RecordingSpeech::Utterance{text, false}));
+  EXPECT_EQ(harness::speech().utterances()[0], (platform::RecordingSpeech::Utterance{text, false}));
 
   // A command row reads nothing; the walk of the comments starts again all the same.
   w->commentview = {0, 1};
@@ -141,8 +144,8 @@ TEST_F(PostListTest, ScrollingModeReadsOnlyThePostTheUserStopsOn) {
 TEST_F(PostListTest, ScrollingModeReadsAStreamPostAndNotAMessage) {
   g.doomscroll = true;
   const auto post = reddit::info(*g.reddit, {"t3_p2orca"}).at(0);
-  const auto message = reddit::Thing(nlohmann::json{
-      {"kind", "t4"}, {"data", {{"name", "t4_m9"}, {"id", "m9"}, {"body", "hi"}}}});
+  const auto message = reddit::Thing(
+      nlohmann::json{{"kind", "t4"}, {"data", {{"name", "t4_m9"}, {"id", "m9"}, {"body", "hi"}}}});
   for (const auto& item : {post, message}) {
     boxes.append(StreamBox{"row " + item.id(), item, 0, 1.0 + static_cast<double>(g.uuid)});
     boxes.sort_by_created();

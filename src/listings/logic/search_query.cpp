@@ -45,8 +45,8 @@ SearchQuery search_query(const SearchChoice& choice) {
   if (nsfw != "Any") suffix += nsfw == "Only NSFW" ? " AND nsfw:yes" : " AND nsfw:no";
   if (self != "Any") suffix += self == kNoLinksOnly ? " AND self:yes" : " AND self:no";
 
-  static constexpr std::array<std::string_view, 4> kPrefixes = {"", "author:", "title:",
-                                                                "selftext:"};
+  static constexpr std::array<std::string_view, 4> kPrefixes = {"",
+                                                                "author:", "title:", "selftext:"};
   SearchQuery out;
   const auto kind = std::find(kSearchKinds.begin(), kSearchKinds.end(), choice.kind);
   if (kind == kSearchKinds.end()) {

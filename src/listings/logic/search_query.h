@@ -36,9 +36,9 @@ struct SearchChoice {
 
 // What the dialog does with a choice.
 struct SearchQuery {
-  bool refused = false;           // a text kind without text: "Search is a required field."
-  bool text_ignored = false;      // a flair row with text typed: the warning first
-  std::string query;              // the lucene query
+  bool refused = false;       // a text kind without text: "Search is a required field."
+  bool text_ignored = false;  // a flair row with text typed: the warning first
+  std::string query;          // the lucene query
 };
 SearchQuery search_query(const SearchChoice& choice);
 

@@ -1,9 +1,9 @@
 // The comment preview's walk over a small forest: where each key leads, what it does at the
 // ends of a level, on placeholders, and on a path that a smaller forest no longer holds.
+#include "listings/logic/preview.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "listings/logic/preview.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ json more(json children, const std::string& parent) {
 
 // a (replies a1, a2), b (no replies), then a placeholder for c and d; a2 ends in "continue".
 reddit::CommentForest forest() {
-  json tree = listing({comment("a", listing({comment("a1"), comment("a2", listing({more(
-                                                                 json::array(), "t1_a2")}))})),
-                       comment("b"), more({"c", "d"}, "t3_p")});
-  return reddit::CommentForest::from_reply(
-      reddit::make_document(json::array({listing({{{"kind", "t3"}, {"data", {{"id", "p"}}}}}), tree})));
+  json tree = listing(
+      {comment("a",
+               listing({comment("a1"), comment("a2", listing({more(json::array(), "t1_a2")}))})),
+       comment("b"), more({"c", "d"}, "t3_p")});
+  return reddit::CommentForest::from_reply(reddit::make_document(
+      json::array({listing({{{"kind", "t3"}, {"data", {{"id", "p"}}}}}), tree})));
 }
 
 std::string id_at(const reddit::CommentForest& f, const CommentPath& path) {

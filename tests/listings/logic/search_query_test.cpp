@@ -1,8 +1,8 @@
 // The search dialog's query: each kind with its prefix, the filters' suffixes in their order,
 // the flair rows, and the cycling of the filter rows.
-#include <gtest/gtest.h>
-
 #include "listings/logic/search_query.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
