@@ -25,6 +25,7 @@
 #include "accounts/account_screens.h"
 #include "comments/comment_screens.h"
 #include "listings/listing_screens.h"
+#include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 
 namespace ui {
@@ -41,6 +42,7 @@ struct ContentOrigin {
 class Mywin : public wxFrame,
               public AccountScreens,
               public ListingScreens,
+              public SubredditScreens,
               public PostScreens,
               public CommentScreens {
  public:

@@ -140,6 +140,12 @@ struct ScreenState {
   // its posts in row order. GUI thread only: a listing loader works on copies.
   std::shared_ptr<listings::Source> subr;
   std::vector<reddit::Post> subrc;
+  // The subreddit list on screen: where it came from and its subreddits, row r standing for
+  // subreddits[r] ("Back." is the row after the last). GUI thread only.
+  struct SubredditList {
+    int origin = 0;  // 1: "My Subscriptions."; 2: the lookup menu
+    std::vector<std::shared_ptr<listings::Source>> subreddits;
+  } subs;
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
   std::array<double, 7> ct{};
 };

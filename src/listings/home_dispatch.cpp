@@ -139,6 +139,12 @@ void Mywin::run_reddit(const wxString& text) {
       view_thread(PostScreens::kToHome);
       return;
     }
+    case HomeCommand::subscriptions:
+      list_subscriptions();
+      return;
+    case HomeCommand::subreddits:
+      subreddit_list();
+      return;
     case HomeCommand::logout:
       endit2();
       return;

@@ -96,6 +96,63 @@ std::vector<Subreddit> subscribed(Client& client) {
   return out;
 }
 
+ListingSource subreddit_list(Client& client, const Path& which, Params extra, int limit) {
+  return ListingSource(client, which, std::move(extra), limit);
+}
+
+std::vector<std::string> recommended_subreddits(Client& client,
+                                                const std::vector<std::string>& names,
+                                                std::string_view omit) {
+  const json reply = client.get(path("api", "recommend", "sr", join(names, 0, names.size())),
+                                {{"omit", std::string(omit)}});
+  std::vector<std::string> out;
+  if (!reply.is_array()) return out;
+  for (const auto& entry : reply) {
+    if (!entry.is_object()) continue;
+    auto name = entry.find("sr_name");
+    if (name != entry.end() && name->is_string()) out.push_back(name->get<std::string>());
+  }
+  return out;
+}
+
+std::optional<std::string> subreddit_of_location(std::string_view location) {
+  std::string_view rest = location;
+  if (auto scheme = rest.find("://"); scheme != std::string_view::npos) {
+    rest.remove_prefix(scheme + 3);
+    const auto slash = rest.find('/');
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  }
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::vector<std::string_view> segments;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    std::string_view piece = rest.substr(0, slash);
+    if (!piece.empty()) segments.push_back(piece);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  if (segments.size() < 2 || segments[0] != "r") return std::nullopt;
+  return std::string(segments[1]);
+}
+
+std::string random_subreddit(Client& client) {
+  const std::optional<std::string> location = client.redirect_location(path("r", "random"));
+  std::optional<std::string> name = location ? subreddit_of_location(*location) : std::nullopt;
+  if (!name) {
+    throw ApiError(ErrorKind::ClientException, "Reddit named no random subreddit.");
+  }
+  return *name;
+}
+
+void create_subreddit(Client& client, std::string_view name, std::string_view title) {
+  post_form(client, "api/site_admin",
+            {{"name", std::string(name)},
+             {"title", std::string(title)},
+             {"link_type", "any"},
+             {"type", "public"},
+             {"wikimode", "disabled"}});
+}
+
 Subreddit subreddit_about(Client& client, std::string_view sr) {
   return Subreddit(whole(client.get_doc(path("r", sr, "about"))));
 }

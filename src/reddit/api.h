@@ -43,6 +43,24 @@ void select_flair(Client& client, std::string_view sr, std::string_view link,
                   std::string_view template_id);
 // Subscribe or unsubscribe (api/subscribe, sr_name may list several names joined by ",").
 void subscribe(Client& client, std::string_view sr_names, bool subscribe);
+// A page of subreddits: "subreddits/default", "subreddits/popular", "subreddits/premium",
+// "subreddits/mine/moderator", or "subreddits/search" with `extra` q=...
+ListingSource subreddit_list(Client& client, const Path& which, Params extra = {},
+                             int limit = 100);
+// api/recommend/sr/{names joined by ","} with `omit`: the names of the subreddits recommended
+// for those, in Reddit's order.
+std::vector<std::string> recommended_subreddits(Client& client,
+                                                const std::vector<std::string>& names,
+                                                std::string_view omit = {});
+// r/random answers a redirect to the subreddit it picked: its name. Throws ApiError (kind
+// ClientException) when the reply names none.
+std::string random_subreddit(Client& client);
+// The subreddit named by a redirect to its address ("https://host/r/python/", "/r/python"):
+// the segment after "r"; nullopt when the address names none.
+std::optional<std::string> subreddit_of_location(std::string_view location);
+// POST api/site_admin: a new public subreddit `name` titled `title`, any kind of post, its
+// wiki off. Reddit's refusal (a name taken) arrives as APIException.
+void create_subreddit(Client& client, std::string_view name, std::string_view title);
 
 // --- Listings ---
 // Front page ("" sr) or a subreddit by sort: hot, new, rising, top, controversial, best.

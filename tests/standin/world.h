@@ -50,6 +50,13 @@ class World {
   std::vector<std::string> friends() const { return friends_; }
   std::vector<std::string> stickies(const std::string& subreddit) const;
   json flair_choices(const std::string& subreddit) const;
+  // The subreddits of one of Reddit's lists ("default", "popular", "premium", "moderator": the
+  // user's), as full names in the world's order.
+  std::vector<std::string> subreddit_list(const std::string& list) const;
+  // Full names of the subreddits whose name or title holds `query`, regardless of case.
+  std::vector<std::string> search_subreddits(const std::string& query) const;
+  // The display name r/random redirects to: the world's subreddits by name, in turn.
+  std::string next_random_subreddit();
   json prefs() const { return prefs_; }
 
   // comments/{post}: [post listing, comment listing], cut at `limit` comments and `depth`.
@@ -72,6 +79,8 @@ class World {
   // Gives post `link` of `subreddit` the flair template `template_id`; false for no such template.
   bool select_flair(const std::string& subreddit, const std::string& link,
                     const std::string& template_id);
+  // Puts subreddit `name` on Reddit's list `list` (see subreddit_list).
+  void add_to_list(const std::string& list, const std::string& name);
   void patch_prefs(const json& changes);
   bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
   bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);
@@ -107,6 +116,8 @@ class World {
   std::map<std::string, json> users_;                         // name -> t2 data
   std::map<std::string, std::string> subreddit_names_;        // lower name -> fullname
   std::vector<std::string> subscriptions_;
+  std::map<std::string, std::vector<std::string>> subreddit_lists_;  // list -> display names
+  size_t random_turn_ = 0;
   std::vector<std::string> friends_;
   std::vector<std::string> inbox_;  // fullnames, oldest first
   std::vector<std::string> saved_, upvoted_, downvoted_, hidden_;

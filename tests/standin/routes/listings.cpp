@@ -111,6 +111,14 @@ void search(Call& c) {
   c.list(hits);
 }
 
+// r/random: a redirect to the subreddit picked.
+void random_subreddit(Call& c) {
+  const std::string name = c.w.next_random_subreddit();
+  if (name.empty()) return c.not_found();
+  c.res.status = 302;
+  c.res.set_header("location", "https://oauth.reddit.com/r/" + name + "/");
+}
+
 void info(Call& c) {
   std::vector<std::string> names;
   for (const auto& id : split(c.r.query_value("id"), ','))
@@ -141,6 +149,7 @@ const Routes& listing_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "", front_page},
       {Root::Api, "GET", "{sort:hot|new|rising|top|controversial|best}", front_page},
+      {Root::Api, "GET", "r/random", random_subreddit},
       {Root::Api, "GET", "r/{sub}", subreddit_posts},
       {Root::Api, "GET", "r/{sub}/{sort:hot|new|rising|top|controversial|best}", subreddit_posts},
       {Root::Api, "GET", "search", search},

@@ -46,6 +46,42 @@ void my_subreddits(Call& c) {
   c.list(names);
 }
 
+// subreddits/default, popular, premium and mine/moderator: one of Reddit's lists.
+void listed_subreddits(Call& c) {
+  const std::string list = c.params.count("which") ? c.param("which") : "moderator";
+  c.list(c.w.subreddit_list(list));
+}
+
+void search_subreddits(Call& c) { c.list(c.w.search_subreddits(c.r.query_value("q"))); }
+
+// Subreddits like the named ones: every other subreddit of the world, less those in omit.
+void recommend(Call& c) {
+  std::vector<std::string> left_out = split(c.param("names"), ',');
+  for (const auto& name : split(c.r.query_value("omit"), ',')) left_out.push_back(name);
+  json out = json::array();
+  for (const auto& fullname : c.w.search_subreddits("")) {
+    std::string name = c.w.thing(fullname)["data"]["display_name"];
+    auto same = [&](const std::string& other) {
+      return c.w.subreddit(other)["data"]["name"] == fullname;
+    };
+    if (std::none_of(left_out.begin(), left_out.end(), same)) out.push_back({{"sr_name", name}});
+  }
+  c.send(200, out);
+}
+
+// A taken name is refused in a 200 reply, as Reddit does.
+void site_admin(Call& c) {
+  const std::string name = c.arg("name");
+  if (name.empty() || !c.w.subreddit(name).is_null()) {
+    return c.send(200, {{"json",
+                         {{"errors", {{"SUBREDDIT_EXISTS", "that subreddit already exists",
+                                       "name"}}}}}});
+  }
+  c.w.add_subreddit({{"display_name", name}, {"title", c.arg("title")}});
+  c.w.add_to_list("moderator", name);
+  c.no_errors();
+}
+
 void subscribe(Call& c) {
   const bool on = c.arg("action") == "sub";
   for (const auto& sr : split(c.arg("sr_name"), ',')) c.w.subscribe(sr, on);
@@ -89,6 +125,11 @@ const Routes& subreddit_routes() {
       {Root::Api, "POST", "r/{sub}/api/flairselector", flair_selector},
       {Root::Api, "POST", "r/{sub}/api/selectflair", select_flair},
       {Root::Api, "GET", "subreddits/mine/subscriber", my_subreddits},
+      {Root::Api, "GET", "subreddits/mine/moderator", listed_subreddits},
+      {Root::Api, "GET", "subreddits/{which:default|popular|premium}", listed_subreddits},
+      {Root::Api, "GET", "subreddits/search", search_subreddits},
+      {Root::Api, "GET", "api/recommend/sr/{names}", recommend},
+      {Root::Api, "POST", "api/site_admin", site_admin},
       {Root::Api, "POST", "api/subscribe", subscribe},
       {Root::Api, "GET", "api/multi/mine", my_multis},
       {Root::Api, "GET", "api/multi/user/{user}/m/{multi}", multi},

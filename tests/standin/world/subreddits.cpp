@@ -92,6 +92,41 @@ void World::subscribe(const std::string& subreddit, bool on) {
   if (on) subscriptions_.push_back(name);
 }
 
+void World::add_to_list(const std::string& list, const std::string& name) {
+  json sub = subreddit(name);
+  std::string shown = sub.is_null() ? add_subreddit({{"display_name", name}})
+                                    : sub["data"]["display_name"].get<std::string>();
+  auto& names = subreddit_lists_[list];
+  if (std::find(names.begin(), names.end(), shown) == names.end()) names.push_back(shown);
+}
+
+std::vector<std::string> World::subreddit_list(const std::string& list) const {
+  std::vector<std::string> out;
+  auto it = subreddit_lists_.find(list);
+  if (it == subreddit_lists_.end()) return out;
+  for (const auto& name : it->second) out.push_back(subreddit_names_.at(lower(name)));
+  return out;
+}
+
+std::vector<std::string> World::search_subreddits(const std::string& query) const {
+  std::vector<std::string> out;
+  const std::string q = lower(query);
+  for (const auto& [name, fullname] : subreddit_names_) {
+    const json& d = things_.at(fullname);
+    if (name.find(q) != std::string::npos ||
+        lower(d.value("title", "")).find(q) != std::string::npos)
+      out.push_back(fullname);
+  }
+  return out;
+}
+
+std::string World::next_random_subreddit() {
+  if (subreddit_names_.empty()) return "";
+  auto it = subreddit_names_.begin();
+  std::advance(it, static_cast<long>(random_turn_++ % subreddit_names_.size()));
+  return things_.at(it->second)["display_name"];
+}
+
 json World::multis_of(const std::string& user) const {
   json out = json::array();
   for (const auto& m : multis_)

@@ -55,6 +55,9 @@ void World::load(const json& seed) {
   }
   for (const auto& m : seed.value("messages", json::array())) add_message(m);
   for (const auto& s : seed.value("subscriptions", json::array())) subscribe(s, true);
+  const json lists = seed.value("subreddit_lists", json::object());
+  for (auto& [list, names] : lists.items())
+    for (const auto& name : names) add_to_list(list, name);
   for (const auto& f : seed.value("friends", json::array())) friends_.push_back(f);
   for (const auto& s : seed.value("saved", json::array())) set_saved(s, true);
   const json flair = seed.value("flair", json::object());
@@ -106,9 +109,15 @@ json World::thing(const std::string& fullname) const {
     descendants(fullname, all);
     data["num_comments"] = all.size();
   }
-  if (kind == "t5")
+  if (kind == "t5") {
     data["user_is_subscriber"] = std::find(subscriptions_.begin(), subscriptions_.end(),
                                            data["display_name"]) != subscriptions_.end();
+    auto mods = subreddit_lists_.find("moderator");
+    if (mods != subreddit_lists_.end() &&
+        std::find(mods->second.begin(), mods->second.end(), data["display_name"]) !=
+            mods->second.end())
+      data["user_is_moderator"] = true;
+  }
   return {{"kind", kind}, {"data", data}};
 }
 

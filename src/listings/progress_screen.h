@@ -1,0 +1,14 @@
+// The progress screen of unsubscribing from all: a gauge from 0 to 100.
+#pragma once
+
+#include "core/screen.h"
+
+class Mywin;
+class wxGauge;
+
+class ProgressScreen : public Screen {
+ public:
+  explicit ProgressScreen(Mywin& win);
+
+  wxGauge* gauge{};  // "Progress."
+};

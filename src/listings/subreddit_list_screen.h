@@ -1,0 +1,25 @@
+// The subreddit list: one row per subreddit, "Back." last, and on the subscriptions list the
+// button that unsubscribes from all.
+#pragma once
+
+#include "core/screen.h"
+
+class Mywin;
+class wxButton;
+namespace ui {
+class ReportList;
+}
+
+class SubredditListScreen : public Screen {
+ public:
+  // `subscriptions`: the list of the user's subscriptions, which carries the button.
+  SubredditListScreen(Mywin& win, bool subscriptions);
+
+  ui::ReportList* list{};   // "Subreddits."
+  wxButton* unsubscribe{};  // "Unsubscribe from all.", on the subscriptions list only
+
+ private:
+  void add_list(Mywin& win);
+  void add_button(Mywin& win);
+  void add_keys(Mywin& win);
+};

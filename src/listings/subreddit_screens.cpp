@@ -1,0 +1,102 @@
+// The subreddit list: the subscriptions, rows a lookup adds, opening a subreddit and the way back.
+#include "listings/subreddit_screens.h"
+
+#include <wx/timer.h>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/globals.h"
+#include "core/ui/discard.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "listings/logic/loader.h"
+#include "listings/subreddit_list_screen.h"
+#include "services/error_log.h"
+
+SubredditScreens::SubredditScreens() = default;
+SubredditScreens::~SubredditScreens() = default;
+
+void SubredditScreens::list_subscriptions() {
+  Mywin* w = win();
+  std::vector<std::shared_ptr<listings::Source>> sequence;
+  try {
+    sequence = listings::subscriptions(g.reddit, w->front_page());
+  } catch (const std::exception& e) {
+    send_error2(e, "An error occurred while fetching your subscriptions.");
+  }
+  if (w->homepanel) w->homepanel->Hide();
+  list_subs(kFromSubscriptions, std::move(sequence));
+}
+
+void SubredditScreens::list_subs(int num, std::vector<std::shared_ptr<listings::Source>> rlist) {
+  Mywin* w = win();
+  // A list left hidden behind a listing is replaced by this one.
+  discard_screen(subpanel);
+  auto* screen = new SubredditListScreen(*w, num == kFromSubscriptions);
+  subpanel = screen;
+  subreddits = screen->list;
+  g.subs.origin = num;
+  g.subs.subreddits = std::move(rlist);
+  for (const auto& subreddit : g.subs.subreddits)
+    subreddits->Append(ui::wx(listings::subscription_row(*subreddit, g.sml)));
+  subreddits->Append(listings::kBack);
+  subreddits->SetCurrent(0);
+  // A listing opened from this list comes back to it.
+  w->return_screens[ListingScreens::kBackToSubredditList] = [this, w] {
+    if (!subpanel) return false;
+    w->showpanel(subpanel);
+    if (subreddits) subreddits->SetFocus();
+    return true;
+  };
+  w->showpanel(screen);
+  subreddits->SetFocus();
+}
+
+void SubredditScreens::change_subreddit(long row) {
+  if (row < 0 || row >= static_cast<long>(g.subs.subreddits.size())) return;
+  g.subr = g.subs.subreddits[static_cast<size_t>(row)];
+  win()->Refresh();
+}
+
+void SubredditScreens::view_subreddit() {
+  Mywin* w = win();
+  if (!subreddits) return;
+  const long row = subreddits->GetFocusedItem();
+  if (row < 0) return;
+  if (row < static_cast<long>(g.subs.subreddits.size())) {
+    subpanel->Hide();
+    g.subr = g.subs.subreddits[static_cast<size_t>(row)];
+    w->browse_sub(ListingScreens::kBackToSubredditList);
+    return;
+  }
+  thread_pool.id1 = -1;  // a lookup still loading into this list adds nothing more
+  discard_screen(subpanel);
+  subpanel = nullptr;
+  if (g.subs.origin != kFromSubscriptions && show_lookup_menu()) return;
+  // The subscriptions list, or a menu that no longer exists: the home screen.
+  if (!w->homepanel) return;
+  w->showpanel(w->homepanel);
+  if (w->homelist) w->homelist->SetFocus();
+}
+
+void SubredditScreens::force_home() {
+  if (!subreddits) return;
+  subreddits->SetCurrent(subreddits->GetItemCount() - 1);
+  view_subreddit();
+}
+
+bool SubredditScreens::show_lookup_menu() {
+  Mywin* w = win();
+  if (!w->panel) return false;
+  w->showpanel(w->panel);
+  if (rlist) rlist->SetFocus();
+  return true;
+}
+
+void SubredditScreens::append_sub(long generation, listings::LookupRow row) {
+  if (!ThreadPool::current(thread_pool.id1, generation) || !subreddits) return;
+  g.subs.subreddits.push_back(std::move(row.subreddit));
+  subreddits->InsertItem(subreddits->GetItemCount() - 1, ui::wx(row.text));
+  if (subreddits->GetItemCount() == 2) subreddits->SetCurrent(0);
+  win()->Refresh();
+}
