@@ -1,5 +1,7 @@
 // The subscriptions list and the lookup menu against the stand-in Reddit: their rows, the lookups
 // a worker fills in, opening a subreddit and the ways back.
+#include <wx/gauge.h>
+
 #include "compose/ask.h"
 #include "listing_fixture.h"
 #include "reddit/api.h"
@@ -354,6 +356,110 @@ TEST_F(SubredditListTest, BackOfALookupListShowsTheMenuOrHomeWhenTheMenuIsGone) 
   EXPECT_TRUE(w->homepanel->IsShown());
   EXPECT_TRUE(focused_in(w, w->homelist));
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
+}
+
+// "Unsubscribe from all." on the subscriptions list: after Yes, the gauge while a worker drops
+// them one a pause, then the list again.
+class UnsubscribeAllTest : public SubredditListTest {
+ protected:
+  void SetUp() override {
+    SubredditListTest::SetUp();
+    w->unsubscribe_pause = std::chrono::milliseconds(250);
+    w->run_reddit("My Subscriptions.");
+    w->subreddits->SetCurrent(2);
+  }
+
+  void press_unsubscribe(int answer) {
+    harness::Dialogs answers;
+    answers.message(answer, "Are you sure you wish to unsubscribe from all your subreddits?");
+    wxCommandEvent click(wxEVT_BUTTON, subreddit_button()->GetId());
+    click.SetEventObject(subreddit_button());
+    subreddit_button()->HandleWindowEvent(click);
+  }
+
+  wxButton* subreddit_button() const {
+    for (wxWindow* child : w->subpanel->GetChildren())
+      if (auto* b = dynamic_cast<wxButton*>(child)) return b;
+    return nullptr;
+  }
+
+  std::vector<standin::Recorded> unsubscriptions() const {
+    return server->requests_to("POST", "api/subscribe");
+  }
+
+  // Waits for the list to come back, noting every value the gauge showed meanwhile.
+  std::vector<int> watch_gauge() {
+    std::vector<int> shown;
+    harness::wait_until(
+        [&] {
+          if (w->progress && (shown.empty() || shown.back() != w->progress->GetValue()))
+            shown.push_back(w->progress->GetValue());
+          return !w->lpanel && w->subpanel->IsShown();
+        },
+        10000);
+    return shown;
+  }
+};
+
+TEST_F(UnsubscribeAllTest, NoChangesNothing) {
+  press_unsubscribe(wxNO);
+  harness::pump(100);
+  EXPECT_TRUE(unsubscriptions().empty());
+  EXPECT_FALSE(w->lpanel);
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+}
+
+TEST_F(UnsubscribeAllTest, YesDropsEverySubscriptionBehindTheGauge) {
+  press_unsubscribe(wxYES);
+  ASSERT_TRUE(w->lpanel);
+  EXPECT_FALSE(w->subpanel->IsShown());
+  EXPECT_EQ(w->shown_panel.get(), w->lpanel.get());
+  EXPECT_EQ(ui::accessible_name(w->progress), "Progress.");
+  // Meanwhile F1 says where the user is, and Escape does nothing.
+  ASSERT_TRUE(press(w, 0, WXK_F1));
+  EXPECT_THAT(harness::spoken(),
+              ElementsAre("This is a confirmation screen. Use your tab key and enter key to "
+                          "navigate it."));
+  EXPECT_FALSE(press(w, 0, WXK_ESCAPE));
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  EXPECT_TRUE(w->lpanel && w->lpanel->IsShown());
+
+  const std::vector<int> shown = watch_gauge();
+  EXPECT_THAT(shown, testing::IsSupersetOf({33, 66})) << testing::PrintToString(shown);
+  EXPECT_EQ(shown.back(), 100);
+  ASSERT_EQ(unsubscriptions().size(), 3u);
+  for (const auto& sent : unsubscriptions()) EXPECT_EQ(sent.form_value("action"), "unsub");
+  EXPECT_EQ(unsubscriptions()[2].form_value("sr_name"), "screenreaders");
+  // The list comes back as it was, focused where it was.
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+  EXPECT_EQ(w->subreddits->GetFocusedItem(), 2);
+  EXPECT_EQ(subreddit_rows().size(), 5u);
+  EXPECT_TRUE(harness::shown_dialogs().size() == 1) << "the question alone";
+}
+
+TEST_F(UnsubscribeAllTest, AFailedUnsubscriptionStopsTheJobAndIsExplained) {
+  press_unsubscribe(wxYES);
+  ASSERT_TRUE(harness::wait_until([&] { return unsubscriptions().size() == 1; }));
+  server->fail("POST", "api/subscribe", {.status = 500});
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK, "An error occurred while unsubscribing from your subreddits.");
+    watch_gauge();
+  }
+  harness::pump(400);
+  EXPECT_EQ(unsubscriptions().size(), 2u) << "the third is never sent";
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+}
+
+TEST_F(UnsubscribeAllTest, TheScreenReaderSeesTheGauge) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  w->unsubscribe_pause = std::chrono::milliseconds(2000);
+  press_unsubscribe(wxYES);
+  harness::pump(300);
+  const std::string dump = harness::accessibility_dump();
+  EXPECT_THAT(dump, HasSubstr("progress bar \"Progress.\"")) << dump;
 }
 
 TEST_F(SubredditListTest, TheScreenReaderSeesTheSubredditListAndItsButton) {
