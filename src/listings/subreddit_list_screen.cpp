@@ -40,7 +40,8 @@ void SubredditListScreen::add_list(Mywin& win) {
   list = new ui::ReportList(this, wxID_ANY, "Subreddits.", "Subreddits.");
   list->Bind(wxEVT_LIST_ITEM_SELECTED,
              [&win](wxListEvent& e) { win.change_subreddit(e.GetIndex()); });
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent&) { win.view_subreddit(); });
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+             [&win](wxListEvent& e) { win.view_subreddit(e.GetIndex()); });
 }
 
 void SubredditListScreen::add_button(Mywin& win) {

@@ -58,10 +58,11 @@ void SubredditScreens::change_subreddit(long row) {
   win()->Refresh();
 }
 
-void SubredditScreens::view_subreddit() {
+void SubredditScreens::view_subreddit(std::optional<long> activated) {
   Mywin* w = win();
   if (!subreddits) return;
-  const long row = subreddits->GetFocusedItem();
+  // A screen reader may activate a row without moving the focus to it first.
+  const long row = activated.value_or(subreddits->GetFocusedItem());
   if (row < 0) return;
   if (row < static_cast<long>(g.subs.subreddits.size())) {
     subpanel->Hide();

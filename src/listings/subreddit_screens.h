@@ -36,9 +36,9 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   void list_subs(int num, std::vector<std::shared_ptr<listings::Source>> rlist);
   // Selection of row `row`: its subreddit becomes g.subr ("Back." changes nothing).
   void change_subreddit(long row);
-  // Enter: the focused row's listing opens (its "Back." returns here); on "Back." the list goes
-  // and the screen it came from comes back.
-  void view_subreddit();
+  // Enter on `row` (none: the focused row): its subreddit's listing opens (its "Back." returns
+  // here); on "Back." the list goes and the screen it came from comes back.
+  void view_subreddit(std::optional<long> row = std::nullopt);
   // Escape: "Back.".
   void force_home();
 

@@ -314,4 +314,36 @@ TEST_F(Driven, SearchingAllThroughTheSearchDialog) {
   EXPECT_THAT(dump(), Not(HasSubstr("\"" + field + "\""))) << "the dialog is gone";
 }
 
+// The subscriptions list and the lookup menu, reached from the home list by rows alone.
+TEST_F(Driven, SubscriptionsThenTheLookupMenu) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("alice", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"My Subscriptions.", "Subreddits.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+
+  act({"activate", "My Subscriptions."});
+  EXPECT_THAT(act({"wait", "Subreddits.", "focused"}), HasSubstr("table \"Subreddits.\""));
+  std::string tree = dump();
+  for (const char* row : {"Front Page.", "Blind", "python", "screenreaders", "Back."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(tree, HasSubstr("push button \"Unsubscribe from all.\""));
+
+  act({"activate", "Back."});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "Subreddits."});
+  EXPECT_THAT(act({"wait", "Subreddit lookup options.", "focused"}),
+              HasSubstr("table \"Subreddit lookup options.\""));
+  tree = dump();
+  for (const char* row : {"Default", "Popular", "Premium", "Recommended", "Search", "Random.",
+                          "Moderated by you.", "New subreddit.", "a specific subreddit.", "Back."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(tree, Not(HasSubstr("table \"Subreddits.\""))) << "the list is gone";
+}
+
 }  // namespace
