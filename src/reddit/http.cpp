@@ -1,28 +1,22 @@
 #include "reddit/http.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
 #include <mutex>
 
+#include "reddit/curl_library.h"
+
 namespace reddit::http {
 namespace {
-
-void global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The calling thread's easy handle. Reusing it keeps connections alive between requests.
 struct ThreadHandle {
   CURL* curl = nullptr;
   ThreadHandle() {
-    global_init();
-    curl = curl_easy_init();
+    if (const CurlLibrary* lib = curl_library()) curl = lib->easy_init();
   }
   ~ThreadHandle() {
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) curl_library()->easy_cleanup(curl);
   }
 };
 
@@ -90,7 +84,7 @@ bool is_tls_code(CURLcode code) {
 }
 
 struct SlistDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { curl_library()->slist_free_all(l); }
 };
 
 }  // namespace
@@ -100,70 +94,71 @@ Reply perform(const Transfer& t) {
     throw ApiError(ErrorKind::ClientException, "Only http and https addresses are fetched.");
   CURL* curl = thread_handle();
   if (!curl) throw ApiError(ErrorKind::General, "The HTTP library could not start.");
-  curl_easy_reset(curl);
+  const CurlLibrary& lib = *curl_library();
+  lib.easy_reset(curl);
 
   Collected c;
   char errbuf[CURL_ERROR_SIZE] = {0};
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& h : t.headers) {
-    curl_slist* l = curl_slist_append(headers.get(), h.c_str());
+    curl_slist* l = lib.slist_append(headers.get(), h.c_str());
     if (l) {
       headers.release();
       headers.reset(l);
     }
   }
   // An empty Expect keeps curl from waiting for "100 Continue" on large bodies.
-  if (curl_slist* l = curl_slist_append(headers.get(), "Expect:")) {
+  if (curl_slist* l = lib.slist_append(headers.get(), "Expect:")) {
     headers.release();
     headers.reset(l);
   }
 
-  curl_easy_setopt(curl, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.connect_timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, t.follow_redirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, t.user_agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &c);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &c);
+  lib.easy_setopt(curl, CURLOPT_URL, t.url.c_str());
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+  lib.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.connect_timeout_ms);
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeout_ms);
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, t.follow_redirects ? 1L : 0L);
+  lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib.easy_setopt(curl, CURLOPT_USERAGENT, t.user_agent.c_str());
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &c);
+  lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, &c);
   if (!t.basic_user.empty()) {
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    curl_easy_setopt(curl, CURLOPT_USERNAME, t.basic_user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, t.basic_password.c_str());
+    lib.easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    lib.easy_setopt(curl, CURLOPT_USERNAME, t.basic_user.c_str());
+    lib.easy_setopt(curl, CURLOPT_PASSWORD, t.basic_password.c_str());
   }
   if (t.method == "GET") {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   } else {
-    if (t.method != "POST") curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, t.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    if (t.method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    lib.easy_setopt(curl, CURLOPT_POST, 1L);
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDS, t.body.c_str());
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
   }
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = lib.easy_perform(curl);
   // The handle keeps pointers to our buffers and lists: detach them before they go away.
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (code != CURLE_OK) {
-    std::string what = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    std::string what = errbuf[0] ? errbuf : lib.easy_strerror(code);
     ApiError error(ErrorKind::RequestException, what);
     error.set_tls_failure(is_tls_code(code));
     throw error;
   }
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   c.reply.status = status;
   if (c.reply.reason.empty()) c.reply.reason = std::string(reason_phrase(status));
   return std::move(c.reply);

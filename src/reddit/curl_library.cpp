@@ -1,0 +1,44 @@
+#include "reddit/curl_library.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace reddit::http {
+namespace {
+
+template <class F>
+bool find(void* library, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(library, name));
+  return f != nullptr;
+}
+
+const CurlLibrary* load() {
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  static CurlLibrary lib{};
+  const bool all = find(library, "curl_global_init", lib.global_init) &&
+                   find(library, "curl_easy_init", lib.easy_init) &&
+                   find(library, "curl_easy_cleanup", lib.easy_cleanup) &&
+                   find(library, "curl_easy_reset", lib.easy_reset) &&
+                   find(library, "curl_easy_setopt", lib.easy_setopt) &&
+                   find(library, "curl_easy_perform", lib.easy_perform) &&
+                   find(library, "curl_easy_getinfo", lib.easy_getinfo) &&
+                   find(library, "curl_easy_strerror", lib.easy_strerror) &&
+                   find(library, "curl_slist_append", lib.slist_append) &&
+                   find(library, "curl_slist_free_all", lib.slist_free_all);
+  if (!all || lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+  // Never unloaded: threads keep handles of it until the program ends.
+  return &lib;
+}
+
+}  // namespace
+
+const CurlLibrary* curl_library() {
+  static std::once_flag once;
+  static const CurlLibrary* loaded = nullptr;
+  std::call_once(once, [] { loaded = load(); });
+  return loaded;
+}
+
+}  // namespace reddit::http

@@ -1,0 +1,25 @@
+// libcurl, loaded by the first request rather than with the program: it brings some twenty
+// libraries of its own (TLS, Kerberos, LDAP, SSH) that the first screen never needs.
+#pragma once
+
+#include <curl/curl.h>
+
+namespace reddit::http {
+
+struct CurlLibrary {
+  CURLcode (*global_init)(long flags);
+  CURL* (*easy_init)();
+  void (*easy_cleanup)(CURL* curl);
+  void (*easy_reset)(CURL* curl);
+  CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
+  CURLcode (*easy_perform)(CURL* curl);
+  CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
+  const char* (*easy_strerror)(CURLcode code);
+  curl_slist* (*slist_append)(curl_slist* list, const char* text);
+  void (*slist_free_all)(curl_slist* list);
+};
+
+// Loads the library and initialises it, once, from any thread; null when it cannot be loaded.
+const CurlLibrary* curl_library();
+
+}  // namespace reddit::http
