@@ -178,6 +178,17 @@ TEST_F(SubredditListTest, EachLookupListsWhatRedditAnswersSortedWithoutRegardToC
   }
 }
 
+TEST_F(SubredditListTest, ALookupThatCannotBeFetchedIsExplainedAndOnlyBackIsListed) {
+  server->fail("GET", "subreddits/premium", {.status = 500});
+  harness::Dialogs expected;
+  expected.message(wxOK, "An error occurred while fetching your requested subreddit list.");
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::premium));
+  ASSERT_TRUE(harness::wait_until([] { return !harness::shown_dialogs().empty(); }));
+  EXPECT_THAT(subreddit_rows(), ElementsAre("Back."));
+  EXPECT_TRUE(g.subs.subreddits.empty());
+}
+
 TEST_F(SubredditListTest, ASecondLookupDuringTheFirstShowsOnlyItsOwnRows) {
   server->fail("GET", "subreddits/default", {.delay_ms = 400});
   w->run_reddit("Subreddits.");
