@@ -48,6 +48,11 @@ class ListingTest : public CoreTest {
         [&] { return w->creddit && w->creddit->FindItem(0, listings::kLoadMore) >= 0; });
   }
 
+  // A subreddit's link flairs come after its first page.
+  bool wait_for_flairs() {
+    return harness::wait_until([&] { return !w->flairs.empty(); });
+  }
+
   std::vector<std::string> rows() const {
     std::vector<std::string> texts;
     if (!w->creddit) return texts;

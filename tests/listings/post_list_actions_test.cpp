@@ -163,6 +163,7 @@ TEST_F(PostListTest, ScrollingModeReadsAStreamPostAndNotAMessage) {
 
 TEST_F(PostListTest, SearchingAuthorsWithAFilterListsTheirPostsFromTheSearch) {
   open_subreddit("Blind");
+  ASSERT_TRUE(wait_for_flairs());
   server->clear_requests();
   {
     harness::Dialogs answers;
@@ -203,6 +204,7 @@ TEST_F(PostListTest, SearchingAuthorsWithAFilterListsTheirPostsFromTheSearch) {
 
 TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEveryWay) {
   open_subreddit("Blind");
+  ASSERT_TRUE(wait_for_flairs());
   const auto before = rows();
   server->clear_requests();
   {
