@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "accounts/account_screens.h"
+#include "accounts/feed.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/record.h"
@@ -73,20 +74,6 @@ std::optional<reddit::Multireddit> find_feed(reddit::Client& client) {
   return std::nullopt;
 }
 
-// The user's feed without asking Reddit for it, with its first subreddit added.
-reddit::Multireddit create_feed(reddit::Client& client, const std::string& user) {
-  const std::string name(accounts::kFeedName);
-  reddit::Multireddit feed(reddit::Thing(nlohmann::json{
-      {"kind", "LabeledMulti"},
-      {"data",
-       {{"name", name},
-        {"display_name", name},
-        {"path", "/user/" + user + "/m/" + name},
-        {"subreddits", nlohmann::json::array({{{"name", accounts::kFeedSeed}}})}}}}));
-  reddit::multi_add(client, user, name, accounts::kFeedSeed);
-  return feed;
-}
-
 bool is_tls_failure(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -131,9 +118,7 @@ void AccountScreens::login(const wxString& account) {
     g.known_help = true;
   }
 
-  auto checker = std::make_shared<SpellChecker>(g.dict);
-  for (const auto& word : g.added) checker->add(word);
-  g.spellchecker = std::move(checker);
+  g.spellchecker = SpellChecker::with_words(g.dict, g.added);
 
   if (!g.log_asked) {
     datapro consent(nullptr, kConsentTitle, kConsentMessage);
@@ -180,7 +165,7 @@ void AccountScreens::login(const wxString& account) {
     screen_gone = true;
 
     g.stream = find_feed(*client);
-    if (!g.stream) g.stream = create_feed(*client, user);
+    if (!g.stream) g.stream = accounts::create_feed(*client, user);
 
     g.threads.clear();
     const std::string feed = g.stream->name();

@@ -23,6 +23,7 @@
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
 #include "accounts/account_screens.h"
+#include "accounts/settings_screens.h"
 #include "comments/comment_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
@@ -41,6 +42,7 @@ struct ContentOrigin {
 
 class Mywin : public wxFrame,
               public AccountScreens,
+              public SettingsScreens,
               public ListingScreens,
               public SubredditScreens,
               public PostScreens,

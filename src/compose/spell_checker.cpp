@@ -33,3 +33,10 @@ std::vector<std::string> SpellChecker::suggest(std::string_view word) const {
 void SpellChecker::add(std::string_view word) {
   if (hunspell_ && !word.empty()) hunspell_->add(std::string(word));
 }
+
+std::shared_ptr<SpellChecker> SpellChecker::with_words(std::string_view language,
+                                                       const std::vector<std::string>& words) {
+  auto checker = std::make_shared<SpellChecker>(language);
+  for (const auto& word : words) checker->add(word);
+  return checker;
+}

@@ -16,6 +16,9 @@ class SpellChecker {
   explicit SpellChecker(std::string_view language,
                         const std::filesystem::path& folder = "/usr/share/hunspell");
   ~SpellChecker();
+  // A checker for `language` that also knows `words` (the user's added words).
+  static std::shared_ptr<SpellChecker> with_words(std::string_view language,
+                                                  const std::vector<std::string>& words);
   SpellChecker(const SpellChecker&) = delete;
   SpellChecker& operator=(const SpellChecker&) = delete;
 

@@ -145,6 +145,13 @@ void Mywin::run_reddit(const wxString& text) {
     case HomeCommand::subreddits:
       subreddit_list();
       return;
+    case HomeCommand::program_settings:
+      try {
+        program_settings();
+      } catch (const std::exception& e) {
+        send_error2(e, "I could not access your settings.");
+      }
+      return;
     case HomeCommand::logout:
       endit2();
       return;

@@ -346,4 +346,44 @@ TEST_F(Driven, SubscriptionsThenTheLookupMenu) {
   EXPECT_THAT(tree, Not(HasSubstr("table \"Subreddits.\""))) << "the list is gone";
 }
 
+// The settings screen, reached and left as a screen reader user does: the home row's own
+// "activate", the fields and lists by their names, the button's "click".
+TEST_F(Driven, TheSettingsScreenOpensFromHomeAndSavesBackHome) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("carol", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"Front Page.", "Program Settings.", "Logout."};
+  });
+  // The run command's working folder holds the sound packs the screen lists.
+  fs::copy(fs::path(OLVO_SOURCE_DIR) / "data" / "sounds", work_ / "sounds",
+           fs::copy_options::recursive);
+  ASSERT_TRUE(spawn());
+  act({"activate", "carol"});
+  act({"wait", "Home.", "focused"});
+
+  act({"do", "table cell", "Program Settings.", "activate"});
+  EXPECT_THAT(act({"wait", "Soundpack.", "focused"}), HasSubstr("\"Soundpack.\""));
+  const std::string tree = dump();
+  for (const char* list : {"Soundpack.", "Home list layout.", "Subreddits on stream.",
+                           "Stream speech options."})
+    EXPECT_THAT(tree, HasSubstr("table \"" + std::string(list) + "\"")) << list;
+  EXPECT_THAT(tree, HasSubstr("\"Post Name Format.\""));
+  EXPECT_THAT(tree, HasSubstr("\"Comment Name Format.\""));
+  EXPECT_THAT(tree, HasSubstr("slider \"In app volume.\""));
+  EXPECT_THAT(tree, HasSubstr("check box \"Log in automatically to this account.\""));
+  EXPECT_THAT(tree, HasSubstr("check box \"Greet me when I log in?\""));
+  EXPECT_THAT(tree, HasSubstr("table cell \"Selected - Program Settings.\""));
+
+  act({"settext", "Post Name Format.", "%votes %title"});
+  act({"do", "push button", "Save and close.", "click"});
+  EXPECT_THAT(act({"wait", "Home.", "focused"}), HasSubstr("table \"Home.\""));
+  EXPECT_THAT(dump(), Not(HasSubstr("\"Soundpack.\"")));
+  Settings saved;
+  accounts::restore_record(accounts::read_account_file(accounts::account_file(g.path, "carol")),
+                           saved);
+  EXPECT_EQ(saved.postformat, "%votes %title");
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 // include because the program's design has it call them. A subsystem's logic/ may include the
 // logic of its own subsystem and of those named here, never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
-    {"accounts", {"compose", "services"}},
+    {"accounts", {"compose", "listings/logic", "services"}},
     {"listings", {"compose", "post/logic", "services"}},
     {"post", {"comments", "listings/logic", "services"}},
     {"comments", {"services"}},

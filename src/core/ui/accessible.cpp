@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/dataview.h>
+#include <wx/slider.h>
 #include <wx/window.h>
 
 #include "core/ui/utf8.h"
@@ -11,6 +12,15 @@ namespace {
 // The widget that takes focus and that the screen reader names.
 GtkWidget* focus_widget(wxWindow* window) {
   if (auto* dv = dynamic_cast<wxDataViewCtrl*>(window)) return dv->GtkGetTreeView();
+  // A slider that shows its value is a box around the scale, which takes the focus.
+  if (dynamic_cast<wxSlider*>(window) && GTK_IS_CONTAINER(window->GetHandle())) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(window->GetHandle()));
+    GtkWidget* scale = nullptr;
+    for (GList* c = children; c && !scale; c = c->next)
+      if (GTK_IS_SCALE(c->data)) scale = GTK_WIDGET(c->data);
+    g_list_free(children);
+    if (scale) return scale;
+  }
   return window->GetConnectWidget();
 }
 

@@ -8,7 +8,8 @@ class wxWindow;
 namespace ui {
 
 // Sets the name the screen reader announces for `window` (and wxWindow::SetName, which tests
-// read). On data-view controls and multi-line texts the name goes to the focusable inner widget.
+// read). On data-view controls, multi-line texts and sliders the name goes to the focusable inner
+// widget.
 void set_accessible_name(wxWindow* window, const wxString& name);
 
 // From now on, every message box of the process is named by its title for the screen reader.

@@ -1,5 +1,6 @@
 #include "core/ui/keys.h"
 
+#include <gtk/gtk.h>
 #include <wx/window.h>
 
 #include <map>
@@ -20,6 +21,16 @@ std::unordered_map<wxWindow*, std::unordered_map<int, Handler>>& handlers() {
   return m;
 }
 }  // namespace
+
+int current_modifiers() {
+  GdkModifierType state{};
+  if (!gtk_get_current_event_state(&state)) return wxMOD_NONE;
+  int modifiers = wxMOD_NONE;
+  if (state & GDK_CONTROL_MASK) modifiers |= wxMOD_CONTROL;
+  if (state & GDK_MOD1_MASK) modifiers |= wxMOD_ALT;
+  if (state & GDK_SHIFT_MASK) modifiers |= wxMOD_SHIFT;
+  return modifiers;
+}
 
 int command_id(std::string_view screen, std::string_view command) {
   auto key = std::make_pair(std::string(screen), std::string(command));

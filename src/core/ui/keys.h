@@ -22,6 +22,11 @@ int command_id(std::string_view screen, std::string_view command);
 // old screen's). A null handler leaves the id unhandled.
 void bind_command(wxWindow* window, int id, std::function<void(wxCommandEvent&)> handler);
 
+// The modifier keys (wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT) held with the key or click being
+// handled now, for handlers whose event does not carry them (a list's wxEVT_LIST_KEY_DOWN).
+// wxMOD_NONE outside such an event. GUI thread only.
+int current_modifiers();
+
 // A screen's accelerator table under construction:
 //   ui::KeyTable keys("home");
 //   keys.add(wxACCEL_CTRL, 104, "hide", [this](wxCommandEvent&) { hide(); });
