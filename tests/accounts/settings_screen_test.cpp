@@ -218,6 +218,24 @@ TEST_F(SettingsTest, TheStreamListAddsAndRemovesFeedSubredditsOnReddit) {
   EXPECT_EQ(s->rstream->GetItemText(1), "Deselected python");
 }
 
+// Without a feed, the first subreddit chosen binds it, seeded as log-in seeds it.
+TEST_F(SettingsTest, TheFirstSubredditChosenWithoutAFeedMakesIt) {
+  g.stream.reset();
+  SettingsScreen* s = open();
+  ASSERT_NE(s, nullptr);
+  ASSERT_THAT(rows(s->rstream), ElementsAre("Deselected - Blind", "Deselected - python",
+                                            "Deselected - screenreaders"));
+  enter_on(s->rstream, 0);
+  std::vector<std::string> added;
+  for (const auto& r : server->requests())
+    if (r.method == "PUT") added.push_back(r.path);
+  EXPECT_THAT(added, ElementsAre("api/multi/user/olvo_tester/m/ZuvoRuzUvevavFeed/r/olvo4reddit",
+                                 "api/multi/user/olvo_tester/m/ZuvoRuzUvevavFeed/r/Blind"));
+  EXPECT_EQ(s->rstream->GetItemText(0), "Selected Blind");
+  ASSERT_TRUE(g.stream.has_value());
+  EXPECT_EQ(g.stream->name(), "ZuvoRuzUvevavFeed");
+}
+
 TEST_F(SettingsTest, AFailedSubscriptionFetchIsExplainedAndTheScreenOpens) {
   server->fail("GET", "subreddits/mine/subscriber", {.status = 503});
   SettingsScreen* s = nullptr;
