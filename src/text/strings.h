@@ -1,4 +1,5 @@
-// String helpers the whole program shares: ASCII case, replacing, HTML escaping, UTF-8 encoding.
+// String helpers the whole program shares: ASCII case, replacing, HTML escaping, UTF-8 encoding
+// and repair.
 #pragma once
 
 #include <string>
@@ -24,5 +25,9 @@ std::string escape_html(std::string_view s, Quotes quotes = Quotes::kAsIs);
 // Appends the UTF-8 form of `c`. Surrogates are encoded as they are (Python's "surrogatepass"
 // reads them so); a value above U+10FFFF, which has no form, becomes U+FFFD.
 void append_utf8(std::string& out, char32_t c);
+
+// `s` with each byte that begins no well-formed UTF-8 sequence (a stray continuation, a
+// truncated or overlong sequence, a surrogate, a value above U+10FFFF) replaced by U+FFFD.
+std::string well_formed_utf8(std::string_view s);
 
 }  // namespace text

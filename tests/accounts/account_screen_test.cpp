@@ -41,6 +41,16 @@ TEST_F(AccountScreen, ListsOnlyAccountFilesAndSpeaksItsHelp) {
   EXPECT_EQ(harness::opened(), std::vector<std::string>{data_dir().string()});
 }
 
+// A file renamed by hand to a name that is not UTF-8 still shows as a row of its own.
+TEST_F(AccountScreen, AnAccountFileNamedInLatin1ShowsItsRow) {
+  write_account("alice");
+  fs::copy_file(data_dir() / "alice.dat", data_dir() / "caf\xE9.dat");
+  Mywin* w = make_window();
+  w->setup_login();
+  harness::pump(50);
+  EXPECT_EQ(rows(w->accountlist), (std::vector<std::string>{"alice", "caf\uFFFD"}));
+}
+
 TEST_F(AccountScreen, ExitEndsWithStatusOneAndWritesNothing) {
   Mywin* w = make_window();
   w->setup_login();

@@ -82,4 +82,27 @@ TEST(AppendUtf8, EveryLengthAndTheEdgesBetweenThem) {
   }
 }
 
+// Each byte that starts no well-formed sequence is one U+FFFD; good text around it is untouched.
+TEST(WellFormedUtf8, EachBadByteBecomesOneReplacementCharacter) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Case {
+    std::string in, out;
+  } const cases[] = {
+      {"", ""},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"caf\xE9", "caf" + r},                        // Latin-1
+      {"\x80x", r + "x"},                            // stray continuation
+      {"\xC3", r},                                   // cut short at the end
+      {"\xE2\x82x", r + r + "x"},                    // cut short before a letter
+      {"\xC0\xAF", r + r},                           // overlong "/"
+      {"\xE0\x80\xAF", r + r + r},                   // overlong, three bytes
+      {"\xED\xA0\x80", r + r + r},                   // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},           // above U+10FFFF
+      {"\xF5\xFF", r + r},                           // never a lead byte
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},              // U+FFFD itself
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::well_formed_utf8(c.in), c.out) << c.in;
+}
+
 }  // namespace
