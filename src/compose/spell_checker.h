@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,16 +23,28 @@ class SpellChecker {
   SpellChecker(const SpellChecker&) = delete;
   SpellChecker& operator=(const SpellChecker&) = delete;
 
+  // A checker for `language` that knows `words` too: what log-in and "Add word to dictionary."
+  // make from g.dict and g.added.
+  static std::shared_ptr<SpellChecker> with_words(std::string_view language,
+                                                  const std::vector<std::string>& words);
+
   bool has_dictionary() const { return hunspell_ != nullptr; }
   const std::string& language() const { return language_; }
 
-  // Words are UTF-8. `check` is true for a known word.
+  // Words are UTF-8, whatever the dictionary's own encoding. `check` is true for a known word
+  // (and for the empty word); a word the dictionary's encoding cannot hold is unknown.
   bool check(std::string_view word) const;
   std::vector<std::string> suggest(std::string_view word) const;
   // Adds a word to this checker's word list (for this run).
   void add(std::string_view word);
 
  private:
+  // The word in the dictionary's encoding, and a suggestion back in UTF-8; none when it has no
+  // form there.
+  std::optional<std::string> to_dictionary(std::string_view utf8) const;
+  std::optional<std::string> from_dictionary(const std::string& word) const;
+
   std::string language_;
+  std::string encoding_;  // empty when the dictionary is UTF-8
   std::unique_ptr<Hunspell> hunspell_;
 };
