@@ -6,19 +6,9 @@
 #include <wx/textctrl.h>
 
 #include "app/mywin.h"
+#include "compose/read_only_field.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
-
-namespace {
-
-// A read-only field that the keyboard still reaches, so the screen reader can read it.
-class ReadOnlyField : public wxTextCtrl {
- public:
-  using wxTextCtrl::wxTextCtrl;
-  bool AcceptsFocusFromKeyboard() const override { return true; }
-};
-
-}  // namespace
 
 mkm::mkm(wxWindow* parent, const wxString& title, const wxString& caption, bool new_lines,
          const wxString& default_value, const std::optional<wxString>& original, long style)
@@ -27,30 +17,83 @@ mkm::mkm(wxWindow* parent, const wxString& title, const wxString& caption, bool 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(label, 0, wxALL, 5);
   if (original) {
-    auto* shown = new ReadOnlyField(this, wxID_ANY, *original, wxDefaultPosition, wxSize(500, 700),
-                                    wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
+    // Its own fixed size, in the column so that it never covers the answer field.
+    auto* shown =
+        new compose::ReadOnlyField(this, wxID_ANY, *original, wxDefaultPosition, wxSize(500, 700),
+                                   wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
     ui::set_accessible_name(shown, "Original content.");
+    sizer->Add(shown, 0, wxALL, 5);
   }
   input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(400, 300),
                          new_lines ? wxTE_MULTILINE : 0);
-  input->SetValue(default_value);
-  input->SetInsertionPointEnd();
+  input->WriteText(default_value);
   ui::set_accessible_name(input, title);
   sizer->Add(input, 1, wxEXPAND | wxALL, 5);
   sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 5);
   SetSizerAndFit(sizer);
-  body = input;
   input->SetFocus();
+  attach(this, input, new_lines);
 }
 
 wxString mkm::GetValue() const { return input->GetValue(); }
 
 void mkm::SetValue(const wxString& value) { input->SetValue(value); }
 
-wxString ask(const wxString& parent, const wxString& message, const wxString& default_value,
-             bool new_lines, const std::optional<wxString>& original) {
+std::optional<wxString> ask_answer(const wxString& parent, const wxString& message,
+                                   const wxString& default_value, bool new_lines,
+                                   const std::optional<wxString>& original) {
   mkm dlg(g.cl, parent, message, new_lines, default_value, original);
   dlg.SetName(message);
-  if (dlg.ShowModal() == wxID_CANCEL) return wxEmptyString;
+  if (dlg.ShowModal() == wxID_CANCEL) return std::nullopt;
+  return dlg.GetValue();
+}
+
+wxString ask(const wxString& parent, const wxString& message, const wxString& default_value,
+             bool new_lines, const std::optional<wxString>& original) {
+  return ask_answer(parent, message, default_value, new_lines, original).value_or(wxString());
+}
+
+mkm2::mkm2()
+    : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  auto* on = new wxButton(this, wxID_ANY, "Enable.");
+  on->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { enable(); });
+  auto* off = new wxButton(this, wxID_ANY, "Disable");
+  off->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { disable(); });
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(on, 1, wxEXPAND | wxALL, 5);
+  sizer->Add(off, 0, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  // Escape leaves without an answer, as the close box does.
+  SetEscapeId(wxID_NONE);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+      SetReturnCode(wxID_CANCEL);
+      if (IsModal()) EndModal(wxID_CANCEL);
+      return;
+    }
+    e.Skip();
+  });
+  on->SetFocus();
+}
+
+void mkm2::enable() {
+  value = true;
+  finish();
+}
+
+void mkm2::disable() {
+  value = false;
+  finish();
+}
+
+void mkm2::finish() {
+  SetReturnCode(1);
+  if (IsModal()) EndModal(1);
+}
+
+std::optional<bool> boolask() {
+  mkm2 dlg;
+  dlg.ShowModal();
   return dlg.GetValue();
 }

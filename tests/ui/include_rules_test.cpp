@@ -32,7 +32,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"listings", {"compose", "post/logic", "services"}},
     {"post", {"comments", "listings/logic", "services"}},
     {"comments", {"services"}},
-    {"compose", {}},
+    {"compose", {"services"}},
     {"inbox", {}},
     {"moderation", {}},
     {"admin", {}},

@@ -1,0 +1,81 @@
+// The main window with an English spell checker, and helpers to answer the editors' dialogs,
+// menus and keys as the user does.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "compose/correction_dlg.h"
+#include "compose/editor.h"
+#include "compose/spell_checker.h"
+#include "core/core_fixture.h"
+#include "core/ui/report_list.h"
+
+class ComposeTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    make_window();
+    g.dict = "en";
+    g.spellchecker = SpellChecker::with_words(g.dict, g.added);
+    saved_popup_ = compose::Editor::popup;
+  }
+
+  void TearDown() override {
+    compose::Editor::popup = saved_popup_;
+    CoreTest::TearDown();
+  }
+
+  // A key going down in `field`, as the toolkit reports it to the field's handlers.
+  static void key_down(wxWindow* field, int key) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = key;
+    event.SetEventObject(field);
+    field->HandleWindowEvent(event);
+  }
+
+  // The next context menu records its rows in `menu_rows` and chooses `label` ("" chooses
+  // nothing).
+  void choose_in_menu(const wxString& label) {
+    compose::Editor::popup = [this, label](wxWindow*, wxMenu& menu) {
+      menu_rows.clear();
+      int chosen = wxID_NONE;
+      for (wxMenuItem* item : menu.GetMenuItems()) {
+        menu_rows.push_back(item->GetItemLabelText().utf8_string());
+        if (item->GetItemLabelText() == label) chosen = item->GetId();
+      }
+      if (chosen != wxID_NONE) menu.SendEvent(chosen);
+    };
+  }
+
+  // Opens the context menu of `editor`'s body with the caret at `caret`, choosing `label`.
+  void menu_at(compose::Editor& editor, long caret, const wxString& label) {
+    choose_in_menu(label);
+    editor.body->SetInsertionPoint(caret);
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, editor.body->GetId());
+    event.SetEventObject(editor.body);
+    editor.body->HandleWindowEvent(event);
+  }
+
+  // Answers the suggestion dialog by activating the suggestion `choice`, as Enter does.
+  static int choose_suggestion(correction_dlg& d, const wxString& choice) {
+    const long row = d.bmenu->FindItem(0, choice);
+    EXPECT_GE(row, 0) << choice << " is not suggested for " << d.word;
+    if (row < 0) return wxID_CANCEL;
+    d.bmenu->SetCurrent(row);
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, d.bmenu->GetId());
+    event.SetEventObject(d.bmenu);
+    event.m_itemIndex = row;
+    d.bmenu->HandleWindowEvent(event);
+    return d.GetReturnCode();
+  }
+
+  std::vector<std::string> menu_rows;
+
+ private:
+  std::function<void(wxWindow*, wxMenu&)> saved_popup_;
+};
