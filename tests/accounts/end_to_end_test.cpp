@@ -386,4 +386,33 @@ TEST_F(Driven, TheSettingsScreenOpensFromHomeAndSavesBackHome) {
   EXPECT_EQ(saved.postformat, "%votes %title");
 }
 
+// The free-text prompt: "Global Search." asks what to search for, and its answer, typed and
+// confirmed over the bus, is what r/all is searched for.
+TEST_F(Driven, GlobalSearchAsksThroughTheTextPrompt) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("alice", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"Global Search.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "Global Search."});
+
+  const std::string field = "Please enter something to search for.";
+  EXPECT_THAT(act({"wait", field, "editable"}), HasSubstr("text \"" + field + "\""));
+  EXPECT_THAT(dump(), testing::ContainsRegex("text \"" + field + "\" [^\n]*editable"));
+
+  act({"settext", field, "orca"});
+  act({"do", "push button", "OK", "click"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return !server->requests_to("GET", "r/all/search").empty(); }, 10000))
+      << output();
+  const auto asked = server->requests_to("GET", "r/all/search");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query_value("q"), "orca");
+}
+
 }  // namespace
