@@ -11,6 +11,7 @@
 #include "compose/spell_checker.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 
 namespace compose {
@@ -26,17 +27,15 @@ wxString wx(const std::u32string& s) { return wxString(std::wstring(s.begin(), s
 
 }  // namespace
 
-std::function<void(wxWindow*, wxMenu&)> Editor::popup = [](wxWindow* owner, wxMenu& menu) {
-  owner->PopupMenu(&menu);
-};
-
 bool known_word(const wxString& w) { return !g.spellchecker || g.spellchecker->check(ui::utf8(w)); }
 
 void Editor::attach(wxWindow* dialog, wxTextCtrl* field, bool markdown_menu) {
   dialog_ = dialog;
   body = field;
   body->Bind(wxEVT_KEY_DOWN, &Editor::spellcheck, this);
-  if (markdown_menu) body->Bind(wxEVT_CONTEXT_MENU, &Editor::contextmenu, this);
+  if (!markdown_menu) return;
+  ui::own_context_menu(body);
+  body->Bind(wxEVT_CONTEXT_MENU, &Editor::contextmenu, this);
 }
 
 void Editor::after_key(wxKeyEvent& event) { event.Skip(); }
@@ -92,7 +91,7 @@ void Editor::contextmenu(wxContextMenuEvent&) {
         [&chosen, label = item->GetItemLabelText()](wxCommandEvent&) { chosen = label; },
         item->GetId());
   }
-  popup(dialog_, menu);
+  ui::popup_menu(dialog_, menu);
   if (chosen == "Suggestions...")
     correct_word();
   else if (!chosen.empty())

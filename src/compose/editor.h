@@ -4,11 +4,8 @@
 
 #include <wx/string.h>
 
-#include <functional>
-
 class wxContextMenuEvent;
 class wxKeyEvent;
-class wxMenu;
 class wxTextCtrl;
 class wxWindow;
 
@@ -34,10 +31,6 @@ class Editor {
 
   wxTextCtrl* body = nullptr;
   wxString word;  // the word at the caret when the menu last opened
-
-  // Shows a context menu over `owner` and returns once it is closed; a chosen row sends its
-  // menu event to the menu. Tests replace it to choose a row.
-  static std::function<void(wxWindow* owner, wxMenu& menu)> popup;
 
  protected:
   // Binds `field`'s key-down to spellcheck and, when `markdown_menu`, its context menu.

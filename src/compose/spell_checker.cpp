@@ -87,10 +87,3 @@ void SpellChecker::add(std::string_view word) {
   if (!hunspell_ || word.empty()) return;
   if (auto local = to_dictionary(word)) hunspell_->add(*local);
 }
-
-std::shared_ptr<SpellChecker> SpellChecker::with_words(std::string_view language,
-                                                       const std::vector<std::string>& words) {
-  auto checker = std::make_shared<SpellChecker>(language);
-  for (const auto& word : words) checker->add(word);
-  return checker;
-}

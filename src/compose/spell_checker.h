@@ -23,11 +23,6 @@ class SpellChecker {
   SpellChecker(const SpellChecker&) = delete;
   SpellChecker& operator=(const SpellChecker&) = delete;
 
-  // A checker for `language` that knows `words` too: what log-in and "Add word to dictionary."
-  // make from g.dict and g.added.
-  static std::shared_ptr<SpellChecker> with_words(std::string_view language,
-                                                  const std::vector<std::string>& words);
-
   bool has_dictionary() const { return hunspell_ != nullptr; }
   const std::string& language() const { return language_; }
 

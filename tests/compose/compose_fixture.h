@@ -13,6 +13,7 @@
 #include "compose/editor.h"
 #include "compose/spell_checker.h"
 #include "core/core_fixture.h"
+#include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
 
 class ComposeTest : public CoreTest {
@@ -22,11 +23,10 @@ class ComposeTest : public CoreTest {
     make_window();
     g.dict = "en";
     g.spellchecker = SpellChecker::with_words(g.dict, g.added);
-    saved_popup_ = compose::Editor::popup;
   }
 
   void TearDown() override {
-    compose::Editor::popup = saved_popup_;
+    ui::set_menu_chooser({});
     CoreTest::TearDown();
   }
 
@@ -41,15 +41,15 @@ class ComposeTest : public CoreTest {
   // The next context menu records its rows in `menu_rows` and chooses `label` ("" chooses
   // nothing).
   void choose_in_menu(const wxString& label) {
-    compose::Editor::popup = [this, label](wxWindow*, wxMenu& menu) {
+    ui::set_menu_chooser([this, label](wxMenu& menu) {
       menu_rows.clear();
       int chosen = wxID_NONE;
       for (wxMenuItem* item : menu.GetMenuItems()) {
         menu_rows.push_back(item->GetItemLabelText().utf8_string());
         if (item->GetItemLabelText() == label) chosen = item->GetId();
       }
-      if (chosen != wxID_NONE) menu.SendEvent(chosen);
-    };
+      return chosen;
+    });
   }
 
   // Opens the context menu of `editor`'s body with the caret at `caret`, choosing `label`.
@@ -75,7 +75,4 @@ class ComposeTest : public CoreTest {
   }
 
   std::vector<std::string> menu_rows;
-
- private:
-  std::function<void(wxWindow*, wxMenu&)> saved_popup_;
 };
