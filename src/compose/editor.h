@@ -35,7 +35,8 @@ class Editor {
  protected:
   // Binds `field`'s key-down to spellcheck and, when `markdown_menu`, its context menu.
   void attach(wxWindow* dialog, wxTextCtrl* field, bool markdown_menu);
-  // A key other than F7, after the check as you type: by default it reaches the text.
+  // A key other than F7, after the check as you type: by default it reaches the text. The post
+  // editor updates its statistics here and then passes the key on.
   virtual void after_key(wxKeyEvent& event);
 
  private:
