@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "accounts/token_menu.h"
+#include "accounts/settings_controls.h"
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
@@ -18,32 +18,19 @@
 
 namespace {
 
+using accounts::add_check;
+using accounts::add_format_field;
+using accounts::add_list;
+using accounts::focused_row;
+using accounts::focused_text;
+using accounts::texts;
+
 constexpr const char* kHelp =
     "This is the settings screen. Use your tab key to navigate through the settings available on "
     "this page. Use the spacebar to check and uncheck some of them, the arrow keys to toggle list "
     "elements and type in the text fields. When finished, tab or shift tab until you hear ssave.";
 
 const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
-template <class Rows>
-std::vector<std::string> texts(const Rows& rows) {
-  return std::vector<std::string>(rows.begin(), rows.end());
-}
-
-// The row the user left a list on. GTK puts the cursor of a list without one on its first row
-// when the list takes the focus, without selecting it: that row is no choice, and the setting
-// stays.
-std::optional<int> focused_row(const ui::ReportList* list) {
-  const long row = list->GetFocusedItem();
-  if (row < 0 || !list->IsSelected(row)) return std::nullopt;
-  return static_cast<int>(row);
-}
-
-std::optional<std::string> focused_text(const ui::ReportList* list) {
-  const auto row = focused_row(list);
-  if (!row) return std::nullopt;
-  return ui::utf8(list->GetItemText(*row));
-}
 
 }  // namespace
 
@@ -67,46 +54,25 @@ void SettingsScreen::build(Mywin& win, const std::vector<std::string>& packs) {
   add_keys(win);
 }
 
-wxCheckBox* SettingsScreen::add_check(wxSizer* row, bool value, const wxString& label,
-                                      const wxString& name) {
-  auto* box = new wxCheckBox(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0,
-                             wxDefaultValidator, name.empty() ? label : name);
-  box->SetValue(value);
-  row->Add(box, 1, kFlags, 5);
-  return box;
-}
-
-ui::ReportList* SettingsScreen::add_list(wxSizer* row, const wxString& heading,
-                                         const wxString& name, const std::vector<std::string>& rows,
-                                         int current) {
-  auto* list = new ui::ReportList(this, wxID_ANY, heading, "Screen Selection.");
-  for (const auto& text : rows) list->Append(ui::wx(text));
-  // A value that matches no row leaves the list without a current row.
-  if (current >= 0) list->SetCurrent(current);
-  ui::set_accessible_name(list, name);
-  row->Add(list, 1, kFlags, 5);
-  return list;
-}
-
 void SettingsScreen::add_sounds(Mywin&, wxSizer* row, const std::vector<std::string>& packs) {
   row->Add(new wxStaticText(this, wxID_ANY, "Soundpack."), 0, kFlags, 5);
-  pack = add_list(row, "Soundpack.", "Soundpack.", packs, accounts::pack_row(packs, g.pack));
+  pack = add_list(this, row, "Soundpack.", "Soundpack.", packs, accounts::pack_row(packs, g.pack));
   // The screen opens on the pack list.
   pack->SetFocus();
-  hasmore2 = add_check(row, g.hasmore2, "Play a sound if there are replies to this comment?");
-  hasmore1 = add_check(row, g.hasmore1, "Play a sound if there are comments on this post?");
-  scrollmode = add_check(row, g.doomscroll, "Scrolling mode", "Scrolling Mode");
+  hasmore2 = add_check(this, row, g.hasmore2, "Play a sound if there are replies to this comment?");
+  hasmore1 = add_check(this, row, g.hasmore1, "Play a sound if there are comments on this post?");
+  scrollmode = add_check(this, row, g.doomscroll, "Scrolling mode", "Scrolling Mode");
 }
 
 void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
-  craw = add_check(row, g.crawview,
+  craw = add_check(this, row, g.crawview,
                    "Format screen reader read comments in the treeview in the same way as if they "
                    "were opened?");
   virtual_comment_tree =
-      add_check(row, g.virtual_comment_tree,
+      add_check(this, row, g.virtual_comment_tree,
                 "Use virtual comments tree (recommended if JAWS crashes on long comments).",
                 "Use virtual comments tree");
-  ctrldown = add_check(row, g.ctrldown,
+  ctrldown = add_check(this, row, g.ctrldown,
                        "Require Control to be pressed when pressing the number keys to get "
                        "information about a post");
   sld = new wxSlider(this, wxID_ANY, 0, 0, 100, wxDefaultPosition, wxDefaultSize,
@@ -115,33 +81,35 @@ void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
   sld->Bind(wxEVT_SLIDER, [&win](wxCommandEvent& e) { win.changevol(e.GetInt()); });
   sld->SetValue(accounts::volume_position(g.volume));
   row->Add(sld, 1, kFlags, 5);
-  markdown = add_check(row, g.mode, "Use accessible document view.", "Accessible document view.");
-  nr = add_check(row, g.sml, "Show member count in subreddit list.");
+  markdown =
+      add_check(this, row, g.mode, "Use accessible document view.", "Accessible document view.");
+  nr = add_check(this, row, g.sml, "Show member count in subreddit list.");
 }
 
 void SettingsScreen::add_stream(Mywin& win, wxSizer* row) {
-  rorder = add_list(row, "Order of stream.", "Stream order.", texts(accounts::kStreamOrderRows),
-                    accounts::number_row(g.streamorder, accounts::kStreamOrderRows.size()));
-  rstream = add_list(row, "Subreddits on stream.", "Subreddits on stream.", {}, -1);
+  rorder =
+      add_list(this, row, "Order of stream.", "Stream order.", texts(accounts::kStreamOrderRows),
+               accounts::number_row(g.streamorder, accounts::kStreamOrderRows.size()));
+  rstream = add_list(this, row, "Subreddits on stream.", "Subreddits on stream.", {}, -1);
   win.fill_rstream(rstream);
   rstream->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                 [&win](wxListEvent& e) { win.toggle_notes(e.GetIndex()); });
   // The heading's spelling is the program's own; the screen reader hears the name.
-  sstream = add_list(row, "Stream speech optionns.", "Stream speech options.",
+  sstream = add_list(this, row, "Stream speech optionns.", "Stream speech options.",
                      texts(accounts::kStreamSpeechRows),
                      accounts::number_row(g.speaksome, accounts::kStreamSpeechRows.size()));
 }
 
 void SettingsScreen::add_layout(Mywin& win, wxSizer* row) {
-  hl = add_list(row, "Home list layout.", "Home list layout.", {}, -1);
+  hl = add_list(this, row, "Home list layout.", "Home list layout.", {}, -1);
   show_layout(0);
   hl->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.toggle_hl(e.GetIndex()); });
   hl->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.move_hl(e); });
   std::vector<std::string> names;
   for (const auto& d : accounts::kDictionaries) names.emplace_back(d.name);
-  dicts = add_list(row, "Spellcheck dictionary.", "Spellcheck dictionary.", names,
+  dicts = add_list(this, row, "Spellcheck dictionary.", "Spellcheck dictionary.", names,
                    accounts::dictionary_row(g.dict));
-  spc = add_check(row, g.spc, "Enable spell checking as you type.");
+  spc = add_check(this, row, g.spc, "Enable spell checking as you type.");
 }
 
 void SettingsScreen::show_layout(long current) {
@@ -151,38 +119,32 @@ void SettingsScreen::show_layout(long current) {
 }
 
 void SettingsScreen::add_formats(wxSizer* row) {
-  pf = new wxTextCtrl(this, wxID_ANY);
-  add_token_context_menu(pf, text::POST_FORMAT_TOKENS);
-  ui::set_accessible_name(pf, "Post Name Format.");
-  pf->SetValue(ui::wx(g.postformat));
-  row->Add(pf, 1, kFlags, 5);
-  cf = new wxTextCtrl(this, wxID_ANY);
-  ui::set_accessible_name(cf, "Comment Name Format.");
-  cf->SetValue(ui::wx(g.comment_format));
-  add_token_context_menu(cf, text::COMMENT_FORMAT_TOKENS);
-  row->Add(cf, 1, kFlags, 5);
+  pf = add_format_field(this, row, "Post Name Format.", g.postformat, text::POST_FORMAT_TOKENS);
+  cf = add_format_field(this, row, "Comment Name Format.", g.comment_format,
+                        text::COMMENT_FORMAT_TOKENS);
   commentsort =
-      add_list(row, "Comment sort order.", "Comment sort order.", texts(accounts::kCommentSorts),
-               accounts::comment_sort_row(g.comment_sort));
-  ast = add_check(row, g.always_show_sticky,
+      add_list(this, row, "Comment sort order.", "Comment sort order.",
+               texts(accounts::kCommentSorts), accounts::comment_sort_row(g.comment_sort));
+  ast = add_check(this, row, g.always_show_sticky,
                   "Always show sticky posts at the top, regardless of reddit's sort style?");
 }
 
 void SettingsScreen::add_log_in(wxSizer* row) {
-  autologin =
-      add_check(row, g.autologin, "Log in automatically to this account.", "Automatic login.");
-  greet = add_check(row, g.greeting, "Greet me when I log in?");
-  datapro = add_check(row, g.log_ok, "Allow Olvo For Reddit to send errors to the Zorvane server?");
+  autologin = add_check(this, row, g.autologin, "Log in automatically to this account.",
+                        "Automatic login.");
+  greet = add_check(this, row, g.greeting, "Greet me when I log in?");
+  datapro =
+      add_check(this, row, g.log_ok, "Allow Olvo For Reddit to send errors to the Zorvane server?");
 }
 
 void SettingsScreen::add_listings(Mywin& win, wxSizer* row) {
-  sorter = add_list(row, "Default Submission Sorting.", "Default sort mode for submissions.",
+  sorter = add_list(this, row, "Default Submission Sorting.", "Default sort mode for submissions.",
                     texts(listings::kSortLabels), accounts::sort_preference_row(g.sort_preference));
-  limits = add_list(row, "Posts that should be fetched in one go.",
+  limits = add_list(this, row, "Posts that should be fetched in one go.",
                     "Number of posts that should be fetched.", texts(accounts::kLimitRows),
                     accounts::limit_row(g.limit));
-  shw = add_check(row, g.show_windows_notes, "Enable windows notifications.");
-  msp = add_check(row, g.msp, "Pipe okay dialogs through the screen reader.");
+  shw = add_check(this, row, g.show_windows_notes, "Enable windows notifications.");
+  msp = add_check(this, row, g.msp, "Pipe okay dialogs through the screen reader.");
   save = new wxButton(this, wxID_ANY, "Save and close.");
   save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savesettings(); });
   row->Add(save, 1, kFlags, 5);

@@ -63,10 +63,6 @@ class SettingsScreen : public Screen {
   void show_layout(long current);
 
  private:
-  wxCheckBox* add_check(wxSizer* row, bool value, const wxString& label,
-                        const wxString& name = wxEmptyString);
-  ui::ReportList* add_list(wxSizer* row, const wxString& heading, const wxString& name,
-                           const std::vector<std::string>& rows, int current);
   void add_sounds(Mywin& win, wxSizer* row, const std::vector<std::string>& packs);
   void add_reading(Mywin& win, wxSizer* row);
   void add_stream(Mywin& win, wxSizer* row);

@@ -23,7 +23,9 @@
 
 // The parts, one per subsystem (see core/mywin_part.h for how to add one).
 #include "accounts/account_screens.h"
+#include "accounts/preference_screens.h"
 #include "accounts/settings_screens.h"
+#include "accounts/subreddit_options_screens.h"
 #include "comments/comment_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
@@ -43,6 +45,8 @@ struct ContentOrigin {
 class Mywin : public wxFrame,
               public AccountScreens,
               public SettingsScreens,
+              public SubredditOptionScreens,
+              public PreferenceScreens,
               public ListingScreens,
               public SubredditScreens,
               public PostScreens,
@@ -125,7 +129,7 @@ class Mywin : public wxFrame,
   std::vector<ContentOrigin> content_history;  // screens left for a linked item
   SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
   std::unique_ptr<wxSingleInstanceChecker> instance;
-  std::unique_ptr<wxTimer> mtimer;  // the wake-up timer, from the first Ctrl+H
+  std::unique_ptr<wxTimer> mtimer;      // the wake-up timer, from the first Ctrl+H
   std::unique_ptr<wxTimer> tray_timer;  // puts the tray icon up once the first screen is read
 
   wxWeakRef<wxWindow> shown_panel;              // the panel showpanel showed last

@@ -70,5 +70,18 @@ inline constexpr std::array<EventSound, 10> kEventSounds{{
     {"typing", "someone is typing in a chat"},
     {"chat", "a chat message arrives"},
 }};
-// The sound preview offers the first this many of kEventSounds.
-inline constexpr std::size_t kPreviewSoundCount = 7;
+// The sound preview's rows, in its order: the label and the event it plays. The comment cue and
+// the chat sounds are not among them.
+struct PreviewSound {
+  std::string_view label;
+  std::string_view event;
+};
+inline constexpr std::array<PreviewSound, 7> kPreviewSounds{{
+    {"Misspelling", "badword"},
+    {"clear vote", "clearvote"},
+    {"up vote", "upvote"},
+    {"down vote", "downvote"},
+    {"new comment", "new_comment"},
+    {"new message", "new_message"},
+    {"new submission", "new_submission"},
+}};

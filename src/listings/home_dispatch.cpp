@@ -59,7 +59,10 @@ void Mywin::run_reddit(const wxString& text) {
       if (g.pack == "No sounds.") {
         show_dialog("You have selected for no sounds to be played.", "Uh oh!",
                     wxOK | wxICON_INFORMATION);
+        return;
       }
+      hide_home(*this);
+      learn_sounds();
       return;
     case HomeCommand::saved:
       open_personal(*this, "saved", "Your saved posts.");
@@ -151,6 +154,9 @@ void Mywin::run_reddit(const wxString& text) {
       } catch (const std::exception& e) {
         send_error2(e, "I could not access your settings.");
       }
+      return;
+    case HomeCommand::web_preferences:
+      manage_preferences();
       return;
     case HomeCommand::logout:
       endit2();

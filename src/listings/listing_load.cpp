@@ -88,11 +88,6 @@ void ListingScreens::fill_creddit(listings::Request e) {
 
 void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_focus, bool aware) {
   // Everything the worker reads is copied here, on the GUI thread.
-  const SubredditOptions* options = nullptr;
-  if (auto it = g.redditdict.find(g.subr ? g.subr->display_name : std::string());
-      it != g.redditdict.end()) {
-    options = &it->second;
-  }
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   const bool front = !rn.empty();
   auto settings = std::make_shared<const text::FormatSettings>(format_settings_from_g());
@@ -103,7 +98,8 @@ void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_f
       .change_focus = change_focus,
       .next_page = aware,
       .subreddit = subreddit ? subreddit->name() : std::string(),
-      .sticky_first = !front && (options && options->ass ? *options->ass : g.always_show_sticky),
+      .sticky_first =
+          !front && win()->unique(g.subr.get(), &SubredditOptions::ass, g.always_show_sticky),
       .comment_sort = g.comment_sort,
       .format = [settings, front](
                     const reddit::Post& post) { return text::post_name(post, *settings, front); },

@@ -20,22 +20,14 @@ namespace {
 
 constexpr const char* kCannotList = "I can't access this subreddit, maybe it is restricted?";
 
-const SubredditOptions* options_of(const listings::Source* source) {
-  if (!source) return nullptr;
-  auto it = g.redditdict.find(source->display_name);
-  return it == g.redditdict.end() ? nullptr : &it->second;
-}
-
 }  // namespace
 
 SortPreference ListingScreens::sort_preference_for_source() const {
-  const SubredditOptions* options = options_of(g.subr.get());
-  return options && options->sp ? *options->sp : g.sort_preference;
+  return win()->unique(g.subr.get(), &SubredditOptions::sp, g.sort_preference);
 }
 
 int ListingScreens::page_size_for_source() const {
-  const SubredditOptions* options = options_of(g.subr.get());
-  return options && options->limit ? *options->limit : g.limit;
+  return win()->unique(g.subr.get(), &SubredditOptions::limit, g.limit);
 }
 
 void ListingScreens::browse_sub(int event, std::optional<wxString> title,

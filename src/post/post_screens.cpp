@@ -31,13 +31,6 @@ namespace {
 constexpr int kTimerMs = 100;
 constexpr size_t kViewedKept = 49;
 
-// The subreddit's own comment sort, else the setting.
-std::string comment_sort_for(const reddit::Thing& post) {
-  auto it = g.redditdict.find(post::subreddit_of(post));
-  if (it != g.redditdict.end() && it->second.cs) return *it->second.cs;
-  return g.comment_sort;
-}
-
 std::string title_of(const reddit::Thing& post) {
   return post.has("title") ? post.str("title") : post.str("link_title");
 }
@@ -50,7 +43,7 @@ void PostScreens::view_thread(int code) {
   if (postpanel) drop_screen();
   actual = code;
   post = post::post_of(post);
-  comment_sort = comment_sort_for(post);
+  comment_sort = w->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
   remember_viewed(post);
   cpost = post;
   w->posthistory.push_back(post);
@@ -79,7 +72,7 @@ bool PostScreens::ask_crosspost() {
   } else {
     post = post::post_stub(post.str("crosspost_parent"));
   }
-  comment_sort = comment_sort_for(post);
+  comment_sort = win()->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
   return true;
 }
 

@@ -415,4 +415,41 @@ TEST_F(Driven, GlobalSearchAsksThroughTheTextPrompt) {
   EXPECT_EQ(asked[0].query_value("q"), "orca");
 }
 
+// The web preferences, reached from the home list over the bus: the table's labels, the first
+// preference's options, and Enter on one of them sent to Reddit.
+TEST_F(Driven, WebPreferencesSendTheChosenOption) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("dave", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.msp = true;  // the confirmation is spoken, not a box
+    s.homelist = {"Web Preferences.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "dave"});
+  act({"wait", "Home.", "focused"});
+
+  act({"do", "table cell", "Web Preferences.", "activate"});
+  EXPECT_THAT(act({"wait", "List of preferences.", "focused"}),
+              HasSubstr("table \"List of preferences.\""));
+  act({"wait", "False"});
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table \"Preference options.\""));
+  nlohmann::json table;
+  std::ifstream(fs::path(OLVO_SOURCE_DIR) / "data" / "prefs.json") >> table;
+  for (const auto& row : table)
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + row[1].get<std::string>() + "\""));
+  EXPECT_THAT(tree, HasSubstr("table cell \"True\""));
+
+  act({"do", "table cell", "False", "activate"});
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return !server->requests_to("PATCH", "api/v1/me/prefs").empty(); }, 10000))
+      << output();
+  const auto sent = server->requests_to("PATCH", "api/v1/me/prefs");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(sent[0].form_value("json")),
+            (nlohmann::json{{"over_18", false}}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,12 @@ TEST_F(Output, EveryEventSoundOfTheTableIsInTheDefaultPack) {
     EXPECT_TRUE(std::filesystem::is_regular_file("sounds/" + event_sound(e.name)));
   }
   EXPECT_EQ(event_sound("upvote"), "packs/default/upvote.ogg");
+  // The sound preview plays events of the table only.
+  for (const auto& p : kPreviewSounds) {
+    SCOPED_TRACE(std::string(p.label));
+    EXPECT_TRUE(std::any_of(kEventSounds.begin(), kEventSounds.end(),
+                            [&](const EventSound& e) { return e.name == p.event; }));
+  }
 }
 
 TEST_F(Output, PlayUsesThePackVolumeAndNoSoundsOpensNothing) {

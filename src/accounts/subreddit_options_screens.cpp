@@ -1,0 +1,107 @@
+// Opening, saving and resetting the per-subreddit options, and their look-up.
+#include "accounts/subreddit_options_screens.h"
+
+#include <iostream>
+
+#include "accounts/logic/account_files.h"
+#include "accounts/logic/record.h"
+#include "accounts/logic/settings_form.h"
+#include "accounts/messages.h"
+#include "accounts/subreddit_options_screen.h"
+#include "app/mywin.h"
+#include "core/format_settings.h"
+#include "core/g.h"
+#include "core/logic/subreddit_options.h"
+#include "core/output.h"
+#include "core/ui/discard.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "listings/logic/sources.h"
+
+namespace {
+
+void stop(const std::string& message) { show_dialog(ui::wx(message), "Uh oh!", accounts::kInfo); }
+
+}  // namespace
+
+template <class T>
+T SubredditOptionScreens::unique(listings::Source* sub, std::optional<T> SubredditOptions::*key,
+                                 const T& fallback) const {
+  listings::SubredditSource* subreddit = sub ? sub->as_subreddit() : nullptr;
+  if (!subreddit) return fallback;
+  return options::option_or(g.redditdict, subreddit->display_name, key, fallback);
+}
+
+template <class T>
+T SubredditOptionScreens::unique(std::string_view subreddit,
+                                 std::optional<T> SubredditOptions::*key, const T& fallback) const {
+  return options::option_or(g.redditdict, subreddit, key, fallback);
+}
+
+#define OLVO_UNIQUE(T)                                                          \
+  template T SubredditOptionScreens::unique<T>(                                 \
+      listings::Source*, std::optional<T> SubredditOptions::*, const T&) const; \
+  template T SubredditOptionScreens::unique<T>(                                 \
+      std::string_view, std::optional<T> SubredditOptions::*, const T&) const;
+OLVO_UNIQUE(std::string)
+OLVO_UNIQUE(bool)
+OLVO_UNIQUE(int)
+OLVO_UNIQUE(SortPreference)
+#undef OLVO_UNIQUE
+
+void SubredditOptionScreens::redditformat(const std::string& subreddit) {
+  Mywin* w = win();
+  if (w->subpanel) w->subpanel->Hide();
+  // A screen left open (its list went meanwhile) makes way for this one.
+  discard_screen(subsetpanel.get());
+  subset_subreddit = subreddit;
+  auto* screen = new SubredditOptionsScreen(*w, options::effective_options(g, subreddit));
+  subsetpanel = screen;
+  w->showpanel(screen);
+  screen->pf->SetFocus();
+}
+
+void SubredditOptionScreens::savesubset() {
+  SubredditOptionsScreen* screen = subsetpanel.get();
+  if (!screen) return;
+  const accounts::SubredditOptionsForm form = screen->form();
+  if (auto refused = accounts::check_formats(form.pf, form.cf)) return stop(*refused);
+
+  const SubredditOptions chosen =
+      accounts::chosen_options(form, options::effective_options(g, subset_subreddit));
+  if (accounts::store_options(g.redditdict, subset_subreddit, chosen, options::global_options(g))) {
+    // The stream's lines are formatted on the worker from this copy.
+    share_format_settings();
+  }
+  try {
+    accounts::write_account_file(accounts::account_file(g.path, g.accountname),
+                                 accounts::make_record(g));
+  } catch (const std::exception& e) {
+    // The entry stays in the map and reaches the file with the next write of the account.
+    std::cout << "Could not save the subreddit's settings: " << e.what() << std::endl;
+    return stop("I could not save settings! I can not write to the file.");
+  }
+  back_to_subreddits();
+}
+
+void SubredditOptionScreens::cancelsubset() {
+  if (!subsetpanel) return;
+  if (g.redditdict.erase(subset_subreddit) > 0) share_format_settings();
+  back_to_subreddits();
+}
+
+void SubredditOptionScreens::back_to_subreddits() {
+  Mywin* w = win();
+  // Both run in the screen's own button or key event: the screen goes once that is over.
+  discard_screen(subsetpanel.get());
+  subsetpanel = nullptr;
+  if (w->subpanel) {
+    w->showpanel(w->subpanel);
+    if (w->subreddits) w->subreddits->SetFocus();
+    return;
+  }
+  // The list went while the screen was up: home is the way back.
+  if (!w->homepanel) return;
+  w->showpanel(w->homepanel);
+  if (w->homelist) w->homelist->SetFocus();
+}

@@ -1,0 +1,33 @@
+// The Reddit web preferences screen: the account's preferences on Reddit and the options of the
+// one under the cursor.
+#pragma once
+
+#include "core/screen.h"
+
+class Mywin;
+class wxButton;
+namespace ui {
+class ReportList;
+}
+
+// Built by PreferenceScreens::manage_preferences. Enter on an option sends it to Reddit at once.
+class WebPreferencesScreen : public Screen {
+ public:
+  explicit WebPreferencesScreen(Mywin& win);
+
+  ui::ReportList* preflist{};   // "List of preferences."
+  ui::ReportList* preflist2{};  // "Preference options."
+  wxButton* close{};            // "Close."
+
+ private:
+  void add_keys(Mywin& win);
+};
+
+// The sound preview: Enter on a row plays that event sound of the pack in use.
+class SoundPreviewScreen : public Screen {
+ public:
+  explicit SoundPreviewScreen(Mywin& win);
+
+  ui::ReportList* soundslist{};  // "Sounds."
+  wxButton* close{};             // "Close."
+};
