@@ -190,6 +190,27 @@ void select_flair(Client& client, std::string_view sr, std::string_view link,
               {{"flair_template_id", std::string(template_id)}, {"link", std::string(link)}});
 }
 
+std::vector<Redditor> moderators(Client& client, std::string_view sr) {
+  DocPtr doc = client.get_doc(path("r", sr, "about", "moderators"));
+  std::vector<Redditor> out;
+  for (const Thing& entry : whole(doc).elements("children")) out.emplace_back(entry);
+  return out;
+}
+
+nlohmann::json subreddit_rules(Client& client, std::string_view sr) {
+  return client.get(path("r", sr, "about", "rules"));
+}
+
+nlohmann::json subreddit_widgets(Client& client, std::string_view sr) {
+  return client.get(path("r", sr, "api", "widgets"));
+}
+
+void compose(Client& client, std::string_view to, std::string_view subject, std::string_view text) {
+  client.post(
+      "api/compose",
+      {{"subject", std::string(subject)}, {"text", std::string(text)}, {"to", std::string(to)}});
+}
+
 void subscribe(Client& client, std::string_view sr_names, bool sub) {
   Params form{{"action", sub ? "sub" : "unsub"}, {"sr_name", std::string(sr_names)}};
   if (sub) form.emplace_back("skip_initial_defaults", "true");

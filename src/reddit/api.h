@@ -58,6 +58,15 @@ std::string random_subreddit(Client& client);
 // The subreddit named by a redirect to its address ("https://host/r/python/", "/r/python"):
 // the segment after "r"; nullopt when the address names none.
 std::optional<std::string> subreddit_of_location(std::string_view location);
+// r/{sr}/about/moderators: every moderator's record (its "name"), in Reddit's order.
+std::vector<Redditor> moderators(Client& client, std::string_view sr);
+// r/{sr}/about/rules as Reddit answers it: {"rules": [...], ...}.
+nlohmann::json subreddit_rules(Client& client, std::string_view sr);
+// r/{sr}/api/widgets as Reddit answers it: {"items": {...}, "layout": {...}}.
+nlohmann::json subreddit_widgets(Client& client, std::string_view sr);
+// POST api/compose: a private message to `to` (a redditor, or "r/name" for a subreddit's
+// moderators). Reddit's refusal arrives as APIException.
+void compose(Client& client, std::string_view to, std::string_view subject, std::string_view text);
 // POST api/site_admin: a new public subreddit `name` titled `title`, any kind of post, its
 // wiki off. Reddit's refusal (a name taken) arrives as APIException.
 void create_subreddit(Client& client, std::string_view name, std::string_view title);

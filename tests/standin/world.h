@@ -58,6 +58,13 @@ class World {
   // The display name r/random redirects to: the world's subreddits by name, in turn.
   std::string next_random_subreddit();
   json prefs() const { return prefs_; }
+  // A subreddit's moderators, rules and widgets as Reddit answers them: a UserList, the rules
+  // reply and the widgets reply (a subreddit without seeded widgets has empty bars).
+  json moderators(const std::string& subreddit) const;
+  json rules(const std::string& subreddit) const;
+  json widgets(const std::string& subreddit) const;
+  // The private messages api/compose sent, oldest first: {to, subject, text}.
+  std::vector<json> sent_messages() const { return sent_; }
 
   // comments/{post}: [post listing, comment listing], cut at `limit` comments and `depth`.
   json comment_page(const std::string& post_id, const std::string& focus_comment,
@@ -85,6 +92,13 @@ class World {
   bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
   bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);
   void report(const std::string& fullname, const std::string& reason);
+  // api/compose: false when `to` names no redditor and no subreddit ("r/name").
+  bool send_message(const std::string& to, const std::string& subject, const std::string& text);
+  // Seeds subreddit `name`'s moderators (names), rules ({short_name, description[,
+  // description_html]}) and widgets ({"topbar": [widget...], "sidebar": [widget...]}).
+  void set_moderators(const std::string& name, const json& names);
+  void set_rules(const std::string& name, const json& rules);
+  void set_widgets(const std::string& name, const json& bars);
 
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
@@ -123,6 +137,8 @@ class World {
   std::vector<std::string> saved_, upvoted_, downvoted_, hidden_;
   std::map<std::string, std::vector<std::string>> flair_;  // subreddit -> flair texts
   json prefs_ = json::object();
+  std::map<std::string, json> moderators_, rules_, widgets_;  // lower subreddit name -> reply
+  std::vector<json> sent_;
   std::vector<json> multis_;                                      // LabeledMulti data
   std::map<std::string, json> live_;                              // id -> LiveThread data
   std::map<std::string, std::vector<std::string>> live_updates_;  // id -> update names

@@ -15,6 +15,33 @@ void about(Call& c) {
   sub.is_null() ? c.not_found() : c.send(200, sub);
 }
 
+void moderators(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  c.send(200, c.w.moderators(c.param("sub")));
+}
+
+void rules(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  c.send(200, c.w.rules(c.param("sub")));
+}
+
+void widgets(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  c.send(200, c.w.widgets(c.param("sub")));
+}
+
+// Reddit refuses a message in a 200 reply: no subject, no text, or nobody of that name.
+void compose(Call& c) {
+  const std::string to = c.arg("to"), subject = c.arg("subject"), text = c.arg("text");
+  json errors = json::array();
+  if (subject.empty()) errors.push_back({"NO_SUBJECT", "please enter a subject", "subject"});
+  if (text.empty()) errors.push_back({"NO_TEXT", "we need something here", "text"});
+  if (errors.empty() && !c.w.send_message(to, subject, text))
+    errors.push_back({"USER_DOESNT_EXIST", "that user doesn't exist", "to"});
+  if (!errors.empty()) return c.send(200, {{"json", {{"errors", errors}}}});
+  c.no_errors();
+}
+
 // Reddit answers a sticky with a redirect to the post's comment page.
 void sticky(Call& c) {
   const std::string& sr = c.param("sub");
@@ -122,6 +149,10 @@ const Routes& subreddit_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "r/{sub}/about", about},
       {Root::Api, "GET", "r/{sub}/about/sticky", sticky},
+      {Root::Api, "GET", "r/{sub}/about/moderators", moderators},
+      {Root::Api, "GET", "r/{sub}/about/rules", rules},
+      {Root::Api, "GET", "r/{sub}/api/widgets", widgets},
+      {Root::Api, "POST", "api/compose", compose},
       {Root::Api, "POST", "r/{sub}/api/flairselector", flair_selector},
       {Root::Api, "POST", "r/{sub}/api/selectflair", select_flair},
       {Root::Api, "GET", "subreddits/mine/subscriber", my_subreddits},

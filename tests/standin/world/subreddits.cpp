@@ -28,7 +28,11 @@ std::string World::add_subreddit(json d) {
            {"user_is_banned", false},
            {"submission_type", "any"},
            {"created_utc", clock_}});
-  if (!d.contains("description_html")) d["description_html"] = md_html(d["description"]);
+  // Reddit's description_html is null for a subreddit without a description.
+  if (!d.contains("description_html")) {
+    const std::string description = d["description"];
+    d["description_html"] = description.empty() ? json(nullptr) : json(md_html(description));
+  }
   std::string fullname = d["name"];
   things_[fullname] = d;
   subreddit_names_[lower(name)] = fullname;

@@ -63,6 +63,12 @@ void World::load(const json& seed) {
   const json flair = seed.value("flair", json::object());
   for (auto& [sr, texts] : flair.items()) flair_[lower(sr)] = texts.get<std::vector<std::string>>();
   if (seed.contains("prefs")) prefs_ = seed["prefs"];
+  const json moderators = seed.value("moderators", json::object());
+  for (auto& [sr, names] : moderators.items()) set_moderators(sr, names);
+  const json rules = seed.value("rules", json::object());
+  for (auto& [sr, list] : rules.items()) set_rules(sr, list);
+  const json widgets = seed.value("widgets", json::object());
+  for (auto& [sr, bars] : widgets.items()) set_widgets(sr, bars);
   for (const auto& m : seed.value("multis", json::array())) {
     json d = m;
     std::string owner = d.value("owner", user_);
