@@ -97,17 +97,22 @@ void ListingScreen::add_buttons(Mywin& win) {
   note_time();
   if (subreddit && subreddit->flag("wiki_enabled").value_or(false)) add_button("Wiki.");
   note_time();
-  if (subreddit) add_button("Rules.");
+  if (subreddit)
+    add_button("Rules.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.show_rules(); });
   note_time();
   if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) add_button("Moderation.");
   if (subreddit) {
     int widgets = 0;
     try {
-      widgets = listings::bar_widget_count(*subreddit->client(), subreddit->name());
+      widgets = listings::bar_widget_count(*subreddit);
     } catch (const std::exception&) {
       // Without its widgets the subreddit simply gets no button for them.
     }
-    if (widgets > 0) add_button("Top and side bar items.");
+    if (widgets > 0) {
+      add_button("Top and side bar items.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
+        win.topside();
+      });
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "listings/logic/loader.h"
 #include "listings/logic/preview.h"
 #include "listings/logic/sources.h"
+#include "listings/logic/subreddit_info.h"
 #include "reddit/url.h"
 
 class Screen;
@@ -93,6 +94,28 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void un_sub();
   void do_sub();
 
+  // ---- Rules and widgets -------------------------------------------------------------------
+  // "Rules.": the rules of g.subr as one rendered text in place of the listing.
+  void show_rules();
+  // "Close." and Escape there: back to the listing, its post list focused.
+  void closerules();
+  // "Top and side bar items.": the widgets g.subr's listing fetched, one row each.
+  void topside();
+  void closewidgets();
+  // Enter on widget row `row`: a text's viewer, a button's link, or the rules.
+  void activate_widget(long row);
+
+  // ---- The wiki -----------------------------------------------------------------------------
+  // Where a wiki page's way back leads.
+  enum WikiReturn { kWikiToSubredditList = 1, kWikiToListing = 3 };
+  // Page `page` of r/`subreddit`'s wiki, with wiki return code `actual`; false when no wiki
+  // screen took over (the caller's screen stays as it is).
+  bool show_wiki_page(const std::string& subreddit, int actual, const std::string& page = "index");
+  // The wiki page screen comes with the wiki; until then this stands for it and returns whether
+  // it showed a screen. Null: no wiki screen.
+  std::function<bool(const std::string& subreddit, int actual, const std::string& page)>
+      wiki_page_screen;
+
   // ---- Quick comment preview (scrolling mode) ------------------------------------------------
   // Key-down in the post list or "Stream.": Alt+arrows walk the focused post's comments.
   void commentviews(wxListEvent& event);
@@ -128,8 +151,12 @@ class ListingScreens : public MywinPart<ListingScreens> {
   std::optional<listings::Request> lastload;   // the first page of the listing on screen
   std::string rn;  // "%subreddit, " on the front page: rows begin with their subreddit
   int is_col = 0;  // every load sets it to 0
-  std::vector<nlohmann::json> flairs;  // post flair a user may pick in the subreddit on screen
-  listings::CommentPath commentview;   // the preview's place in the focused post's comments
+  std::vector<nlohmann::json> flairs;   // post flair a user may pick in the subreddit on screen
+  listings::CommentPath commentview;    // the preview's place in the focused post's comments
+  wxWeakRef<Screen> rpanel;             // the rules screen
+  wxWeakRef<Screen> wpanel;             // the Widgets screen
+  wxWeakRef<ui::ReportList> widgets;    // its list
+  std::vector<listings::WidgetRow> vw;  // its rows, in list order
   // Scrolling mode's pending speech: one shot, restarted by every selection (tests fire it).
   std::unique_ptr<wxTimer> scroll_timer;
 

@@ -42,6 +42,8 @@ void SubredditListScreen::add_list(Mywin& win) {
              [&win](wxListEvent& e) { win.change_subreddit(e.GetIndex()); });
   list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
              [&win](wxListEvent& e) { win.view_subreddit(e.GetIndex()); });
+  list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
+             [&win](wxListEvent& e) { win.redditcontext(e.GetIndex()); });
 }
 
 void SubredditListScreen::add_button(Mywin& win) {

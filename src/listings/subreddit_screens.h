@@ -5,8 +5,10 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/mywin_part.h"
@@ -42,6 +44,31 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   // Escape: "Back.".
   void force_home();
 
+  // ---- The subreddit menu and what it opens ------------------------------------------------
+  // The list's context menu on row `row` (-1: no row has the focus): the commands for that
+  // subreddit; nothing on "Back." and on the front page.
+  void redditcontext(long row);
+  // "Subscribe." / "Unsubscribe.": by the subscription state of g.subr, which selecting the row
+  // made the menu's subreddit (the post list's menu has no subreddit list to look at). Failures
+  // pass to the caller.
+  void _manage_sub();
+  // "Description.": the menu's subreddit's description on a screen of its own.
+  void show_description();
+  void closedesc();
+  // "List The Moderators.": their names on "Redditors.", whose "Back." returns to this list.
+  // A list that cannot be fetched passes its failure to the caller.
+  void show_mods();
+  // "Send a message to The Moderators.": asks for a subject and a body and sends them.
+  void mail_mods();
+  // "View Wiki." and "Subreddit specific format options.": the menu's subreddit's wiki (wiki
+  // return code 1) and options screen, through their screens' hooks.
+  void view_wiki();
+  void redditformat();
+
+  // The per-subreddit options screen comes with the settings; until then this stands for it
+  // (called with the subreddit's name). Null: the row does nothing.
+  std::function<void(const std::string& subreddit)> format_options_screen;
+
   // ---- The lookup menu ----------------------------------------------------------------------
   // "Subreddits.": hides the home screen and shows the menu (kept in Mywin::panel).
   void subreddit_list();
@@ -68,10 +95,14 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   std::unique_ptr<wxTimer> timer2;       // its timer, every 100 ms
   // The running unsubscription: its progress and failure, shared with its worker.
   std::shared_ptr<listings::UnsubscribeJob> prog;
+  long sevent = -1;             // the row the subreddit menu opened on last
+  wxWeakRef<Screen> descpanel;  // the description screen
   // The wait after each unsubscription.
   std::chrono::milliseconds unsubscribe_pause{1000};
 
  private:
   // Shows the lookup menu again with its list focused; false when it is gone.
   bool show_lookup_menu();
+  // The subreddit of the row the menu opened on; null when that row holds none.
+  listings::SubredditSource* menu_subreddit() const;
 };

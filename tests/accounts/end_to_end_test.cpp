@@ -453,3 +453,33 @@ TEST_F(Driven, WebPreferencesSendTheChosenOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subreddit's rules, reached from "My Subscriptions." through its listing, and back.
+TEST_F(Driven, ASubredditsRulesFromItsListing) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("alice", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"My Subscriptions.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "Blind"});
+  act({"wait", "Load More."});
+  act({"press", "Rules."});
+  EXPECT_THAT(act({"wait", "Rules.", "focused"}), HasSubstr("text \"Rules.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Rules.\" .*text='.*Heading Level 2 Be nice"))
+      << tree;
+  act({"press", "Close."});
+  EXPECT_THAT(act({"wait", "Blind and visually impaired", "focused"}), HasSubstr("table"));
+  EXPECT_THAT(dump(), Not(HasSubstr("text \"Rules.\"")));
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 // logic of its own subsystem and of those named here, never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"compose", "listings/logic", "services"}},
-    {"listings", {"compose", "post/logic", "services"}},
+    {"listings", {"compose", "post", "services"}},
     {"post", {"comments", "listings/logic", "services"}},
     {"comments", {"services"}},
     {"compose", {"services"}},

@@ -31,6 +31,12 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxString& heading,
     long row = Index(e.GetItem());
     Forward(wxEVT_LIST_ITEM_RIGHT_CLICK, row >= 0 ? row : GetFocusedItem());
   });
+  // The context menu key and Shift+F10 ask without a position, for the focused row; a mouse's
+  // right click comes as the data view's own event above.
+  Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+    if (e.GetPosition() != wxDefaultPosition) return e.Skip();
+    Forward(wxEVT_LIST_ITEM_RIGHT_CLICK, GetFocusedItem());
+  });
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     const bool kept = !Forward(wxEVT_LIST_KEY_DOWN, GetFocusedItem(), e.GetKeyCode());
     // A key of the screen's table is the program's, even where nothing handles it yet.

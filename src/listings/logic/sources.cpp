@@ -75,9 +75,12 @@ Request SubredditSource::listing(std::string_view sort,
                       limit);
 }
 
-std::optional<std::string> SubredditSource::title() {
-  if (!record_) record_ = reddit::subreddit_about(*client_, name_);
-  return record_->title();
+std::optional<std::string> SubredditSource::title() { return fetch_record().title(); }
+
+const reddit::Subreddit& SubredditSource::fetch_record(std::string_view field) {
+  if (!record_ || (!field.empty() && record_->presence(field) == reddit::Presence::Absent))
+    record_ = reddit::subreddit_about(*client_, name_);
+  return *record_;
 }
 
 std::optional<bool> SubredditSource::flag(std::string_view field) const {
@@ -164,8 +167,9 @@ int count_bar_widgets(const nlohmann::json& widgets_reply) {
   return count;
 }
 
-int bar_widget_count(reddit::Client& client, std::string_view subreddit) {
-  return count_bar_widgets(client.get(reddit::path("r", subreddit, "api", "widgets")));
+int bar_widget_count(SubredditSource& subreddit) {
+  subreddit.widgets = reddit::subreddit_widgets(*subreddit.client(), subreddit.name());
+  return count_bar_widgets(*subreddit.widgets);
 }
 
 }  // namespace listings

@@ -89,6 +89,12 @@ class SubredditSource : public Source {
   // A true/false field of the record, only when the record already carries it (no request).
   std::optional<bool> flag(std::string_view field) const;
   const std::optional<reddit::Subreddit>& record() const { return record_; }
+  // The record, asking Reddit for it (r/{name}/about) when it has not come yet or, with a
+  // `field`, when the record it has leaves that field out. Throws reddit::ApiError.
+  const reddit::Subreddit& fetch_record(std::string_view field = {});
+
+  // The widgets reply (r/{name}/api/widgets) the listing screen fetched; none before that.
+  std::optional<nlohmann::json> widgets;
 
  private:
   std::string name_;
@@ -164,7 +170,8 @@ namespace listings {
 // The widgets a subreddit shows in its top bar and side bar together, from its widgets reply
 // (r/{subreddit}/api/widgets); 0 for a reply of another shape.
 int count_bar_widgets(const nlohmann::json& widgets_reply);
-// Asks Reddit for them. Throws reddit::ApiError.
-int bar_widget_count(reddit::Client& client, std::string_view subreddit);
+// Asks Reddit for them and keeps the reply with the subreddit, where the Widgets screen reads
+// it without another request. Throws reddit::ApiError.
+int bar_widget_count(SubredditSource& subreddit);
 
 }  // namespace listings

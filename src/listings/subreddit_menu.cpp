@@ -1,0 +1,180 @@
+// The subreddit list's menu: subscribing, the description, the moderators and a message to
+// them, the wiki and the subreddit's own format options.
+#include <wx/menu.h>
+
+#include "app/mywin.h"
+#include "compose/ask.h"
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/discard.h"
+#include "core/ui/keys.h"
+#include "core/ui/popup_menu.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "listings/logic/subreddit_info.h"
+#include "listings/text_screen.h"
+#include "post/rendered_text.h"
+#include "reddit/api.h"
+#include "services/error_log.h"
+#include "text/webhandler.h"
+
+namespace {
+
+constexpr const char* kDescriptionHelp =
+    "This is the subreddit description. Press tab to go to the back button.";
+
+const char* command_name(listings::SubredditCommand command) {
+  switch (command) {
+    case listings::SubredditCommand::manage_sub:
+      return "subscription";
+    case listings::SubredditCommand::description:
+      return "description";
+    case listings::SubredditCommand::moderators:
+      return "moderators";
+    case listings::SubredditCommand::message:
+      return "message";
+    case listings::SubredditCommand::wiki:
+      return "wiki";
+    case listings::SubredditCommand::format_options:
+      return "format options";
+  }
+  return "";
+}
+
+}  // namespace
+
+listings::SubredditSource* SubredditScreens::menu_subreddit() const {
+  if (sevent < 0 || sevent >= static_cast<long>(g.subs.subreddits.size())) return nullptr;
+  return g.subs.subreddits[static_cast<size_t>(sevent)]->as_subreddit();
+}
+
+void SubredditScreens::redditcontext(long row) {
+  Mywin* w = win();
+  if (row < 0) {
+    show_dialog("No item was selected.", "Oops.", wxOK | wxICON_INFORMATION);
+    return;
+  }
+  sevent = row;
+  // "Back." and the front page, which is no subreddit, have no menu.
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit) return;
+  const bool subscriber = subreddit->flag("user_is_subscriber").value_or(false);
+  wxMenu menu;
+  for (const auto& entry : listings::subreddit_menu(subscriber)) {
+    const int id = ui::command_id("subreddit menu", command_name(entry.command));
+    std::function<void(wxCommandEvent&)> run;
+    switch (entry.command) {
+      case listings::SubredditCommand::manage_sub:
+        run = [this](wxCommandEvent&) { _manage_sub(); };
+        break;
+      case listings::SubredditCommand::description:
+        run = [this](wxCommandEvent&) { show_description(); };
+        break;
+      case listings::SubredditCommand::moderators:
+        run = [this](wxCommandEvent&) { show_mods(); };
+        break;
+      case listings::SubredditCommand::message:
+        run = [this](wxCommandEvent&) { mail_mods(); };
+        break;
+      case listings::SubredditCommand::wiki:
+        run = [this](wxCommandEvent&) { view_wiki(); };
+        break;
+      case listings::SubredditCommand::format_options:
+        run = [this](wxCommandEvent&) { redditformat(); };
+        break;
+    }
+    menu.Append(id, ui::wx(entry.label));
+    menu.Bind(wxEVT_MENU, std::move(run), id);
+  }
+  ui::popup_menu(w, menu);
+}
+
+void SubredditScreens::_manage_sub() {
+  listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
+  if (subreddit && subreddit->flag("user_is_subscriber").value_or(false)) {
+    win()->un_sub();
+  } else {
+    win()->do_sub();
+  }
+}
+
+void SubredditScreens::show_description() {
+  Mywin* w = win();
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit) return;
+  std::string html;
+  try {
+    const reddit::Subreddit& record = subreddit->fetch_record("description_html");
+    html = listings::description_document(record.field("description_html"));
+  } catch (const std::exception&) {
+    html = listings::kNoDescription;
+  }
+  if (subpanel) subpanel->Hide();
+  auto document = std::make_shared<const webhandler::parser>(html);
+  w->web = document;
+  auto* screen = new TextScreen(w, "Description.", std::move(document));
+  screen->help = kDescriptionHelp;
+  screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closedesc(); });
+  descpanel = screen;
+  w->t1 = screen->text;
+  w->showpanel(screen);
+  screen->text->SetDocumentCaret(0);
+  screen->text->SetFocus();
+}
+
+void SubredditScreens::closedesc() {
+  Mywin* w = win();
+  discard_screen(descpanel);
+  descpanel = nullptr;
+  if (!subpanel) return;
+  w->showpanel(subpanel);
+  if (subreddits) subreddits->SetFocus();
+}
+
+void SubredditScreens::show_mods() {
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit) return;
+  std::vector<std::string> names;
+  for (const reddit::Redditor& mod : reddit::moderators(*subreddit->client(), subreddit->name()))
+    names.push_back(mod.name());
+  if (subpanel) subpanel->Hide();
+  win()->list_users(names, InboxScreens::kUsersToSubredditList);
+}
+
+void SubredditScreens::mail_mods() {
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit) return;
+  const wxString subject = ask("Please enter the subject of the message.");
+  if (subject.empty()) {
+    show_dialog("The subject was required.", "Oops!", wxOK | wxICON_INFORMATION);
+    return;
+  }
+  const wxString body =
+      ask("Now enter the body of the message.", wxEmptyString, wxEmptyString, true);
+  if (body.empty()) {
+    show_dialog("Body is required.", "Uh oh!", wxOK | wxICON_INFORMATION);
+    return;
+  }
+  try {
+    reddit::compose(*subreddit->client(), "r/" + subreddit->display_name, ui::utf8(subject),
+                    ui::utf8(body));
+  } catch (const std::exception& e) {
+    send_error2(e, "Message did not send.");
+    return;
+  }
+  show_dialog("Message sent!", "Okay!", wxOK | wxICON_INFORMATION);
+}
+
+void SubredditScreens::view_wiki() {
+  Mywin* w = win();
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit) return;
+  w->content_history.clear();
+  w->show_wiki_page(subreddit->name(), ListingScreens::kWikiToSubredditList);
+}
+
+void SubredditScreens::redditformat() {
+  listings::SubredditSource* subreddit = menu_subreddit();
+  if (!subreddit || !format_options_screen) return;
+  format_options_screen(subreddit->display_name);
+}

@@ -1,0 +1,22 @@
+// The Widgets screen: the text areas, text buttons and rules widgets of a subreddit's top bar
+// and side bar, one row each, and "Close.".
+#pragma once
+
+#include "core/screen.h"
+
+class Mywin;
+class wxButton;
+namespace ui {
+class ReportList;
+}
+
+class WidgetsScreen : public Screen {
+ public:
+  explicit WidgetsScreen(Mywin& win);
+
+  ui::ReportList* list{};  // "Widgets."
+  wxButton* close{};
+
+ private:
+  void add_keys(Mywin& win);
+};

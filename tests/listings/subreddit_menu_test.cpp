@@ -1,0 +1,371 @@
+// The subreddit list's menu against the stand-in: its rows, subscribing, the description, the
+// moderators and a message to them.
+#include <wx/menu.h>
+
+#include "compose/ask.h"
+#include "core/ui/popup_menu.h"
+#include "inbox/redditors_screen.h"
+#include "listing_fixture.h"
+#include "post/rendered_text.h"
+#include "reddit/api.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class SubredditMenuTest : public ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    g.stream = reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed");
+    // Every menu is recorded and answered with `choice` (none: closed).
+    ui::set_menu_chooser([this](wxMenu& menu) {
+      std::vector<std::string> labels;
+      int chosen = wxID_NONE;
+      for (wxMenuItem* item : menu.GetMenuItems()) {
+        labels.push_back(item->GetItemLabelText().utf8_string());
+        if (labels.back() == choice) chosen = item->GetId();
+      }
+      menus.push_back(labels);
+      return chosen;
+    });
+  }
+  void TearDown() override {
+    ui::set_menu_chooser({});
+    ListingTest::TearDown();
+  }
+
+  std::vector<std::string> list_rows(ui::ReportList* list) const {
+    std::vector<std::string> texts;
+    for (long i = 0; list && i < list->GetItemCount(); ++i)
+      texts.push_back(list->GetItemText(i).utf8_string());
+    return texts;
+  }
+
+  // The menu on row `row` of the subreddit list, as the user selects the row and asks for it,
+  // choosing `chosen` (empty: closing it).
+  void menu_on(long row, const std::string& chosen = "") {
+    choice = chosen;
+    w->subreddits->SetCurrent(row);
+    w->change_subreddit(row);
+    w->redditcontext(row);
+    harness::pump();
+  }
+
+  // "My Subscriptions.": the front page, Blind, python, screenreaders, "Back.".
+  void subscriptions() {
+    w->run_reddit("My Subscriptions.");
+    ASSERT_EQ(list_rows(w->subreddits).size(), 5u);
+  }
+
+  static void answer_prompt(harness::Dialogs& dialogs, const std::string& answer,
+                            bool* multi_line = nullptr) {
+    dialogs.dialog<mkm>([answer, multi_line](mkm& d) {
+      if (multi_line) *multi_line = d.input->IsMultiLine();
+      d.SetValue(wxString::FromUTF8(answer));
+      return answer.empty() ? wxID_CANCEL : wxID_OK;
+    });
+  }
+
+  std::string description() const {
+    auto* text = dynamic_cast<RenderedText*>(w->t1.get());
+    return text ? text->GetValue().utf8_string() : "";
+  }
+
+  std::string choice;
+  std::vector<std::vector<std::string>> menus;
+};
+
+TEST_F(SubredditMenuTest, TheMenuOffersSixRowsForASubredditAndNothingElsewhere) {
+  server->with_world([](standin::World& world) {
+    world.add_to_list("default", "apple");
+    return 0;
+  });
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
+  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
+  ASSERT_EQ(list_rows(w->subreddits)[0], "apple");
+  menu_on(0);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_THAT(menus[0], ElementsAre("Subscribe.", "Description.", "List The Moderators.",
+                                    "Send a message to The Moderators.", "View Wiki.",
+                                    "Subreddit specific format options."));
+  menu_on(1);  // Blind, a subscription
+  EXPECT_EQ(menus.at(1).at(0), "Unsubscribe.");
+  EXPECT_EQ(w->sevent, 1);
+
+  // "Back." and the front page have none, and nothing is said.
+  w->force_home();
+  subscriptions();
+  menus.clear();
+  menu_on(0);
+  menu_on(4);
+  EXPECT_TRUE(menus.empty());
+  EXPECT_TRUE(harness::spoken().empty());
+  EXPECT_TRUE(harness::shown_dialogs().empty());
+
+  // With no row focused there is nothing to act on.
+  g.msp = true;
+  w->redditcontext(-1);
+  EXPECT_THAT(harness::spoken(), ElementsAre("Oops.: No item was selected."));
+  EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(SubredditMenuTest, TheContextMenuKeyOpensTheMenuOfTheFocusedRow) {
+  subscriptions();
+  w->subreddits->SetCurrent(2);
+  press_real_key(w, GDK_KEY_Menu, GdkModifierType(0));
+  ASSERT_TRUE(harness::wait_until([&] { return !menus.empty(); }));
+  EXPECT_EQ(menus.size(), 1u) << "one menu for one key";
+  EXPECT_EQ(w->sevent, 2);
+}
+
+TEST_F(SubredditMenuTest, SubscribingActsOnTheSelectedSubreddit) {
+  subscriptions();
+  menu_on(1, "Unsubscribe.");  // Blind
+  auto sent = server->requests_to("POST", "api/subscribe");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].form_value("action"), "unsub");
+  EXPECT_EQ(sent[0].form_value("sr_name"), "Blind");
+  EXPECT_EQ(server->requests_to("DELETE", "api/multi/user/olvo_tester/m/ZuvoRuzUvevavFeed/r/Blind")
+                .size(),
+            1u);
+  // The label follows the record as the list fetched it.
+  menu_on(1);
+  EXPECT_EQ(menus.back().at(0), "Unsubscribe.");
+
+  server->with_world([](standin::World& world) {
+    world.add_to_list("default", "apple");
+    return 0;
+  });
+  w->force_home();
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
+  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
+  g.msp = true;
+  menu_on(0, "Subscribe.");  // apple
+  sent = server->requests_to("POST", "api/subscribe");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].form_value("action"), "sub");
+  EXPECT_EQ(sent[1].form_value("sr_name"), "apple");
+  EXPECT_THAT(harness::spoken(),
+              ElementsAre("You got it.: You are now subscribed to the subreddit."));
+}
+
+TEST_F(SubredditMenuTest, TheDescriptionIsARenderedTextThatCloseLeaves) {
+  subscriptions();
+  g.mode = false;
+  menu_on(1, "Description.");  // Blind
+  ASSERT_TRUE(w->descpanel);
+  EXPECT_FALSE(w->subpanel->IsShown());
+  EXPECT_EQ(w->shown_panel.get(), w->descpanel.get());
+  EXPECT_THAT(description(), StartsWith("# About r/Blind"));
+  EXPECT_THAT(description(), HasSubstr("[the FAQ](/r/Blind/wiki/faq)"));
+  auto* text = dynamic_cast<RenderedText*>(w->t1.get());
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->web_parser) << "the document stays with its view";
+  EXPECT_EQ(text->web_parser, w->web);
+  EXPECT_EQ(ui::accessible_name(text), "Description.");
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, text); }));
+  EXPECT_EQ(text->GetInsertionPoint(), 0);
+
+  ASSERT_TRUE(press(w, 0, WXK_F1));
+  EXPECT_THAT(
+      harness::spoken(),
+      ElementsAre("This is the subreddit description. Press tab to go to the back button."));
+  EXPECT_FALSE(press(w, 0, WXK_ESCAPE)) << "Escape does nothing here";
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  harness::pump();
+  EXPECT_TRUE(w->descpanel && w->descpanel->IsShown());
+
+  w->closedesc();
+  harness::pump();
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+  EXPECT_EQ(w->subreddits->GetFocusedItem(), 1);
+  EXPECT_TRUE(harness::wait_until([&] { return !w->descpanel; }));
+
+  // Spoken style, and again a new screen.
+  g.mode = true;
+  menu_on(1, "Description.");
+  EXPECT_THAT(description(), HasSubstr("Heading Level 1 About r/Blind"));
+}
+
+TEST_F(SubredditMenuTest, ASubredditWithoutADescriptionSaysSo) {
+  server->with_world([](standin::World& world) {
+    world.add_to_list("default", "apple");  // its description is empty
+    return 0;
+  });
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
+  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
+  g.mode = true;
+  menu_on(0, "Description.");
+  EXPECT_THAT(description(), HasSubstr("Unable to retrieve description."));
+  EXPECT_TRUE(sent("r/apple/about").empty()) << "the record had the field";
+}
+
+TEST_F(SubredditMenuTest, ARecordWithoutItsDescriptionIsFetchedOnce) {
+  server->with_world([](standin::World& world) {
+    return world.add_subreddit(
+        {{"display_name", "fruit"}, {"description_html", "<h1>Fruit</h1><p>Apples.</p>"}});
+  });
+  // A recommendation is known by name only.
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::recommended));
+  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() > 1; }));
+  const long row = w->subreddits->FindItem(0, "fruit");
+  ASSERT_GE(row, 0) << testing::PrintToString(list_rows(w->subreddits));
+  g.mode = false;
+  for (int i = 0; i < 2; ++i) {
+    menu_on(row, "Description.");
+    EXPECT_THAT(description(), StartsWith("# Fruit"));
+    w->closedesc();
+    harness::pump();
+  }
+  EXPECT_EQ(sent("r/fruit/about").size(), 1u);
+}
+
+TEST_F(SubredditMenuTest, AMessageToTheModeratorsNeedsASubjectAndABody) {
+  subscriptions();
+  g.msp = true;
+  {
+    harness::Dialogs expected;
+    answer_prompt(expected, "");
+    menu_on(1, "Send a message to The Moderators.");
+  }
+  EXPECT_THAT(harness::spoken(), ElementsAre("Oops!: The subject was required."));
+  {
+    harness::Dialogs expected;
+    answer_prompt(expected, "Hello");
+    answer_prompt(expected, "");
+    menu_on(1, "Send a message to The Moderators.");
+  }
+  EXPECT_THAT(harness::spoken().back(), "Uh oh!: Body is required.");
+  EXPECT_TRUE(server->requests_to("POST", "api/compose").empty());
+
+  bool multi_line = false;
+  {
+    harness::Dialogs expected;
+    answer_prompt(expected, "Hello mods");
+    answer_prompt(expected, "Line one\nLine two", &multi_line);
+    menu_on(1, "Send a message to The Moderators.");
+  }
+  EXPECT_TRUE(multi_line);
+  EXPECT_EQ(harness::spoken().back(), "Okay!: Message sent!");
+  const auto sent_forms = server->requests_to("POST", "api/compose");
+  ASSERT_EQ(sent_forms.size(), 1u);
+  EXPECT_EQ(sent_forms[0].form_value("subject"), "Hello mods");
+  EXPECT_EQ(sent_forms[0].form_value("text"), "Line one\nLine two");
+  EXPECT_EQ(sent_forms[0].form_value("to"), "r/Blind");
+  EXPECT_EQ(server->with_world([](standin::World& world) { return world.sent_messages().size(); }),
+            1u);
+}
+
+TEST_F(SubredditMenuTest, AMessageRedditRefusesIsExplained) {
+  subscriptions();
+  g.msp = false;
+  for (const standin::Failure& failure :
+       {standin::Failure{.status = 500},
+        standin::Failure{.status = 200,
+        .body = R"({"json": {"errors": [["RATELIMIT", "take a break", "ratelimit"]]}})"}}) {
+    server->fail("POST", "api/compose", failure);
+    harness::Dialogs expected;
+    answer_prompt(expected, "Hello");
+    answer_prompt(expected, "Body");
+    expected.message(wxOK, "Message did not send. Extra information:");
+    menu_on(1, "Send a message to The Moderators.");
+  }
+  for (const auto& shown : harness::shown_dialogs()) {
+    if (shown.kind == "message") {
+      EXPECT_THAT(shown.message.utf8_string(),
+                  StartsWith("Message did not send. Extra information:"));
+    }
+  }
+  EXPECT_EQ(server->with_world([](standin::World& world) { return world.sent_messages().size(); }),
+            0u);
+}
+
+TEST_F(SubredditMenuTest, TheModeratorsAreListedByNameAndBackReturnsToTheList) {
+  subscriptions();
+  menu_on(1, "List The Moderators.");
+  ASSERT_TRUE(w->userspanel);
+  EXPECT_THAT(list_rows(w->redditors), ElementsAre("alpha_mod", "quiet_heron", "Zed_mod", "Back."));
+  EXPECT_EQ(ui::accessible_name(w->redditors), "Redditors.");
+  EXPECT_TRUE(focused_in(w, w->redditors));
+  EXPECT_FALSE(w->subpanel->IsShown());
+  ASSERT_TRUE(press(w, 0, WXK_F1));
+  EXPECT_THAT(harness::spoken().back(), StartsWith("this is a list of redditors."));
+  // Enter on a name opens nothing yet.
+  enter_on(w->redditors, 0);
+  EXPECT_TRUE(w->userspanel && w->userspanel->IsShown());
+
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  harness::pump();
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+  EXPECT_TRUE(harness::wait_until([&] { return !w->userspanel; }));
+
+  menu_on(1, "List The Moderators.");
+  enter_on(w->redditors, 3);  // "Back."
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->subreddits));
+}
+
+TEST_F(SubredditMenuTest, AfterTheModeratorsTheLookupListStillLeadsBackToTheMenu) {
+  w->run_reddit("Subreddits.");
+  w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
+  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 3; }));
+  menu_on(0, "List The Moderators.");  // Blind
+  w->close_users();
+  harness::pump();
+  w->force_home();
+  harness::pump();
+  EXPECT_TRUE(w->panel && w->panel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->rlist));
+}
+
+TEST_F(SubredditMenuTest, ModeratorsThatCannotBeFetchedLeaveTheListAsItWas) {
+  subscriptions();
+  server->fail("GET", "r/Blind/about/moderators", {.status = 500});
+  w->subreddits->SetCurrent(1);
+  w->sevent = 1;
+  EXPECT_THROW(w->show_mods(), reddit::ApiError);
+  EXPECT_TRUE(w->subpanel->IsShown());
+  EXPECT_FALSE(w->userspanel);
+}
+
+TEST_F(SubredditMenuTest, TheWikiAndFormatRowsCallTheirScreens) {
+  subscriptions();
+  std::vector<std::string> calls;
+  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page) {
+    calls.push_back("wiki " + sr + " " + std::to_string(actual) + " " + page);
+    return true;
+  };
+  w->format_options_screen = [&](const std::string& sr) { calls.push_back("format " + sr); };
+  menu_on(2, "View Wiki.");
+  menu_on(3, "Subreddit specific format options.");
+  EXPECT_THAT(calls, ElementsAre("wiki python 1 index", "format screenreaders"));
+}
+
+TEST_F(SubredditMenuTest, TheScreenReaderSeesTheDescriptionAndTheModerators) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  subscriptions();
+  g.mode = true;
+  menu_on(1, "Description.");
+  harness::pump(300);
+  std::string dump = harness::accessibility_dump();
+  EXPECT_THAT(dump, HasSubstr("text \"Description.\"")) << dump;
+  EXPECT_THAT(dump, HasSubstr("Heading Level 1 About r/Blind")) << dump;
+  EXPECT_THAT(dump, HasSubstr("push button \"Close.\"")) << dump;
+  w->closedesc();
+  menu_on(1, "List The Moderators.");
+  harness::pump(300);
+  dump = harness::accessibility_dump();
+  EXPECT_THAT(dump, HasSubstr("table \"Redditors.\"")) << dump;
+  EXPECT_THAT(dump, HasSubstr("table cell \"alpha_mod\"")) << dump;
+}
+
+}  // namespace
