@@ -80,7 +80,7 @@ void SubredditScreens::redditcontext(long row) {
         run = [this](wxCommandEvent&) { view_wiki(); };
         break;
       case listings::SubredditCommand::format_options:
-        run = [this](wxCommandEvent&) { redditformat(); };
+        run = [this](wxCommandEvent&) { format_options(); };
         break;
     }
     menu.Append(id, ui::wx(entry.label));
@@ -173,8 +173,8 @@ void SubredditScreens::view_wiki() {
   w->show_wiki_page(subreddit->name(), ListingScreens::kWikiToSubredditList);
 }
 
-void SubredditScreens::redditformat() {
+void SubredditScreens::format_options() {
   listings::SubredditSource* subreddit = menu_subreddit();
-  if (!subreddit || !format_options_screen) return;
-  format_options_screen(subreddit->display_name);
+  if (!subreddit) return;
+  win()->redditformat(subreddit->display_name);
 }

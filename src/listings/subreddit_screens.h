@@ -60,14 +60,10 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   void show_mods();
   // "Send a message to The Moderators.": asks for a subject and a body and sends them.
   void mail_mods();
-  // "View Wiki." and "Subreddit specific format options.": the menu's subreddit's wiki (wiki
-  // return code 1) and options screen, through their screens' hooks.
+  // "View Wiki.": the menu's subreddit's wiki, with wiki return code 1.
   void view_wiki();
-  void redditformat();
-
-  // The per-subreddit options screen comes with the settings; until then this stands for it
-  // (called with the subreddit's name). Null: the row does nothing.
-  std::function<void(const std::string& subreddit)> format_options_screen;
+  // "Subreddit specific format options.": the menu's subreddit's options screen.
+  void format_options();
 
   // ---- The lookup menu ----------------------------------------------------------------------
   // "Subreddits.": hides the home screen and shows the menu (kept in Mywin::panel).

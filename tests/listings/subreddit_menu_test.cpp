@@ -2,6 +2,7 @@
 // moderators and a message to them.
 #include <wx/menu.h>
 
+#include "accounts/subreddit_options_screen.h"
 #include "compose/ask.h"
 #include "core/ui/popup_menu.h"
 #include "inbox/redditors_screen.h"
@@ -344,10 +345,12 @@ TEST_F(SubredditMenuTest, TheWikiAndFormatRowsCallTheirScreens) {
     calls.push_back("wiki " + sr + " " + std::to_string(actual) + " " + page);
     return true;
   };
-  w->format_options_screen = [&](const std::string& sr) { calls.push_back("format " + sr); };
   menu_on(2, "View Wiki.");
+  EXPECT_THAT(calls, ElementsAre("wiki python 1 index"));
   menu_on(3, "Subreddit specific format options.");
-  EXPECT_THAT(calls, ElementsAre("wiki python 1 index", "format screenreaders"));
+  EXPECT_EQ(w->subset_subreddit, "screenreaders");
+  EXPECT_TRUE(w->subsetpanel && w->subsetpanel->IsShown());
+  EXPECT_FALSE(w->subpanel->IsShown());
 }
 
 TEST_F(SubredditMenuTest, TheScreenReaderSeesTheDescriptionAndTheModerators) {
