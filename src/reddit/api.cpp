@@ -178,9 +178,11 @@ std::optional<std::string> sticky_post_id(Client& client, std::string_view sr, i
   return id;
 }
 
-json flair_selector(Client& client, std::string_view sr, std::string_view link) {
+json flair_selector(Client& client, std::string_view sr, std::string_view link,
+                    bool is_newlink) {
   Params form;
   if (!link.empty()) form.emplace_back("link", std::string(link));
+  if (is_newlink) form.emplace_back("is_newlink", "true");
   return client.post(path("r", sr, "api", "flairselector"), form);
 }
 
@@ -327,6 +329,26 @@ void unhide(Client& client, const std::vector<std::string>& fullnames) {
 Thing reply(Client& client, std::string_view parent_fullname, std::string_view text) {
   return first_thing(post_form(
       client, "api/comment", {{"thing_id", std::string(parent_fullname)}, {"text", std::string(text)}}));
+}
+
+std::string crosspost(Client& client, const Post& source, std::string_view sr,
+                      std::string_view title, const std::optional<std::string>& flair_id) {
+  Params form{{"kind", "crosspost"},
+              {"sr", std::string(sr)},
+              {"crosspost_fullname", source.fullname()},
+              {"title", title.empty() ? source.title() : std::string(title)},
+              {"sendreplies", "true"},
+              {"nsfw", "false"},
+              {"spoiler", "false"}};
+  if (flair_id) form.emplace_back("flair_id", *flair_id);
+  // {"json": {"errors": [], "data": {"url": ..., "id": ..., "name": "t3_..."}}}
+  const json reply = client.post("api/submit", form);
+  const json* at = &reply;
+  for (const char* key : {"json", "data", "name"}) {
+    if (!at->is_object() || !at->contains(key)) return {};
+    at = &(*at)[key];
+  }
+  return at->is_string() ? at->get<std::string>() : std::string();
 }
 
 Thing edit(Client& client, std::string_view fullname, std::string_view text) {

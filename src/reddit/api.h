@@ -36,8 +36,10 @@ std::vector<Subreddit> subscribed(Client& client);  // subreddits/mine/subscribe
 Subreddit subreddit_about(Client& client, std::string_view sr);  // r/{sr}/about
 // r/{sr}/about/sticky (a redirect): the id of sticky post `num` (1 or 2), nullopt when none.
 std::optional<std::string> sticky_post_id(Client& client, std::string_view sr, int num = 1);
-// POST r/{sr}/api/flairselector; `link` ("t3_...") asks for post flair, empty for user flair.
-nlohmann::json flair_selector(Client& client, std::string_view sr, std::string_view link = {});
+// POST r/{sr}/api/flairselector; `link` ("t3_...") asks for post flair, empty for user flair;
+// `is_newlink` asks for the post flair a new post of the subreddit may take.
+nlohmann::json flair_selector(Client& client, std::string_view sr, std::string_view link = {},
+                              bool is_newlink = false);
 // POST r/{sr}/api/selectflair: gives post `link` ("t3_...") the flair template `template_id`.
 void select_flair(Client& client, std::string_view sr, std::string_view link,
                   std::string_view template_id);
@@ -112,6 +114,12 @@ void hide(Client& client, const std::vector<std::string>& fullnames);  // batche
 void unhide(Client& client, const std::vector<std::string>& fullnames);
 // api/comment: a reply to a post, comment or message; answers the new thing.
 Thing reply(Client& client, std::string_view parent_fullname, std::string_view text);
+// POST api/submit with kind=crosspost: `source` posted again in subreddit `sr` under `title`
+// (the source's own title when empty) with the link flair template `flair_id` when given;
+// replies go to the inbox, neither NSFW nor a spoiler. Answers the new post's full name.
+std::string crosspost(Client& client, const Post& source, std::string_view sr,
+                      std::string_view title = {},
+                      const std::optional<std::string>& flair_id = std::nullopt);
 // api/editusertext: answers the edited thing.
 Thing edit(Client& client, std::string_view fullname, std::string_view text);
 void send_replies(Client& client, std::string_view fullname, bool enabled);

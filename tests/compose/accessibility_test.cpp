@@ -1,8 +1,12 @@
 // What the screen reader finds in the comment editor and the suggestion dialog.
 #include <wx/sizer.h>
 
+#include "compose/award_dlg.h"
 #include "compose/comment_dlg.h"
+#include "compose/crosspost_dlg.h"
 #include "compose_fixture.h"
+#include "reddit/api.h"
+#include "standin/client_config.h"
 
 namespace {
 
@@ -31,6 +35,31 @@ TEST_F(EditorAccessibility, TheCommentEditorAndTheSuggestionsAreNamed) {
   EXPECT_THAT(dump, HasSubstr("table cell \"hello\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Add word to dictionary.\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Do nothing.\""));
+}
+
+TEST_F(EditorAccessibility, TheCrosspostDialogAndTheAwardPickerAreNamed) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  standin::Server server;
+  g.reddit = std::make_shared<reddit::Client>(standin::standin_config(server),
+                                              server.issue_refresh_token());
+  crosspost_dlg crossposting(reddit::Post(reddit::info(*g.reddit, {"t3_p4py"}).at(0)));
+  crossposting.Show();
+  g.table = nlohmann::json::parse(R"([["Gold", "g1", "desc", "500"]])");
+  award awards(g.table);
+  awards.Show();
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, HasSubstr("table \"Subreddits.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Blind\""));
+  EXPECT_THAT(dump, ContainsRegex("text \"Subject.\" [^\n]*text='Accessible GUIs in Python\\?'"));
+  EXPECT_THAT(dump, HasSubstr("table \"Flairs.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"No Flair\""));
+  EXPECT_THAT(dump, HasSubstr("table \"What award would you like to give?\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"500 coins, Gold, desc\""));
+  EXPECT_THAT(dump, HasSubstr("check box \"Anonymous.\""));
+  EXPECT_THAT(dump, ContainsRegex("text \"Message to include \\(optional\\).\" [^\n]*editable"));
 }
 
 }  // namespace

@@ -121,4 +121,45 @@ TEST_F(StandinTest, StickyRedirectFlairSearchAndGild) {
   EXPECT_EQ(server->requests().size(), 1u);
 }
 
+TEST_F(StandinTest, ACrosspostShowsUpInItsTargetAndARefusalIsAnApiError) {
+  const reddit::Post source(reddit::info(*client, {"t3_p4py"}).at(0));
+  const std::string made = reddit::crosspost(*client, source, "Blind", {}, "flair-3");
+  ASSERT_EQ(server->requests_to("POST", "api/submit").size(), 1u);
+  const standin::Recorded sent = server->requests_to("POST", "api/submit")[0];
+  const std::vector<std::pair<const char*, const char*>> form = {
+      {"kind", "crosspost"},
+      {"sr", "Blind"},
+      {"crosspost_fullname", "t3_p4py"},
+      {"title", "Accessible GUIs in Python?"},
+      {"flair_id", "flair-3"},
+      {"sendreplies", "true"},
+      {"nsfw", "false"},
+      {"spoiler", "false"}};
+  for (const auto& [key, value] : form) EXPECT_EQ(sent.form_value(key), value) << key;
+
+  const reddit::Post listed(reddit::subreddit_listing(*client, "Blind", "new").next().items.at(0));
+  EXPECT_EQ(listed.fullname(), made);
+  EXPECT_EQ(listed.title(), "Accessible GUIs in Python?");
+  EXPECT_EQ(listed.crosspost_parent(), "t3_p4py");
+  EXPECT_EQ(listed.link_flair_text(), "Technology");
+
+  // A title of its own, and no flair unless one is given.
+  reddit::crosspost(*client, source, "screenreaders", "Python GUIs");
+  const standin::Recorded second = server->requests_to("POST", "api/submit")[1];
+  EXPECT_EQ(second.form_value("title"), "Python GUIs");
+  EXPECT_EQ(second.body.find("flair_id"), std::string::npos);
+
+  server->fail(
+      "POST", "api/submit",
+      {.api_errors = {{"SUBREDDIT_NOTALLOWED", "you aren't allowed to post there.", "sr"}}});
+  try {
+    reddit::crosspost(*client, source, "Blind");
+    FAIL() << "no error";
+  } catch (const reddit::ApiError& e) {
+    EXPECT_EQ(e.kind(), reddit::ErrorKind::APIException);
+    ASSERT_EQ(e.api_errors().size(), 1u);
+    EXPECT_EQ(e.api_errors()[0].code, "SUBREDDIT_NOTALLOWED");
+  }
+}
+
 }  // namespace

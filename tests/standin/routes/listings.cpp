@@ -1,5 +1,5 @@
 // Listings of posts: the front page, subreddits and their combinations, search, things by
-// name, live threads, and hiding a post from them.
+// name, live threads, hiding a post from them, and crossposting into them.
 #include <httplib.h>
 
 #include <algorithm>
@@ -133,6 +133,41 @@ void hide(Call& c) {
   c.send(200, nlohmann::json::object());
 }
 
+void refuse(Call& c, const char* code, const char* text, const char* field) {
+  c.send(200, {{"json", {{"errors", {{code, text, field}}}}}});
+}
+
+// api/submit takes crossposts only: the new post shows up in the target's listings, with the
+// flair chosen among the target's templates.
+void submit(Call& c) {
+  if (c.arg("kind") != "crosspost") return c.bad_request();
+  World& w = c.w;
+  const nlohmann::json target = w.subreddit(c.arg("sr"));
+  if (target.is_null()) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
+  if (!c.known(c.arg("crosspost_fullname"))) return;
+  if (c.arg("title").empty()) return refuse(c, "NO_TEXT", "we need something here", "title");
+  const nlohmann::json source = w.thing(c.arg("crosspost_fullname"))["data"];
+  nlohmann::json post = {{"subreddit", target["data"]["display_name"]},
+                         {"title", c.arg("title")},
+                         {"crosspost_parent", source["name"]},
+                         {"url", "https://www.reddit.com" + source.value("permalink", "")}};
+  if (const std::string flair = c.arg("flair_id"); !flair.empty()) {
+    nlohmann::json text;
+    const nlohmann::json offered = w.flair_choices(c.arg("sr"));
+    for (const auto& choice : offered["choices"])
+      if (choice["flair_template_id"] == flair) text = choice["flair_text"];
+    if (text.is_null())
+      return refuse(c, "BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
+    post["link_flair_text"] = text;
+    post["link_flair_template_id"] = flair;
+  }
+  const std::string id = w.add_post(post);
+  const nlohmann::json made = w.thing("t3_" + id)["data"];
+  c.send(200, {{"json",
+                {{"errors", nlohmann::json::array()},
+                 {"data", {{"url", made["url"]}, {"id", id}, {"name", made["name"]}}}}}});
+}
+
 void live_updates(Call& c) {
   if (c.w.live_about(c.param("thread")).is_null()) return c.not_found();
   c.list(c.w.live_updates(c.param("thread")));
@@ -156,6 +191,7 @@ const Routes& listing_routes() {
       {Root::Api, "GET", "r/{sub}/search", search},
       {Root::Api, "GET", "api/info", info},
       {Root::Api, "POST", "api/hide|unhide", hide},
+      {Root::Api, "POST", "api/submit", submit},
       {Root::Api, "GET", "live/{thread}", live_updates},
       {Root::Api, "GET", "live/{thread}/about", live_about},
   };

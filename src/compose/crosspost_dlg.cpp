@@ -1,0 +1,119 @@
+#include "compose/crosspost_dlg.h"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <stdexcept>
+
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "reddit/api.h"
+#include "services/error_log.h"
+
+namespace {
+
+reddit::Client& client() {
+  if (!g.reddit) throw std::logic_error("Nobody is signed in.");
+  return *g.reddit;
+}
+
+void tell(const wxString& message, const wxString& title) {
+  show_dialog(message, title, wxOK | wxICON_INFORMATION);
+}
+
+}  // namespace
+
+crosspost_dlg::crosspost_dlg(reddit::Post source)
+    : wxDialog(nullptr, wxID_ANY, "Crossposting.", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, "Crossposting."),
+      origin(std::move(source)) {
+  reddits = compose::subreddit_choices(reddit::subscribed(client()));
+
+  bmenu = new ui::ReportList(this, wxID_ANY, "Reddits.", "Subreddits.");
+  for (const auto& [sub, name] : reddits) bmenu->Append(ui::wx(name));
+  bmenu->SetCurrent(0);
+  // Bound only now, so that selecting the first row fetches nothing twice.
+  bmenu->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { fillflairs(e.GetIndex()); });
+
+  subject = new wxTextCtrl(this, wxID_ANY, ui::wx(origin.title()));
+  ui::set_accessible_name(subject, "Subject.");
+
+  flairs = new ui::ReportList(this, wxID_ANY, "Flairs.", "Flairs.");
+  fillflairs(0);
+
+  auto* post_button = new wxButton(this, wxID_ANY, "Post.");
+  post_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { post(); });
+  auto* cancel_button = new wxButton(this, wxID_ANY, "Cancel.");
+  cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); });
+
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  const std::initializer_list<wxWindow*> column = {bmenu, subject, flairs, post_button,
+                                                   cancel_button};
+  for (wxWindow* item : column) sizer->Add(item, 1, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  subject->SetFocus();
+
+  // Escape is the dialog's own key, never a press of a button chosen by the toolkit.
+  SetEscapeId(wxID_NONE);
+  const int cancel_id = wxWindow::NewControlId();
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { cancel(); }, cancel_id);
+  wxAcceleratorEntry escape(wxACCEL_NORMAL, WXK_ESCAPE, cancel_id);
+  SetAcceleratorTable(wxAcceleratorTable(1, &escape));
+}
+
+void crosspost_dlg::fillflairs(long row) {
+  flairs->DeleteAllItems();
+  s.clear();
+  if (row < 0 || row >= static_cast<long>(reddits.size())) return;
+  // Not caught here: a failure leaves the list empty and goes to the crash reporter.
+  std::vector<nlohmann::json> fetched = compose::flair_list(reddit::flair_selector(
+      client(), reddits[static_cast<size_t>(row)].second, {}, /*is_newlink=*/true));
+  for (const auto& element : fetched) flairs->Append(ui::wx(compose::flair_row_text(element)));
+  if (!fetched.empty()) flairs->SetCurrent(0);
+  s = std::move(fetched);
+}
+
+void crosspost_dlg::post() {
+  if (reddits.empty()) {
+    tell("You have no subscribed subreddits to post to.", "Aw, Snap!");
+    return;
+  }
+  const long row = bmenu->GetFocusedItem();
+  if (row < 0 || row >= static_cast<long>(reddits.size())) return;
+  const reddit::Subreddit& target = reddits[static_cast<size_t>(row)].first;
+  if (compose::same_subreddit(origin, target)) {
+    tell(
+        "The subreddit you are trying to crosspost to is actually the same as the one the post "
+        "originates in.",
+        "Aw, Snap!");
+    return;
+  }
+  const std::string title = ui::utf8(subject->GetValue());
+  const std::optional<std::string> flair = compose::chosen_flair(s, flairs->GetFocusedItem());
+  try {
+    reddit::crosspost(client(), origin, target.display_name(), title, flair);
+  } catch (const std::exception& e) {
+    send_error2(e, "Your post failed to be submitted!");
+    return;
+  }
+  tell("Your post was submitted!", "Nice!");
+  end();
+}
+
+void crosspost_dlg::cancel() { end(); }
+
+void crosspost_dlg::end() {
+  SetReturnCode(1);
+  if (IsModal()) EndModal(1);
+}
+
+void crosspost(const reddit::Post& origin) {
+  crosspost_dlg dialog(origin);
+  dialog.ShowModal();
+}
