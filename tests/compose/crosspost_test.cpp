@@ -244,6 +244,28 @@ TEST_F(Crosspost, ARefusalIsExplainedAndTheDialogKeepsEveryChoice) {
   }
 }
 
+TEST_F(Crosspost, AFailedReadLeavesTheDialogUnshownOrItsFlairListEmpty) {
+  server->fail("GET", "subreddits/mine/subscriber", {.status = 503, .times = 1});
+  {
+    harness::Dialogs none;  // the dialog never shows
+    EXPECT_THROW(crosspost(source), reddit::ApiError);
+  }
+
+  crosspost_dlg dlg(source);
+  ASSERT_EQ(dlg.flairs->GetItemCount(), 4);
+  server->fail("POST", "r/screenreaders/api/flairselector", {.status = 500, .times = 1});
+  EXPECT_THROW(dlg.fillflairs(dlg.bmenu->FindItem(0, "screenreaders")), reddit::ApiError);
+  EXPECT_EQ(dlg.flairs->GetItemCount(), 0);
+  EXPECT_TRUE(dlg.s.empty());
+  EXPECT_EQ(dlg.subject->GetValue(), "Accessible GUIs in Python?");
+  // Posting still works, and with the list empty it sends no flair.
+  harness::Dialogs box;
+  box.message(wxOK, "Your post was submitted!");
+  dlg.post();
+  ASSERT_EQ(submitted().size(), 1u);
+  EXPECT_EQ(submitted()[0].body.find("flair_id"), std::string::npos);
+}
+
 TEST_F(Crosspost, EscapeCancelAndTheCloseBoxSendNothing) {
   for (const char* way : {"Escape", "Cancel.", "close box"}) {
     SCOPED_TRACE(way);
