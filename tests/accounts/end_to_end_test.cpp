@@ -482,4 +482,42 @@ TEST_F(Driven, ASubredditsRulesFromItsListing) {
   EXPECT_THAT(dump(), Not(HasSubstr("text \"Rules.\"")));
 }
 
+// A subreddit's options screen, reached from the subscriptions over the bus: the row's context
+// menu, its last entry, and a save that writes the subreddit's own post format.
+TEST_F(Driven, SubredditOptionsFromTheSubredditMenu) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("erin", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"My Subscriptions.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "erin"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"keys", "Down", "Down"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("table cell \"python\"") != std::string::npos; },
+      10000));
+  act({"keys", "shift+F10"});
+  act({"do", "menu item", "Subreddit specific format options.", "click"});
+  EXPECT_THAT(act({"wait", "Post Name Format.", "focused"}), HasSubstr("\"Post Name Format.\""));
+  const std::string tree = dump();
+  for (const char* list : {"Comment sort order.", "Default sort mode for submissions.",
+                           "Number of posts that should be fetched."})
+    EXPECT_THAT(tree, HasSubstr("table \"" + std::string(list) + "\"")) << list;
+
+  act({"settext", "Post Name Format.", "%votes %title"});
+  act({"do", "push button", "Save and close.", "click"});
+  EXPECT_THAT(act({"wait", "Subreddits.", "focused"}), HasSubstr("table \"Subreddits.\""));
+  Settings saved;
+  accounts::restore_record(accounts::read_account_file(accounts::account_file(g.path, "erin")),
+                           saved);
+  ASSERT_EQ(saved.redditdict.count("python"), 1u);
+  EXPECT_EQ(saved.redditdict.at("python").pf, "%votes %title");
+  EXPECT_EQ(saved.redditdict.at("python").sp, SortPreference::pair("new", std::nullopt));
+}
+
 }  // namespace

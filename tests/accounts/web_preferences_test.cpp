@@ -181,4 +181,15 @@ TEST_F(SoundPreviewTest, EachRowPlaysItsSoundFromThePackInUse) {
   EXPECT_TRUE(focused_in(w, w->homelist));
 }
 
+TEST_F(SoundPreviewTest, TheScreenReaderSeesTheSoundsList) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  w->run_reddit("Learn Sounds.");
+  harness::pump(300);
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, testing::HasSubstr("table \"Sounds.\""));
+  EXPECT_THAT(dump, testing::HasSubstr("table cell \"new submission\""));
+  EXPECT_THAT(dump, testing::HasSubstr("push button \"Close.\""));
+}
+
 }  // namespace
