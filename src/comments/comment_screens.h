@@ -2,17 +2,21 @@
 // on a worker, and adding deeper levels as branches are opened.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/mywin_part.h"
 
 class wxDataViewItem;
+class wxKeyEvent;
 namespace comments {
 class CommentThread;
 }
 namespace reddit {
 class Client;
+class Thing;
 }
 namespace text {
 struct FormatSettings;
@@ -35,6 +39,39 @@ class CommentScreens : public MywinPart<CommentScreens> {
   // The tree's expansion handler: the first expansion of a comment adds its replies.
   void expanded(const wxDataViewItem& item);
 
+  // ---- Keys of the tree -------------------------------------------------------------------
+  // Key-down of the tree, before the tree's own keys: Alt+comma climbs to the thread's top
+  // (collapsing the way), Alt+slash opens the whole branch, Alt+period and Alt+semicolon go to
+  // the next and previous top-level row. Every other key goes on.
+  void handle_comments(wxKeyEvent& event);
+  // Opens `item` and every row below it, their replies added level by level.
+  void expand_everything(const wxDataViewItem& item);
+  // Character events of the tree: Alt with Left, Up or Down types nothing.
+  void block_comments(wxKeyEvent& event);
+  // The selection's sounds: has-more (g.hasmore2) and another's vote on the comment.
+  void playcomment();
+
+  // ---- Commands on the selected comment (or on the post, from its text) -------------------
+  void upvote_comment() { vote_comment(1); }
+  void downvote_comment() { vote_comment(-1); }
+  void clear_vote_comment() { vote_comment(0); }
+  void reply_comment();
+  void new_comment();
+  void report_comment();
+  void delete_comment();
+
+  // The comment editor: shows `prompt` with the reference text `original`, posts the text
+  // through `send` (which answers the new comment, or throws) and gives the new comment, or
+  // nothing when the user cancels. Tests and the composing part may set another.
+  using CommentEditor = std::function<std::optional<reddit::Thing>(
+      const std::string& prompt, const std::string& original,
+      const std::function<reddit::Thing(const std::string&)>& send)>;
+  CommentEditor comment_editor;
+
   // The comments shown in the tree (empty until they have come).
   std::shared_ptr<comments::CommentThread> comment_thread;
+
+ private:
+  // 1 upvote, -1 downvote, 0 clear.
+  void vote_comment(int dir);
 };

@@ -60,6 +60,29 @@ ToolkitCommentTree::ToolkitCommentTree(wxWindow* parent, const wxString& name)
     e.Skip();
     if (IsValid(e.GetItem()) && on_activate) on_activate(e.GetItem());
   });
+  // Right opens a row, then steps into it; Left closes it, then steps out to its parent, as
+  // the post screen's help promises. GTK's own tree wants Shift with them and never steps.
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if ((key != WXK_RIGHT && key != WXK_LEFT) || e.GetModifiers() != wxMOD_NONE) {
+      e.Skip();
+      return;
+    }
+    const wxDataViewItem item = GetSelection();
+    if (!IsValid(item)) return;
+    if (key == WXK_RIGHT) {
+      long cookie = 0;
+      if (ItemHasChildren(item) && !IsExpanded(item)) {
+        Expand(item);
+      } else if (wxDataViewItem child = GetFirstChild(item, cookie); child.IsOk()) {
+        SelectItem(child);
+      }
+    } else if (IsExpanded(item)) {
+      Collapse(item);
+    } else if (wxDataViewItem parent = GetItemParent(item); IsValid(parent)) {
+      SelectItem(parent);
+    }
+  });
   // ATK announces no change from a description that was never set: an empty one is set first,
   // so that the first row's line is announced like every later one.
   if (AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(GtkGetTreeView())))

@@ -17,11 +17,18 @@ Guarded<ActionFailureHook>& failure_hook() {
 
 void set_action_failure_hook(ActionFailureHook hook) { failure_hook().set(std::move(hook)); }
 
-void add_thread(std::function<void()> func) {
-  thread_pool.main.add(
-      Job::one_shot_job(wall_clock(), std::move(func), [](const std::string& error) {
-        // Its sound already said the action worked, so the user is told that it did not.
-        ui::post_to_gui("failed action", [] { speak(kBackgroundActionFailed); });
-        if (ActionFailureHook hook = failure_hook().get()) hook(error);
-      }));
+void add_thread(std::function<void()> func) { add_thread(std::move(func), {}); }
+
+void add_thread(std::function<void()> func, std::function<void()> undo) {
+  thread_pool.main.add(Job::one_shot_job(wall_clock(), std::move(func),
+                                         [undo = std::move(undo)](const std::string& error) {
+                                           // Its sound already said the action worked, so the user
+                                           // is told that it did not.
+                                           ui::post_to_gui("failed action", [undo] {
+                                             speak(kBackgroundActionFailed);
+                                             if (undo) undo();
+                                           });
+                                           if (ActionFailureHook hook = failure_hook().get())
+                                             hook(error);
+                                         }));
 }

@@ -8,6 +8,9 @@
 // pass that begins after this call. GUI thread. If it fails, the user hears that the action did
 // not go through and the failure goes to the hook set below.
 void add_thread(std::function<void()> func);
+// The same; if it fails, `undo` runs on the GUI thread as well, after the spoken notice, so that
+// what the caller already showed of the action (a vote's mark) is taken back.
+void add_thread(std::function<void()> func, std::function<void()> undo);
 
 // What is done with the description of a queued action that failed, on the background worker
 // (the program sends it to the error log). None set: the failure is only told to the user.

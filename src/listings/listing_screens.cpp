@@ -1,19 +1,14 @@
 // Showing the listing screen, its keys, opening its posts and the way back.
 #include <wx/app.h>
-#include <wx/clipbrd.h>
-
-#include <chrono>
 
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/discard.h"
-#include "core/ui/gtk_state.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/listing_screen.h"
-#include "listings/logic/quick_info.h"
 #include "services/error_log.h"
 
 namespace {
@@ -95,28 +90,9 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n) {
-    keys.add(info_flags, '0' + n, kInfo[n - 1], [this, n](wxCommandEvent&) { quick_info(n); });
+    keys.add(info_flags, '0' + n, kInfo[n - 1], [w, n](wxCommandEvent&) { w->quick_info_key(n); });
   }
   panel->accel_tbl = keys.install(w);
-}
-
-void ListingScreens::quick_info(int n) {
-  // The digits speak about the focused post only while the post list has the focus.
-  if (!creddit || !ui::has_focus(creddit)) return;
-  const long row = creddit->GetFocusedItem();
-  if (row < 0 || row >= static_cast<long>(g.subrc.size())) return;
-  const listings::QuickInfo info = listings::quick_info(n, g.subrc[row]);
-  speak(info.spoken);
-  const double now =
-      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  if (listings::press_copies(g.ct[n - 1], now)) {
-    if (wxTheClipboard->Open()) {
-      wxTheClipboard->SetData(new wxTextDataObject(ui::wx(info.copy)));
-      wxTheClipboard->Flush();
-      wxTheClipboard->Close();
-    }
-    speak("Copied.");
-  }
 }
 
 void ListingScreens::pre_thread(std::optional<long> row) {

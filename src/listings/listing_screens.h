@@ -133,15 +133,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // The signed-in redditor's name, asked of Reddit once per client. Throws reddit::ApiError.
   const std::string& signed_in_name();
 
-  // ---- Quick information keys (digits 1 to 7 on the post list) --------------------------------
-  void c1() { quick_info(1); }
-  void c2() { quick_info(2); }
-  void c3() { quick_info(3); }
-  void c4() { quick_info(4); }
-  void c5() { quick_info(5); }
-  void c6() { quick_info(6); }
-  void c7() { quick_info(7); }
-
   // ---- Fields -------------------------------------------------------------------------------
   wxWeakRef<Screen> subredditpanel;            // the listing screen
   wxWeakRef<ui::ReportList> creddit;           // its post list: posts, "Load More.", "Back." last
@@ -168,7 +159,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
  private:
   void go_back(int code);
   void open_post(long row);
-  void quick_info(int n);
   // The sort preference and page size of g.subr: its own options, else the global settings.
   SortPreference sort_preference_for_source() const;
   int page_size_for_source() const;

@@ -28,12 +28,27 @@ long position_of(const std::string& id) {
 void PostScreens::bind_comments(Screen* panel) {
   Mywin* w = win();
   ui::KeyTable keys("post");
+  keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [w](wxCommandEvent&) { w->upvote_comment(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [w](wxCommandEvent&) { w->downvote_comment(); });
+  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote", [w](wxCommandEvent&) { w->clear_vote_comment(); });
+  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { w->reply_comment(); });
+  keys.add(wxACCEL_CTRL, 110, "new comment", [w](wxCommandEvent&) { w->new_comment(); });
+  keys.add(wxACCEL_CTRL, 116, "report", [w](wxCommandEvent&) { w->report_comment(); });
+  keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete", [w](wxCommandEvent&) { w->delete_comment(); });
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { endpost(); });
   keys.add(wxACCEL_SHIFT, WXK_ESCAPE, "close all", [this](wxCommandEvent&) { endpost2(); });
-  keys.add(wxACCEL_ALT, WXK_LEFT, "previous post", [this](wxCommandEvent&) { prevpost(); });
-  keys.add(wxACCEL_ALT, WXK_RIGHT, "next post", [this](wxCommandEvent&) { nextpost(); });
+  keys.add(wxACCEL_CTRL, 115, "save", [this](wxCommandEvent&) { save_post(); });
+  keys.add(wxACCEL_NORMAL, WXK_F5, "refresh", [this](wxCommandEvent&) { refresh_post(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
+  keys.add(wxACCEL_ALT, WXK_LEFT, "previous post", [this](wxCommandEvent&) { prevpost(); });
+  keys.add(wxACCEL_ALT, WXK_RIGHT, "next post", [this](wxCommandEvent&) { nextpost(); });
+  // Always with Ctrl here: the post list's digit setting is that list's alone.
+  static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
+                                          "info 5", "info 6", "info 7"};
+  for (int n = 1; n <= 7; ++n)
+    keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
+             [this, n](wxCommandEvent&) { quick_info_key(n); });
   panel->accel_tbl = keys.install(w);
 }
 

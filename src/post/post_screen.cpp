@@ -139,9 +139,14 @@ void PostScreen::add_comment_tree(Mywin& win) {
   tree = make_comment_tree(body_, g.virtual_comment_tree, "Comments.");
   tree->GetWindow()->SetMinSize(wxSize(400, 400));
   tree->on_expand = [&win](const wxDataViewItem& item) { win.expanded(item); };
+  tree->on_selection = [&win](const wxDataViewItem&) { win.playcomment(); };
+  // Bound after the tree's own key handler, so these see every key first.
+  tree->GetWindow()->Bind(wxEVT_KEY_DOWN, [&win](wxKeyEvent& e) { win.handle_comments(e); });
+  tree->GetWindow()->Bind(wxEVT_CHAR, [&win](wxKeyEvent& e) { win.block_comments(e); });
   if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
     // What a screen reader may ask of a row: the comment's line without its author.
     toolkit->help_line = [](const CommentRowData& row) {
+      if (!row.thread()) return wxString();
       return ui::wx(comments::comment_line(*row.thread(), *row.node(), format_settings_from_g(),
                                            std::nullopt, false));
     };

@@ -204,6 +204,18 @@ void PostScreens::unsave() {
   if (it != g.saved.end()) g.saved.erase(it);
 }
 
+void PostScreens::save_post() { save_post(post); }
+
+void PostScreens::save_post(const reddit::Thing& target) {
+  if (!g.reddit || !target.valid()) return;
+  try {
+    reddit::save(*g.reddit, target.fullname());
+    show_dialog("Post saved successfully!", "You got it!", wxOK | wxICON_INFORMATION);
+  } catch (const std::exception& e) {
+    send_error2(e, "Something went wrong and I couldn't save the post.");
+  }
+}
+
 void PostScreens::togglethread() {
   const std::string url = post.str("url");
   const std::string thread_id = url.substr(url.rfind('/') + 1);

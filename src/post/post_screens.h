@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,30 @@ class PostScreens : public MywinPart<PostScreens> {
   void endpost();
   // The close-all button and Shift+Escape: straight back to where the first post came from.
   void endpost2();
-  // The post screen's keys, stored in the panel's accel_tbl. The parts that own further keys
-  // of the screen (votes, replies, quick information, refresh) add theirs here.
+  // The post screen's 22 keys, stored in the panel's accel_tbl; each works whichever control
+  // of the screen has the focus.
   void bind_comments(Screen* panel);
+  // Ctrl+S: saves the open post (or `target`, as a menu row's post), then says so.
+  void save_post();
+  void save_post(const reddit::Thing& target);
+  // F5: reads the open post again. Not offered yet: the key is taken and does nothing.
+  void refresh_post() {}
+
+  // ---- Quick information keys: Ctrl+1 to 7 here, the digits (g.ctrldown) on the post list ----
+  // The item they tell about: the focused row's post while the post list has the focus, else
+  // the item of the post screen (cpost). None for a row that is no post, or before any post.
+  std::optional<reddit::Thing> c_post();
+  void c1() { quick_info_key(1); }
+  void c2() { quick_info_key(2); }
+  void c3() { quick_info_key(3); }
+  void c4() { quick_info_key(4); }
+  void c5() { quick_info_key(5); }
+  void c6() { quick_info_key(6); }
+  void c7() { quick_info_key(7); }
+  // Speaks fact `n` of c_post(); a second press of the same key within a second copies it.
+  void quick_info_key(int n);
+  // Seconds since the epoch as the second press is timed (tests set a clock of their own).
+  std::function<double()> quick_info_clock;
 
   // The comment loader's post has come: a screen built for a post known only by its id is
   // built again with the post itself. False when a new load had to start instead.

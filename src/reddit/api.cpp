@@ -272,6 +272,14 @@ CommentForest comments(Client& client, std::string_view post_id, std::string_vie
       client.get_doc(path("comments", strip_prefix(post_id, "t3_")), query));
 }
 
+Comment comment_again(Client& client, std::string_view post_id, std::string_view comment_id) {
+  const std::string id(strip_prefix(comment_id, "t1_"));
+  CommentForest forest = CommentForest::from_reply(client.get_doc(
+      path("comments", strip_prefix(post_id, "t3_"), "_", id), {{"context", "100"}}));
+  NodePtr node = forest.find("t1_" + id);
+  return node ? node->comment() : Comment();
+}
+
 Stream multi_new_stream(Client& client, std::string_view user, std::string_view multi,
                         StreamOptions options) {
   return Stream(client, path("user", user, "m", multi, "new"), {}, options);

@@ -93,6 +93,9 @@ std::vector<Thing> info(Client& client, const std::vector<std::string>& fullname
 // comments/{id} (id without "t3_"); sort "" and limit 0 leave Reddit's defaults.
 CommentForest comments(Client& client, std::string_view post_id, std::string_view sort = {},
                        int limit = 0);
+// comments/{post}/_/{comment} with context=100: the comment as the service has it now (its
+// score, the user's vote). An invalid comment when the reply does not hold it.
+Comment comment_again(Client& client, std::string_view post_id, std::string_view comment_id);
 
 // --- Streams (every one polls with limit=100; see Stream) ---
 Stream multi_new_stream(Client& client, std::string_view user, std::string_view multi,

@@ -31,7 +31,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"compose", "listings/logic", "services"}},
     {"listings", {"compose", "post", "services"}},
     {"post", {"comments", "listings/logic", "services"}},
-    {"comments", {"services"}},
+    {"comments", {"compose", "services"}},
     {"compose", {"services"}},
     {"inbox", {}},
     {"moderation", {}},

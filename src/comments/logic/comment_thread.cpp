@@ -69,6 +69,10 @@ reddit::Thing CommentThread::peek(const reddit::CommentNode& node) const {
   }
 }
 
+std::shared_ptr<CommentThread> CommentThread::empty() {
+  return std::shared_ptr<CommentThread>(new CommentThread());
+}
+
 const reddit::Thing& CommentThread::read(const reddit::NodePtr& node) {
   auto it = unread_.find(node.get());
   if (it == unread_.end()) return node->thing;

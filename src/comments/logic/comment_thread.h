@@ -28,6 +28,8 @@ class CommentThread {
   static std::shared_ptr<CommentThread> from_text(std::string text);
   // GET comments/{post_id} with `sort` ("" for Reddit's own) and `limit` (0 for Reddit's own).
   // Throws reddit::ApiError as the client's requests do.
+  // A thread without a post or comments, for rows added before any came.
+  static std::shared_ptr<CommentThread> empty();
   static std::shared_ptr<CommentThread> fetch(reddit::Client& client, std::string_view post_id,
                                               std::string_view sort, int limit);
 

@@ -38,9 +38,13 @@ void edit(Call& c) {
   c.things_reply(c.w.edit(c.arg("thing_id"), c.arg("text")));
 }
 
+// Reddit answers a delete of another's post or comment as it answers one of the user's own,
+// and leaves the item as it was.
 void del(Call& c) {
   if (!c.known(c.arg("id"))) return;
-  c.w.remove(c.arg("id"));
+  const json item = c.w.thing(c.arg("id"));
+  const std::string author = item.is_object() ? item["data"].value("author", "") : "";
+  if (author == c.w.user()) c.w.remove(c.arg("id"));
   c.send(200, json::object());
 }
 

@@ -1,0 +1,251 @@
+// What the post screen's keys do to a comment (or, from the post's text, to the post): votes,
+// a new comment, a reply, a report, deleting.
+#include <wx/msgdlg.h>
+
+#include "app/mywin.h"
+#include "comments/comment_tree.h"
+#include "comments/logic/comment_rows.h"
+#include "comments/logic/comment_thread.h"
+#include "compose/ask.h"
+#include "core/format_settings.h"
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/gtk_state.h"
+#include "core/ui/utf8.h"
+#include "core/ui/worker.h"
+#include "core/worker.h"
+#include "platform/shell.h"
+#include "post/rendered_text.h"
+#include "reddit/api.h"
+#include "services/error_log.h"
+#include "text/strings.h"
+
+namespace {
+
+constexpr long kInfo = wxOK | wxICON_INFORMATION;
+
+struct VoteTexts {
+  const char* refused;
+  const char* failed;
+  const char* sound;
+};
+
+VoteTexts texts_for(int dir) {
+  if (dir > 0)
+    return {"You already upvoted this comment.", "I couldn't upvote the comment!", "upvote"};
+  if (dir < 0)
+    return {"You already downvoted this comment.", "I couldn't downvote the comment!", "downvote"};
+  return {"You already cleared the vote on this comment.",
+          "I couldn't clear the vote on the comment!", "clearvote"};
+}
+
+nlohmann::json likes_json(std::optional<bool> likes) {
+  return likes ? nlohmann::json(*likes) : nlohmann::json(nullptr);
+}
+
+// The selected row's data when it is a comment (nothing for a "more" row or no selection).
+CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullptr) {
+  if (!tree) return nullptr;
+  const wxDataViewItem selected = tree->GetSelection();
+  CommentRowData* row = tree->IsValid(selected) ? tree->RowData(selected) : nullptr;
+  if (!row || !row->is_comment()) return nullptr;
+  if (item) *item = selected;
+  return row;
+}
+
+// The comment editor until the composing part offers its own: the text prompt, shown again
+// with the text after a failed post.
+std::optional<reddit::Thing> prompt_editor(
+    const std::string& prompt, const std::string& original,
+    const std::function<reddit::Thing(const std::string&)>& send) {
+  wxString text;
+  for (;;) {
+    text = ask(ui::wx(prompt), ui::wx(prompt), text, true, ui::wx(original));
+    if (text.empty()) return std::nullopt;
+    try {
+      return send(text.utf8_string());
+    } catch (const std::exception& e) {
+      send_error2(e, "Uh oh! Something has gone wrong here!");
+    }
+  }
+}
+
+}  // namespace
+
+void CommentScreens::vote_comment(int dir) {
+  Mywin* w = win();
+  if (!g.reddit) return;
+  const bool on_post = w->tt1 && ui::has_focus(w->tt1);
+  reddit::NodePtr node;
+  if (!on_post) {
+    CommentRowData* row = selected_comment(w->comments);
+    if (!row) return;
+    node = row->node();
+  }
+  const VoteTexts texts = texts_for(dir);
+  const std::optional<bool> before = on_post ? w->post.opt_bool("likes") : node->comment().likes();
+  if (!on_post) {
+    // The post takes a repeated vote; a comment says it has it already.
+    const bool refused = dir == 0 ? !before : before && *before == (dir > 0);
+    if (refused) {
+      show_dialog(texts.refused, "Uh oh!", kInfo);
+      return;
+    }
+  }
+  const std::string fullname = on_post ? w->post.fullname() : node->thing.fullname();
+  const std::string post_id = w->post.id();
+  try {
+    if (dir != 0) {
+      const ui::ScreenGuard screen(w->postpanel);
+      std::weak_ptr<reddit::CommentNode> weak = node;
+      const bool reread = dir < 0 && node;
+      // The comment is read again behind its vote, so the reading cannot bring the old vote
+      // back; a reading that fails leaves the vote as it is.
+      add_thread(
+          [client = g.reddit, fullname, dir, post_id, reread, screen, weak] {
+            reddit::vote(*client, fullname, dir);
+            if (!reread) return;
+            reddit::Comment fresh;
+            try {
+              fresh = reddit::comment_again(*client, post_id, fullname);
+            } catch (const std::exception&) {
+              return;
+            }
+            if (!fresh.valid()) return;
+            screen.post([weak, fresh] {
+              if (auto alive = weak.lock()) alive->thing = fresh;
+            });
+          },
+          // A vote that did not go through is no vote: refusals and sounds go by the old one.
+          [w, screen, weak, on_post, fullname, before] {
+            if (!screen.alive()) return;
+            if (auto alive = weak.lock()) alive->thing.set("likes", likes_json(before));
+            if (on_post && w->post.fullname() == fullname) w->post.set("likes", likes_json(before));
+          });
+      if (node) {
+        node->thing.set("likes", dir > 0);
+      } else {
+        w->post.set("likes", dir > 0);
+      }
+    } else {
+      reddit::vote(*g.reddit, fullname, 0);
+    }
+    play(event_sound(texts.sound));
+    if (dir == 0 && node) {
+      reddit::Comment fresh = reddit::comment_again(*g.reddit, post_id, fullname);
+      if (fresh.valid()) node->thing = fresh;
+    }
+  } catch (const std::exception& e) {
+    send_error2(e, texts.failed);
+  }
+}
+
+void CommentScreens::new_comment() {
+  Mywin* w = win();
+  if (!g.reddit || !w->post.valid()) return;
+  if (w->post.boolean("archived")) {
+    show_dialog("Post is archived and can not be commented on.", "Information.", kInfo);
+    return;
+  }
+  const std::string original = w->tt1 ? w->tt1->GetValue().utf8_string() : std::string();
+  const std::string parent = w->post.fullname();
+  const CommentEditor& editor = comment_editor ? comment_editor : CommentEditor(prompt_editor);
+  const std::optional<reddit::Thing> posted = editor(
+      "What is your comment?", original, [client = g.reddit, parent](const std::string& text) {
+        return reddit::reply(*client, parent, text);
+      });
+  if (!posted) return;
+  try {
+    CommentTree* tree = w->comments;
+    if (!tree) throw std::runtime_error("the post screen has closed");
+    if (!comment_thread) comment_thread = comments::CommentThread::empty();
+    auto node = std::make_shared<reddit::CommentNode>();
+    node->thing = *posted;
+    const std::string text =
+        comments::comment_line(*comment_thread, *node, format_settings_from_g());
+    tree->AppendItem(w->root, ui::wx(text), new CommentRowData(comment_thread, node));
+    w->Refresh();
+    show_dialog("Comment posted!", "Great!", kInfo);
+  } catch (const std::exception& e) {
+    send_error2(e, "I could not send your comment!");
+  }
+}
+
+void CommentScreens::reply_comment() {
+  Mywin* w = win();
+  wxDataViewItem item;
+  CommentRowData* row = selected_comment(w->comments, &item);
+  if (!row || !g.reddit) return;
+  const reddit::NodePtr node = row->node();
+  const std::shared_ptr<comments::CommentThread> thread = row->thread();
+  const std::string parent = node->thing.fullname();
+  const CommentEditor& editor = comment_editor ? comment_editor : CommentEditor(prompt_editor);
+  const std::optional<reddit::Thing> posted =
+      editor("What is your reply?", node->comment().body(),
+             [client = g.reddit, parent](const std::string& text) {
+               return reddit::reply(*client, parent, text);
+             });
+  if (!posted) return;
+  try {
+    CommentTree* tree = w->comments;
+    if (!tree || !tree->IsValid(item)) throw std::runtime_error("the comment's row has gone");
+    // The replies that came with the comment go in first, so the new one follows them.
+    if (tree->GetChildrenCount(item) == 0) expanded(item);
+    auto reply = std::make_shared<reddit::CommentNode>();
+    reply->thing = *posted;
+    reply->parent = node.get();
+    if (thread) thread->replies(node);
+    node->children.push_back(reply);
+    const auto lines = thread ? thread : comments::CommentThread::empty();
+    const std::string text = comments::comment_line(*lines, *reply, format_settings_from_g());
+    tree->SetItemHasChildren(item, true);
+    tree->AppendItem(item, ui::wx(text), new CommentRowData(thread, reply));
+    w->Refresh();
+    show_dialog("Reply posted!", "Great!", kInfo);
+  } catch (const std::exception& e) {
+    platform::shell()->set_clipboard(posted->str("body"));
+    send_error2(e,
+                "I could not post your reply. I've copied it to the clipboard for safe keeping.");
+  }
+}
+
+void CommentScreens::report_comment() {
+  Mywin* w = win();
+  CommentRowData* row = selected_comment(w->comments);
+  if (!row || !g.reddit) return;
+  const std::string fullname = row->node()->thing.fullname();
+  const wxString reason =
+      ask("What is your reason for reporting?", wxEmptyString, wxEmptyString, true);
+  if (reason.empty()) return;
+  try {
+    reddit::report(*g.reddit, fullname, reason.utf8_string());
+    show_dialog("Report sent!", "Okay!", kInfo);
+  } catch (const std::exception& e) {
+    send_error2(e, "The report did not go through.");
+  }
+}
+
+void CommentScreens::delete_comment() {
+  Mywin* w = win();
+  wxDataViewItem item;
+  CommentRowData* row = selected_comment(w->comments, &item);
+  if (!row || !g.reddit) return;
+  const reddit::Comment comment = row->node()->comment();
+  try {
+    // The service takes a delete of another's comment without doing it: only the user's own
+    // comment is offered, and another's is told apart rather than reported as deleted.
+    const std::string author = comment.author();
+    if (author.empty() || text::lower(author) != text::lower(w->signed_in_name())) {
+      show_dialog("Comment could not be deleted.", "Uh oh!", kInfo);
+      return;
+    }
+    if (show_dialog("Are you sure you wish to delete this comment?", "Confirmation.", wxYES_NO) !=
+        wxYES)
+      return;
+    reddit::delete_thing(*g.reddit, comment.fullname());
+    if (w->comments) w->comments->SetItemText(item, "Deleted.");
+    show_dialog("Comment deleted.", "Okay!", kInfo);
+  } catch (const std::exception& e) {
+    send_error2(e, "Comment could not be deleted.");
+  }
+}

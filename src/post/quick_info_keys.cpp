@@ -1,0 +1,40 @@
+// The quick information keys: one fact of the current post or comment, copied on a second press.
+#include <chrono>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/gtk_state.h"
+#include "core/ui/report_list.h"
+#include "listings/logic/quick_info.h"
+#include "platform/shell.h"
+#include "post/post_screens.h"
+
+std::optional<reddit::Thing> PostScreens::c_post() {
+  Mywin* w = win();
+  if (w->creddit && ui::has_focus(w->creddit)) {
+    // "Load More." and "Back." follow the posts: they are no post to tell about.
+    const long row = w->creddit->GetFocusedItem();
+    if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
+    return g.subrc[static_cast<size_t>(row)];
+  }
+  if (!cpost.valid()) return std::nullopt;
+  return cpost;
+}
+
+void PostScreens::quick_info_key(int n) {
+  if (n < 1 || n > static_cast<int>(g.ct.size())) return;
+  const std::optional<reddit::Thing> item = c_post();
+  if (!item) return;
+  const listings::QuickInfo info = listings::quick_info(n, *item);
+  speak(info.spoken);
+  const double now =
+      quick_info_clock
+          ? quick_info_clock()
+          : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  if (listings::press_copies(g.ct[static_cast<size_t>(n - 1)], now)) {
+    platform::shell()->set_clipboard(info.copy);
+    speak("Copied.");
+  }
+}
