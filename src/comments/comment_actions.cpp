@@ -10,12 +10,10 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/output.h"
-#include "core/ui/gtk_state.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "core/worker.h"
 #include "platform/shell.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 #include "text/strings.h"
@@ -75,7 +73,7 @@ std::optional<reddit::Thing> prompt_editor(
 void CommentScreens::vote_comment(int dir) {
   Mywin* w = win();
   if (!g.reddit) return;
-  const bool on_post = w->tt1 && ui::has_focus(w->tt1);
+  const bool on_post = w->post_text_focused();
   reddit::NodePtr node;
   if (!on_post) {
     CommentRowData* row = selected_comment(w->comments);
@@ -147,7 +145,7 @@ void CommentScreens::new_comment() {
     show_dialog("Post is archived and can not be commented on.", "Information.", kInfo);
     return;
   }
-  const std::string original = w->tt1 ? w->tt1->GetValue().utf8_string() : std::string();
+  const std::string original = w->post_text();
   const std::string parent = w->post.fullname();
   const CommentEditor& editor = comment_editor ? comment_editor : CommentEditor(prompt_editor);
   const std::optional<reddit::Thing> posted = editor(

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
@@ -203,6 +204,12 @@ void PostScreens::unsave() {
                          [&](const RedditItem& item) { return item.id() == id; });
   if (it != g.saved.end()) g.saved.erase(it);
 }
+
+std::string PostScreens::post_text() const {
+  return tt1 ? tt1->GetValue().utf8_string() : std::string();
+}
+
+bool PostScreens::post_text_focused() const { return tt1 && ui::has_focus(tt1.get()); }
 
 void PostScreens::save_post() { save_post(post); }
 

@@ -73,6 +73,11 @@ class PostScreens : public MywinPart<PostScreens> {
   // F5: reads the open post again. Not offered yet: the key is taken and does nothing.
   void refresh_post() {}
 
+  // The post's text as its field shows it ("" for a post without text), and whether that field
+  // has the keyboard focus: the comment editor's reference text, and where votes take the post.
+  std::string post_text() const;
+  bool post_text_focused() const;
+
   // ---- Quick information keys: Ctrl+1 to 7 here, the digits (g.ctrldown) on the post list ----
   // The item they tell about: the focused row's post while the post list has the focus, else
   // the item of the post screen (cpost). None for a row that is no post, or before any post.

@@ -521,3 +521,36 @@ TEST_F(Driven, SubredditOptionsFromTheSubredditMenu) {
 }
 
 }  // namespace
+
+// The post screen's keys as the keyboard sends them: Right opens a comment of the toolkit's
+// tree, Ctrl+S saves the post.
+TEST_F(Driven, ThePostScreensKeysOpenACommentAndSaveThePost) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(spawn());
+
+  act({"wait", "Accounts.", "focused"});
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "Orca keeps reading the wrong line"});
+  act({"wait", "quiet_heron - Try restarting Orca.", "selected"});
+  // The post's text has the focus; the tree comes next.
+  act({"keys", "Tab"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("tree table \"Comments.\"") != std::string::npos; },
+      10000));
+  act({"keys", "Right"});
+  EXPECT_THAT(act({"wait", "friendly_fern - That did it, thanks!"}),
+              HasSubstr("That did it, thanks!"));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex(
+                        "\"quiet_heron - Try restarting Orca.\" \\[[^]]*'expanded'"))
+      << tree;
+
+  act({"keys", "ctrl+s"});
+  EXPECT_THAT(act({"wait", "You got it!", "role:alert"}), HasSubstr("You got it!"));
+  const auto saved = server->requests_to("POST", "api/save");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].form_value("id"), "t3_p2orca");
+}

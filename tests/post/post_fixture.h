@@ -14,6 +14,17 @@
 #include "reddit/api.h"
 #include "reddit/standin_fixture.h"
 
+// The comment row whose text holds `part` (depth first among the rows there are), or an
+// invalid item.
+inline wxDataViewItem row_with(CommentTree& tree, const std::string& part,
+                               wxDataViewItem parent = wxDataViewItem()) {
+  for (const auto& item : tree.GetChildren(parent)) {
+    if (tree.GetItemText(item).utf8_string().find(part) != std::string::npos) return item;
+    if (wxDataViewItem found = row_with(tree, part, item); found.IsOk()) return found;
+  }
+  return {};
+}
+
 class PostTest : public CoreTest {
  protected:
   void SetUp() override {

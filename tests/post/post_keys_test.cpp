@@ -17,16 +17,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-// The comment row whose text holds `part` (depth first, expanding nothing), or an invalid item.
-wxDataViewItem row_with(CommentTree& tree, const std::string& part,
-                        wxDataViewItem parent = wxDataViewItem()) {
-  for (const auto& item : tree.GetChildren(parent)) {
-    if (tree.GetItemText(item).utf8_string().find(part) != std::string::npos) return item;
-    if (wxDataViewItem found = row_with(tree, part, item); found.IsOk()) return found;
-  }
-  return {};
-}
-
 class PostKeys : public PostTest {
  protected:
   void TearDown() override {
@@ -329,6 +319,38 @@ TEST_F(PostKeys, NewCommentsAndRepliesJoinTheTree) {
     press(w, wxACCEL_CTRL, 'n');
   }
   EXPECT_EQ(sent("api/comment").size(), 2u);
+}
+
+TEST_F(PostKeys, AReplyIsAChildRowToTheScreenReader) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  g.virtual_comment_tree = false;
+  open_orca();
+  CommentTree& tree = *w->comments;
+  wxDataViewItem heron = row_with(tree, "Try restarting");
+  ASSERT_TRUE(heron.IsOk());
+  tree.SelectItem(heron);
+  {
+    harness::Dialogs d;
+    d.dialog<mkm>([](mkm& m) {
+       m.SetValue("Worked for me too.");
+       return wxID_OK;
+     }).message(wxOK, "Reply posted!");
+    press(w, wxACCEL_CTRL, 'r');
+  }
+  tree.Expand(heron);
+  harness::pump(200);
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  // A tree's rows come one after the other, each under its parent once that is open.
+  const size_t parent = dump.find("table cell \"quiet_heron - Try restarting Orca.\"");
+  ASSERT_NE(parent, std::string::npos);
+  EXPECT_THAT(dump.substr(parent, dump.find('\n', parent) - parent), HasSubstr("'expanded'"));
+  const size_t earlier = dump.find("That did it, thanks!", parent);
+  const size_t reply = dump.find("table cell \"olvo_tester - Worked for me too.\"", parent);
+  const size_t next_thread = dump.find("Same here since Tuesday.", parent);
+  EXPECT_LT(earlier, reply);
+  EXPECT_NE(reply, std::string::npos);
+  if (next_thread != std::string::npos) EXPECT_LT(reply, next_thread);
 }
 
 TEST_F(PostKeys, ReportAsksForAReasonAndCancelSendsNothing) {
