@@ -47,6 +47,15 @@ TEST_F(StandinTest, RepliesEditsAndDeletionsAppearInTheThread) {
   reddit::delete_thing(*client, made.fullname());
   EXPECT_EQ(reddit::comments(*client, "p2orca").find(made.fullname())->comment().author(),
             "[deleted]");
+  // Another's comment: answered as if deleted, and left as it was.
+  EXPECT_NO_THROW(reddit::delete_thing(*client, "t1_c1"));
+  EXPECT_EQ(reddit::comments(*client, "p2orca").find("t1_c1")->comment().author(), "quiet_heron");
+
+  // A comment read again on its own carries the vote given meanwhile.
+  reddit::vote(*client, "t1_c2", -1);
+  reddit::Comment again = reddit::comment_again(*client, "p2orca", "t1_c2");
+  EXPECT_EQ(again.fullname(), "t1_c2");
+  EXPECT_EQ(again.likes(), std::optional<bool>(false));
 
   // An empty comment is refused with Reddit's error list.
   try {
