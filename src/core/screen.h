@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/accel.h>
+#include <wx/defs.h>
 #include <wx/panel.h>
 
 #include <optional>
@@ -15,4 +16,12 @@ class Screen : public wxPanel {
 
   std::optional<wxString> help;
   std::optional<wxAcceleratorTable> accel_tbl;
+
+  // How a control stands in a screen's row.
+  static inline const int kRowFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
+
+ protected:
+  // The look the list screens share: a white panel with one row of controls along its top, the
+  // first of them the static text `label`. Returns the row, for the screen's own controls.
+  wxSizer* labelled_row(const wxString& label);
 };

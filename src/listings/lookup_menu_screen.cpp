@@ -1,7 +1,6 @@
 #include "listings/lookup_menu_screen.h"
 
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/mywin.h"
 #include "core/ui/keys.h"
@@ -14,20 +13,13 @@ constexpr const char* kHelp =
     "This is a menu of ways to look up a sbureddit. Use your arrow keys and enter to move "
     "through the list. to go back, press escape.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 LookupMenuScreen::LookupMenuScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  row->Add(new wxStaticText(this, wxID_ANY, "Subreddit lookup options."), 0, kFlags, 5);
+  wxSizer* row = labelled_row("Subreddit lookup options.");
   add_list(win);
-  row->Add(list, 1, kFlags, 5);
+  row->Add(list, 1, kRowFlags, 5);
   add_keys(win);
 }
 

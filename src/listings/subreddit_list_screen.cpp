@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/mywin.h"
 #include "core/ui/keys.h"
@@ -14,24 +13,17 @@ constexpr const char* kHelp =
     "This is a list of subreddits. Press enter to open it, or press the context menu (shift f10 "
     "on some systems) to bring up more options such as subscribe, messaging the mods and more.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 SubredditListScreen::SubredditListScreen(Mywin& win, bool subscriptions)
     : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  row->Add(new wxStaticText(this, wxID_ANY, "Subreddits."), 0, kFlags, 5);
+  wxSizer* row = labelled_row("Subreddits.");
   add_list(win);
-  row->Add(list, 1, kFlags, 5);
+  row->Add(list, 1, kRowFlags, 5);
   if (subscriptions) {
     add_button(win);
-    row->Add(unsubscribe, 0, kFlags, 5);
+    row->Add(unsubscribe, 0, kRowFlags, 5);
   }
   add_keys(win);
 }

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/mywin.h"
 #include "core/ui/keys.h"
@@ -14,25 +13,18 @@ constexpr const char* kHelp =
     "This is the top and side bar. Navigate this screen using your arrow keys then press tab "
     "when you want to close it.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 WidgetsScreen::WidgetsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  row->Add(new wxStaticText(this, wxID_ANY, "Widgets."), 0, kFlags, 5);
+  wxSizer* row = labelled_row("Widgets.");
   list = new ui::ReportList(this, wxID_ANY, "Widgets.", "Widgets.");
   list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
              [&win](wxListEvent& e) { win.activate_widget(e.GetIndex()); });
-  row->Add(list, 1, kFlags, 5);
+  row->Add(list, 1, kRowFlags, 5);
   close = new wxButton(this, wxID_ANY, "Close.");
   close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closewidgets(); });
-  row->Add(close, 1, kFlags, 5);
+  row->Add(close, 1, kRowFlags, 5);
   add_keys(win);
 }
 
