@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev nlohmann-json3-dev libgumbo-dev
   libpcre2-dev libhunspell-dev hunspell-en-us hunspell-es hunspell-fr hunspell-pt-pt
   hunspell-de-de hunspell-ru zlib1g-dev libopencv-dev libsdl2-mixer-dev libspeechd-dev
-  libespeak-ng-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libespeak-ng-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
 )
 RUN_PACKAGES=(speech-dispatcher xdg-utils)
 TEST_PACKAGES=(xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0

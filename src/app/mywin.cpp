@@ -142,11 +142,11 @@ void Mywin::set_close_handler(std::function<void()> handler) {
   close_handler_ = std::move(handler);
 }
 
-void Mywin::endit() {
+void Mywin::endit(int status) {
   remove_tray_icon();
   break_thread = 1;
   saveaccount();
   instance.reset();  // leaves no lock file behind
   Destroy();
-  end_process(1);
+  end_process(status);
 }

@@ -84,8 +84,8 @@ class Mywin : public wxFrame,
   // screen reader gets the first screen sooner.
   void add_tray_icon_soon();
   // Closing after log-in: tray icon gone, worker told to stop, account saved, process ended
-  // with status 1.
-  void endit();
+  // with `status` (1 when the user closes; the update passes its own).
+  void endit(int status = 1);
 
   // ---- Home screen ----------------------------------------------------------------------
   void setup_main();

@@ -13,6 +13,9 @@ struct Config {
   std::string client_secret;  // may be empty (Reddit's installed-app type)
   std::string redirect_uri;
   std::string service_root;   // the program's own web service; empty means none
+  // Base64 of the Ed25519 public key that signs the program's installers; empty: no installer
+  // is ever accepted.
+  std::string update_public_key;
 };
 
 struct ConfigLoad {

@@ -27,12 +27,51 @@ CURL* thread_handle() {
 
 struct Collected {
   Reply reply;
-  bool in_final_block = false;
+  // Set for a streamed body only.
+  CURL* curl = nullptr;
+  BodySink* sink = nullptr;
+  const StreamControl* control = nullptr;
+  bool started = false;
+  bool refused = false;
+  bool cancelled = false;
 };
 
+bool start_sink(Collected& c) {
+  c.started = true;
+  const CurlLibrary& lib = *curl_library();
+  long status = 0;
+  lib.easy_getinfo(c.curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_off_t length = -1;
+  lib.easy_getinfo(c.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  std::optional<std::uint64_t> known;
+  if (length >= 0) known = static_cast<std::uint64_t>(length);
+  if (!c.sink->start(status, known)) c.refused = true;
+  return !c.refused;
+}
+
 size_t on_body(char* data, size_t size, size_t n, void* user) {
-  static_cast<Collected*>(user)->reply.body.append(data, size * n);
+  auto* c = static_cast<Collected*>(user);
+  if (!c->sink) {
+    c->reply.body.append(data, size * n);
+    return size * n;
+  }
+  // Returning less than was given makes curl stop with a write error.
+  if (!c->started && !start_sink(*c)) return 0;
+  if (!c->sink->write(data, size * n)) {
+    c->refused = true;
+    return 0;
+  }
   return size * n;
+}
+
+// Called often while bytes arrive and about once a second while none do.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* c = static_cast<Collected*>(user);
+  if (c->control->cancel && c->control->cancel->load()) {
+    c->cancelled = true;
+    return 1;
+  }
+  return 0;
 }
 
 std::string trim(std::string s) {
@@ -87,18 +126,16 @@ struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_library()->slist_free_all(l); }
 };
 
-}  // namespace
-
-Reply perform(const Transfer& t) {
+// Runs the transfer on the calling thread's handle; a streamed one when `c.sink` is set.
+// Returns curl's result with the status filled in; throws when no handle could be made.
+CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
   if (t.url.rfind("https://", 0) != 0 && t.url.rfind("http://", 0) != 0)
     throw ApiError(ErrorKind::ClientException, "Only http and https addresses are fetched.");
   CURL* curl = thread_handle();
   if (!curl) throw ApiError(ErrorKind::General, "The HTTP library could not start.");
   const CurlLibrary& lib = *curl_library();
   lib.easy_reset(curl);
-
-  Collected c;
-  char errbuf[CURL_ERROR_SIZE] = {0};
+  c.curl = curl;
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   for (const auto& h : t.headers) {
     curl_slist* l = lib.slist_append(headers.get(), h.c_str());
@@ -121,7 +158,8 @@ Reply perform(const Transfer& t) {
   lib.easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   lib.easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-  lib.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  // A streamed body keeps the length its Content-Length gives.
+  if (!c.sink) lib.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.connect_timeout_ms);
   lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, t.timeout_ms);
   lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, t.follow_redirects ? 1L : 0L);
@@ -133,6 +171,13 @@ Reply perform(const Transfer& t) {
   lib.easy_setopt(curl, CURLOPT_WRITEDATA, &c);
   lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   lib.easy_setopt(curl, CURLOPT_HEADERDATA, &c);
+  if (c.control) {
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &c);
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, c.control->low_speed_bytes);
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, c.control->low_speed_seconds);
+  }
   if (!t.basic_user.empty()) {
     lib.easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
     lib.easy_setopt(curl, CURLOPT_USERNAME, t.basic_user.c_str());
@@ -151,17 +196,48 @@ Reply perform(const Transfer& t) {
   // The handle keeps pointers to our buffers and lists: detach them before they go away.
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-  if (code != CURLE_OK) {
-    std::string what = errbuf[0] ? errbuf : lib.easy_strerror(code);
-    ApiError error(ErrorKind::RequestException, what);
-    error.set_tls_failure(is_tls_code(code));
-    throw error;
-  }
   long status = 0;
   lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   c.reply.status = status;
   if (c.reply.reason.empty()) c.reply.reason = std::string(reason_phrase(status));
+  return code;
+}
+
+[[noreturn]] void throw_failure(CURLcode code, const char* errbuf) {
+  std::string what = errbuf[0] ? errbuf : curl_library()->easy_strerror(code);
+  ApiError error(ErrorKind::RequestException, what);
+  error.set_tls_failure(is_tls_code(code));
+  throw error;
+}
+
+}  // namespace
+
+Reply perform(const Transfer& t) {
+  Collected c;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  const CURLcode code = run(t, c, errbuf);
+  if (code != CURLE_OK) throw_failure(code, errbuf);
   return std::move(c.reply);
+}
+
+StreamReply perform_stream(const Transfer& t, BodySink& sink, const StreamControl& control) {
+  Collected c;
+  c.sink = &sink;
+  c.control = &control;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  const CURLcode code = run(t, c, errbuf);
+  StreamReply out;
+  if (c.cancelled) {
+    out.end = StreamEnd::Cancelled;
+  } else if (c.refused) {
+    out.end = StreamEnd::Refused;
+  } else if (code != CURLE_OK) {
+    throw_failure(code, errbuf);
+  } else if (!c.started && !start_sink(c)) {
+    out.end = StreamEnd::Refused;  // an empty body the sink did not want
+  }
+  out.reply = std::move(c.reply);
+  return out;
 }
 
 }  // namespace reddit::http

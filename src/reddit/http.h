@@ -1,6 +1,10 @@
 // The HTTP transport of the Reddit client: libcurl, one easy handle per thread.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +21,7 @@ struct Transfer {
   std::string basic_user, basic_password;  // HTTP Basic when basic_user is not empty
   std::string user_agent;
   long connect_timeout_ms = 10000;
-  long timeout_ms = 30000;
+  long timeout_ms = 30000;  // the whole transfer; 0 for none
   bool follow_redirects = false;
 };
 
@@ -25,5 +29,38 @@ struct Transfer {
 // no reply came (with tls_failure() for certificate trouble) and ApiError(ClientException) for
 // an address that is not http or https. Never puts credentials into a message.
 Reply perform(const Transfer& transfer);
+
+// Takes a streamed body piece by piece, on the transfer's thread.
+class BodySink {
+ public:
+  virtual ~BodySink() = default;
+  // The final reply's status and Content-Length (none when the reply gives none), once, before
+  // its first piece or at the end of an empty body. False stops the transfer.
+  virtual bool start(long status, std::optional<std::uint64_t> content_length) = 0;
+  // False stops the transfer.
+  virtual bool write(const char* data, std::size_t size) = 0;
+};
+
+struct StreamControl {
+  // Set from any thread to stop the transfer, also while no byte arrives (seen within about a
+  // second then).
+  const std::atomic<bool>* cancel = nullptr;
+  // Aborted (as a failure) when fewer bytes than this a second arrive for `low_speed_seconds`.
+  long low_speed_bytes = 0;
+  long low_speed_seconds = 0;
+};
+
+enum class StreamEnd { Complete, Refused, Cancelled };
+
+struct StreamReply {
+  Reply reply;  // status, reason and headers; the body went to the sink
+  StreamEnd end = StreamEnd::Complete;
+};
+
+// Like perform, but the body goes to `sink` as it arrives and is never held whole. A sink that
+// refuses a piece, or the cancel flag, ends it without an exception; a transport failure
+// (time-out, a cut connection, fewer bytes than the Content-Length) throws as perform does.
+StreamReply perform_stream(const Transfer& transfer, BodySink& sink,
+                           const StreamControl& control = {});
 
 }  // namespace reddit::http

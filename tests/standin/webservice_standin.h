@@ -17,11 +17,23 @@ namespace standin {
 
 struct WebRequest {
   std::string method;
-  std::string path;
+  std::string path;    // decoded
+  std::string target;  // as sent, query included
   std::string content_type;
   std::string body;
   std::map<std::string, std::string> form;  // the decoded fields of a form body
   std::map<std::string, std::string> headers;
+};
+
+// A reply with a chosen body. The body is shared, never copied per request.
+struct WebAnswer {
+  int status = 200;
+  std::shared_ptr<const std::string> body;
+  bool content_length = true;  // false: sent chunked, with no length
+  // Stops sending after this many bytes and closes the connection (with the full length
+  // announced), as a connection cut midway.
+  std::size_t cut_after = std::string::npos;
+  std::string content_type = "application/octet-stream";
 };
 
 class WebService {
@@ -37,6 +49,11 @@ class WebService {
   // How the service answers a path from now on (200 and no delay by default).
   void answer(const std::string& path, int status, std::chrono::milliseconds delay = {});
 
+  // Answers requests for `path` with `answer` from now on. A path may carry the one query
+  // parameter "file", decoded: "/download.php?file=a b.deb".
+  void answer(const std::string& path, WebAnswer answer);
+  void answer(const std::string& path, std::string body, int status = 200);
+
   std::vector<WebRequest> requests() const;
   void stop();
 
@@ -47,6 +64,7 @@ class WebService {
   mutable std::mutex lock_;
   std::vector<WebRequest> requests_;
   std::map<std::string, std::pair<int, std::chrono::milliseconds>> answers_;
+  std::map<std::string, WebAnswer> bodies_;
 };
 
 }  // namespace standin

@@ -1,0 +1,42 @@
+// The installer download: streamed into "<name>.part" in the download folder, checked against
+// its detached signature, and only then given its name. Runs on a worker; the GUI reads the
+// slots.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+namespace services {
+
+// The download state: 0 when started, then the bytes received so far, then one of these.
+inline constexpr long long kDownloadComplete = -1;  // verified and in place
+inline constexpr long long kWriteFailed = -2;       // the file could not be written
+inline constexpr long long kDownloadFailed = -3;    // no file made, or the body did not all come
+inline constexpr long long kUnverified = -4;        // the signature did not match
+inline constexpr long long kDownloadCancelled = -5;
+
+struct DownloadSlots {
+  std::atomic<long long> is_there_an_update{0};
+  std::atomic<long long> file_size{0};  // the Content-Length, 0 when the reply gives none
+  std::atomic<bool> cancel{false};      // set by the GUI; the worker removes what it wrote
+};
+
+struct InstallerDownload {
+  std::string installer_url;
+  std::string signature_url;
+  std::filesystem::path folder;  // the download folder, made when missing
+  std::string name;              // the installer's file name, no folder in it
+  std::string public_key;        // base64 of the 32-byte Ed25519 key; empty: nothing verifies
+  // A download is given up when it has not connected in this time, or when less than
+  // `low_speed_bytes` a second came for `low_speed_seconds`.
+  long connect_timeout_ms = 30000;
+  long low_speed_bytes = 1024;
+  long low_speed_seconds = 60;
+};
+
+// Downloads, verifies and renames; ends by setting the state to one of the values above. On any
+// end but kDownloadComplete no file of it is left. Never throws.
+void download_installer(const InstallerDownload& what, DownloadSlots& slots);
+
+}  // namespace services
