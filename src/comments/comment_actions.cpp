@@ -7,6 +7,7 @@
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "compose/ask.h"
+#include "compose/comment_dlg.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/output.h"
@@ -49,23 +50,6 @@ CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullp
   if (!row || !row->is_comment()) return nullptr;
   if (item) *item = selected;
   return row;
-}
-
-// The comment editor until the composing part offers its own: the text prompt, shown again
-// with the text after a failed post.
-std::optional<reddit::Thing> prompt_editor(
-    const std::string& prompt, const std::string& original,
-    const std::function<reddit::Thing(const std::string&)>& send) {
-  wxString text;
-  for (;;) {
-    text = ask(ui::wx(prompt), ui::wx(prompt), text, true, ui::wx(original));
-    if (text.empty()) return std::nullopt;
-    try {
-      return send(text.utf8_string());
-    } catch (const std::exception& e) {
-      send_error2(e, "Uh oh! Something has gone wrong here!");
-    }
-  }
 }
 
 }  // namespace
@@ -147,11 +131,11 @@ void CommentScreens::new_comment() {
   }
   const std::string original = w->post_text();
   const std::string parent = w->post.fullname();
-  const CommentEditor& editor = comment_editor ? comment_editor : CommentEditor(prompt_editor);
-  const std::optional<reddit::Thing> posted = editor(
-      "What is your comment?", original, [client = g.reddit, parent](const std::string& text) {
-        return reddit::reply(*client, parent, text);
-      });
+  const std::optional<reddit::Thing> posted =
+      make_comment("What is your comment?", ui::wx(original),
+                   [client = g.reddit, parent](const std::string& text) {
+                     return reddit::reply(*client, parent, text);
+                   });
   if (!posted) return;
   try {
     CommentTree* tree = w->comments;
@@ -177,12 +161,11 @@ void CommentScreens::reply_comment() {
   const reddit::NodePtr node = row->node();
   const std::shared_ptr<comments::CommentThread> thread = row->thread();
   const std::string parent = node->thing.fullname();
-  const CommentEditor& editor = comment_editor ? comment_editor : CommentEditor(prompt_editor);
   const std::optional<reddit::Thing> posted =
-      editor("What is your reply?", node->comment().body(),
-             [client = g.reddit, parent](const std::string& text) {
-               return reddit::reply(*client, parent, text);
-             });
+      make_comment("What is your reply?", ui::wx(node->comment().body()),
+                   [client = g.reddit, parent](const std::string& text) {
+                     return reddit::reply(*client, parent, text);
+                   });
   if (!posted) return;
   try {
     CommentTree* tree = w->comments;

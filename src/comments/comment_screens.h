@@ -2,9 +2,7 @@
 // on a worker, and adding deeper levels as branches are opened.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/mywin_part.h"
@@ -16,7 +14,6 @@ class CommentThread;
 }
 namespace reddit {
 class Client;
-class Thing;
 }
 namespace text {
 struct FormatSettings;
@@ -59,14 +56,6 @@ class CommentScreens : public MywinPart<CommentScreens> {
   void new_comment();
   void report_comment();
   void delete_comment();
-
-  // The comment editor: shows `prompt` with the reference text `original`, posts the text
-  // through `send` (which answers the new comment, or throws) and gives the new comment, or
-  // nothing when the user cancels. Tests and the composing part may set another.
-  using CommentEditor = std::function<std::optional<reddit::Thing>(
-      const std::string& prompt, const std::string& original,
-      const std::function<reddit::Thing(const std::string&)>& send)>;
-  CommentEditor comment_editor;
 
   // The comments shown in the tree (empty until they have come).
   std::shared_ptr<comments::CommentThread> comment_thread;

@@ -262,6 +262,24 @@ TEST_F(ListingTest, TheInformationDigitsNeedControlWhenTheSettingSaysSo) {
   }
 }
 
+// "Load More." and "Back." are no post: the digits say nothing there, not even about the post
+// of a post screen opened before.
+TEST_F(ListingTest, TheInformationDigitsSayNothingOnARowThatIsNoPost) {
+  seed_posts(*server, 1);
+  g.ctrldown = true;
+  open_subreddit("x");
+  w->cpost = g.subrc.at(0);
+  w->creddit->SetCurrent(w->creddit->GetItemCount() - 1);
+  w->creddit->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->creddit); }));
+  ASSERT_EQ(w->creddit->GetItemText(w->creddit->GetFocusedItem()), "Back.");
+  harness::reset_recorders();
+  g.ct = {};
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(press(w, wxACCEL_CTRL, '1'));
+  EXPECT_THAT(harness::spoken(), testing::IsEmpty());
+  EXPECT_EQ(harness::shell().clipboard(), "");
+}
+
 TEST_F(ListingTest, BackLeadsWhereTheReturnCodeSays) {
   seed_posts(*server, 1);
   bool post_screen_shown = false;

@@ -2,10 +2,12 @@
 // comments, replies, reports, deleting and saving.
 #include <wx/button.h>
 #include <wx/dataview.h>
+#include <wx/textctrl.h>
 
 #include <map>
 
 #include "compose/ask.h"
+#include "compose/comment_dlg.h"
 #include "core/ui/keys.h"
 #include "core/worker.h"
 #include "post_fixture.h"
@@ -278,9 +280,14 @@ TEST_F(PostKeys, NewCommentsAndRepliesJoinTheTree) {
   w->post.set("archived", false);
   {
     harness::Dialogs d;
-    d.dialog<mkm>([](mkm& m) {
-       m.SetValue("First time here.");
-       return wxID_OK;
+    d.dialog<comment_dlg>([this](comment_dlg& editor) {
+       // The post's own text is the reference text.
+       auto* original = dynamic_cast<wxTextCtrl*>(editor.FindWindowByName("Original content."));
+       EXPECT_TRUE(original && !w->post_text().empty() &&
+                   original->GetValue().utf8_string() == w->post_text());
+       editor.SetValue("First time here.");
+       editor.dopost();
+       return 1;
      }).message(wxOK, "Comment posted!");
     press(w, wxACCEL_CTRL, 'n');
   }
@@ -296,9 +303,13 @@ TEST_F(PostKeys, NewCommentsAndRepliesJoinTheTree) {
   tree.SelectItem(heron);
   {
     harness::Dialogs d;
-    d.dialog<mkm>([](mkm& m) {
-       m.SetValue("Worked for me too.");
-       return wxID_OK;
+    d.dialog<comment_dlg>([](comment_dlg& editor) {
+       // The comment answered is the reference text.
+       auto* original = dynamic_cast<wxTextCtrl*>(editor.FindWindowByName("Original content."));
+       EXPECT_TRUE(original && original->GetValue() == "Try restarting Orca.");
+       editor.SetValue("Worked for me too.");
+       editor.dopost();
+       return 1;
      }).message(wxOK, "Reply posted!");
     press(w, wxACCEL_CTRL, 'r');
   }
@@ -315,7 +326,7 @@ TEST_F(PostKeys, NewCommentsAndRepliesJoinTheTree) {
   // Cancel in the editor changes nothing.
   {
     harness::Dialogs d;
-    d.dialog<mkm>([](mkm&) { return wxID_CANCEL; });
+    d.dialog<comment_dlg>([](comment_dlg&) { return wxID_CANCEL; });
     press(w, wxACCEL_CTRL, 'n');
   }
   EXPECT_EQ(sent("api/comment").size(), 2u);
@@ -331,9 +342,10 @@ TEST_F(PostKeys, AReplyIsAChildRowToTheScreenReader) {
   tree.SelectItem(heron);
   {
     harness::Dialogs d;
-    d.dialog<mkm>([](mkm& m) {
-       m.SetValue("Worked for me too.");
-       return wxID_OK;
+    d.dialog<comment_dlg>([](comment_dlg& editor) {
+       editor.SetValue("Worked for me too.");
+       editor.dopost();
+       return 1;
      }).message(wxOK, "Reply posted!");
     press(w, wxACCEL_CTRL, 'r');
   }
