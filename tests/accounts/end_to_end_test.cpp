@@ -14,6 +14,8 @@
 
 #include "accounts_fixture.h"
 #include "olvo_paths.h"
+#include "services/logic/test_keys.h"
+#include "standin/webservice_standin.h"
 
 extern char** environ;
 
@@ -196,6 +198,47 @@ TEST_F(EndToEnd, EndSignalsCloseTheProgramAndSaveTheAccount) {
     EXPECT_GT(fs::last_write_time(account_file()), before) << "the account was not saved";
     EXPECT_NO_THROW(accounts::read_account_file(account_file())) << "a whole record";
   }
+}
+
+// "Update now." in the real program: the signed package is downloaded and verified, the box
+// announces it, and the program ends as closing it does (the
+// account saved) with status 15.
+TEST_F(EndToEnd, UpdateNowHandsTheVerifiedPackageToTheDesktopAndEnds) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  const test_keys::KeyPair key = test_keys::make_key_pair();
+  const std::string name = "Olvo For Reddit v2.0 setup.deb";
+  const std::string package(300000, 'p');
+  standin::WebService service;
+  service.answer("/files/update files/Olvo For Reddit Version.txt", "2.0/Fixes");
+  service.answer("/download.php?file=" + name, package);
+  service.answer("/download.php?file=" + name + ".sig", key.sign(package));
+  nlohmann::json config;
+  std::ifstream(work_ / "olvo.json") >> config;
+  config["service_root"] = service.root();
+  config["update_public_key"] = key.public_base64;
+  std::ofstream(work_ / "olvo.json") << config.dump();
+  fs::last_write_time(account_file(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto before = fs::last_write_time(account_file());
+
+  std::string tree;
+  ASSERT_TRUE(start_to_home(tree)) << tree << "\n--- program output ---\n" << output();
+  auto act = [&](const std::vector<std::string>& command) {
+    const harness::RunResult r = harness::a11y_act(name_, command);
+    EXPECT_EQ(r.status, 0) << testing::PrintToString(command) << ": " << r.output
+                           << "\n--- program output ---\n" << output();
+  };
+  act({"press", "Update now."});
+  act({"press", "OK"});  // "Success!"
+  int status = 0;
+  ASSERT_TRUE(harness::wait_until([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 20000))
+      << output();
+  pid_ = 0;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 15);
+  // The desktop's handler is the recording one here (the GUI tests read what it was given).
+  const fs::path installer = root_ / "home/Downloads" / name;
+  EXPECT_TRUE(harness::read_file(installer.string()) == package);
+  EXPECT_GT(fs::last_write_time(account_file()), before) << "the account was not saved";
 }
 
 // The program on its account screen with the account "alice", driven by rows, buttons and keys.
@@ -553,4 +596,32 @@ TEST_F(Driven, ThePostScreensKeysOpenACommentAndSaveThePost) {
   const auto saved = server->requests_to("POST", "api/save");
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].form_value("id"), "t3_p2orca");
+}
+
+// Another version on the program's web service: the new-version dialog comes up over the
+// account screen, its changes focused, and "Skip." leaves the program as it was.
+TEST_F(Driven, AnotherVersionOnTheWebServiceIsOfferedOverTheAccountScreen) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  standin::WebService service;
+  service.answer("/files/update files/Olvo For Reddit Version.txt", "2.0/Fixes");
+  nlohmann::json config;
+  std::ifstream(work_ / "olvo.json") >> config;
+  config["service_root"] = service.root();
+  std::ofstream(work_ / "olvo.json") << config.dump();
+  ASSERT_TRUE(spawn());
+
+  // Without a window manager the dialog is not made the active window, so its focus is not
+  // asked for here.
+  EXPECT_THAT(act({"wait", "Changes.", "role:text"}), HasSubstr("text \"Changes.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Changes.\" [^\n]*text='Fixes'")) << tree;
+  EXPECT_THAT(tree, Not(testing::ContainsRegex("text \"Changes.\" \\[[^]]*editable")));
+  for (const char* button :
+       {"Update now.", "Skip.", "Subscribe to the updates and new releases newsletter."})
+    EXPECT_THAT(tree, HasSubstr("push button \"" + std::string(button) + "\"")) << tree;
+
+  act({"press", "Skip."});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return dump().find("\"Update now.\"") == std::string::npos; }, 10000));
+  EXPECT_THAT(dump(), HasSubstr("table \"Accounts.\""));
 }

@@ -106,7 +106,10 @@ std::optional<std::string> fetch_signature(const std::string& url) {
   }
 }
 
-long long download(const InstallerDownload& what, DownloadSlots& slots, const fs::path& part) {
+}  // namespace
+
+long long receive_installer(const InstallerDownload& what, DownloadSlots& slots,
+                            const fs::path& part) {
   FileSink sink(part, slots);
   reddit::http::Transfer t;
   t.url = what.installer_url;
@@ -132,14 +135,12 @@ long long download(const InstallerDownload& what, DownloadSlots& slots, const fs
   return 0;
 }
 
-}  // namespace
-
 void download_installer(const InstallerDownload& what, DownloadSlots& slots) {
   std::error_code ignored;
   fs::create_directories(what.folder, ignored);
   const fs::path part = what.folder / (what.name + ".part");
   const fs::path final_path = what.folder / what.name;
-  long long end = download(what, slots, part);
+  long long end = receive_installer(what, slots, part);
   if (end == 0) {
     const auto signature = fetch_signature(what.signature_url);
     if (slots.cancel) {

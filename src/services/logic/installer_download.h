@@ -35,6 +35,11 @@ struct InstallerDownload {
   long low_speed_seconds = 60;
 };
 
+// The receiving step alone: the body streamed into `part`. 0 when all of it was written, else
+// the state it ends in (the file is then left for the caller to remove).
+long long receive_installer(const InstallerDownload& what, DownloadSlots& slots,
+                            const std::filesystem::path& part);
+
 // Downloads, verifies and renames; ends by setting the state to one of the values above. On any
 // end but kDownloadComplete no file of it is left. Never throws.
 void download_installer(const InstallerDownload& what, DownloadSlots& slots);
