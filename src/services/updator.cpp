@@ -201,9 +201,17 @@ void Updator::finish_download(long long state) {
         "The download is now complete. We will now launch the installer for you and exit the "
         "program.",
         "Success!", kBox);
-    const bool opened = platform::shell()->open_checked_url(installer_path());
+    const std::string path = installer_path();
+    if (!platform::shell()->open_checked_url(path)) {
+      // Ending now would leave the user with neither the new version nor the running one.
+      wxMessageBox(ui::wx("The installer could not be opened. It is in your download folder: " +
+                          path),
+                   "Warning.", kBox);
+      Destroy();
+      return;
+    }
     Destroy();
-    if (opened) end_for_installer();
+    end_for_installer();
     return;
   }
   if (state == services::kWriteFailed) {

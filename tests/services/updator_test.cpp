@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 #include <filesystem>
@@ -129,11 +130,13 @@ TEST_F(Updates, AnotherVersionIsShownWithItsChangesAndSkipEndsIt) {
     EXPECT_EQ(dlg.value, 0);
     return 1;
   });
+  Mywin* main_window = make_window();
   check();
   ASSERT_EQ(harness::shown_dialogs().size(), 1u);
   auto* checker = updator::Updator::current();
   ASSERT_NE(checker, nullptr) << "the checker stays, hidden";
   EXPECT_FALSE(checker->IsShown());
+  EXPECT_EQ(wxTheApp->GetTopWindow(), main_window) << "the checker never is the top window";
   EXPECT_FALSE(checker->download) << "Skip downloads nothing";
   const auto sent = service_.requests();
   ASSERT_EQ(sent.size(), 1u);
@@ -236,6 +239,31 @@ TEST_F(Updates, UpdateNowDownloadsVerifiesHandsTheInstallerOnAndEnds) {
     fs::remove_all(downloads());
   }
   break_thread = 0;
+}
+
+// A desktop without a handler for the package: the program does not end.
+class NoHandler : public platform::RecordingShell {
+ public:
+  bool open_checked_url(const std::string& url) override {
+    RecordingShell::open_checked_url(url);
+    return false;
+  }
+};
+
+TEST_F(Updates, AnInstallerTheDesktopCannotOpenLeavesTheProgramRunning) {
+  auto shell = std::make_shared<NoHandler>();
+  platform::set_shell(shell);
+  service_.answer(kVersionFile, "2.0/Fixes");
+  offer(bytes_of(5000));
+  harness::Dialogs d;
+  expect_dialog(d, [](update_dlg& dlg) { return dlg.positive; });
+  d.message(wxOK, kSuccess);
+  d.message(wxOK, "The installer could not be opened. It is in your download folder: ");
+  updator::run("Olvo For Reddit", "1.0");
+  wait_for_end();
+  EXPECT_EQ(shell->opened(), std::vector<std::string>{(downloads() / kName).string()});
+  EXPECT_FALSE(ended_with_.has_value());
+  EXPECT_EQ(downloaded(), std::vector<std::string>{kName}) << "the verified package stays";
 }
 
 TEST_F(Updates, AnInstallerThatFailsIsRemovedAndTheProgramRunsOn) {
