@@ -1,41 +1,300 @@
+// Friends, the history of viewed posts, the redditor lookups and the "Redditors." list.
 #include "inbox/inbox_screens.h"
 
 #include "app/mywin.h"
+#include "compose/ask.h"
+#include "core/g.h"
+#include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "inbox/logic/names.h"
+#include "core/ui/worker.h"
+#include "inbox/people_list_screen.h"
 #include "inbox/redditors_screen.h"
+#include "listings/logic/sources.h"
+#include "post/logic/post_info.h"
+#include "reddit/people.h"
+#include "services/error_log.h"
+
+namespace {
+
+constexpr const char* kFriendsHelp =
+    "this is a list of your friendables! Navigate this list with the up and down arrows then "
+    "press enter on a friend to open their profile. To add a friend, either find something they "
+    "wrote, or find them using the subredditor option, then on their profile, click add friend.";
+constexpr const char* kHistoryHelp =
+    "There are no special keystrokes for this screen, only the standard arrow keys and tab key.";
+constexpr const char* kLookupHelp =
+    "This is a list of ways you can look up a redditor. Use your arrow keys to navigate and then "
+    "press enter. Press escape to go back.";
+
+constexpr const char* kLookupRows[] = {"Popular", "Search", "A specific Redditor.", "Back."};
+enum LookupRow { kPopular, kSearch, kSpecific, kLookupBack };
+
+void show_home(Mywin& w) {
+  if (!w.homepanel) return;
+  w.showpanel(w.homepanel);
+  if (w.homelist) w.homelist->SetFocus();
+}
+
+}  // namespace
+
+// ---- Friends --------------------------------------------------------------------------------
+
+void InboxScreens::view_friends() {
+  Mywin* w = win();
+  if (w->homepanel) w->homepanel->Hide();
+  discard_screen(w->panel);
+  auto* screen = new PeopleListScreen(*w, "Friends.", kFriendsHelp);
+  w->panel = screen;
+  w->rlist = screen->list;
+  friends.clear();
+  try {
+    if (!g.reddit) throw std::logic_error("Nobody is signed in.");
+    for (const reddit::Redditor& f : reddit::friends(*g.reddit)) friends.push_back(f.name());
+  } catch (const std::exception& e) {
+    send_error2(e, "An error occurred while fetching your friends.");
+    friends.clear();
+  }
+  friends2 = friends;
+  for (const auto& name : friends2) screen->list->Append(ui::wx(name));
+  screen->list->Append("Back.");
+  screen->list->SetCurrent(0);
+  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                     [w](wxListEvent& e) { w->run_friends(e.GetIndex()); });
+  screen->add_keys(*w, "friends", [w] { w->gohome(); });
+  w->showpanel(screen);
+  screen->list->SetFocus();
+}
+
+void InboxScreens::run_friends(long row) {
+  Mywin* w = win();
+  if (row < 0) return;
+  if (row >= static_cast<long>(friends2.size())) {
+    // The list's own row: it goes once this event is over.
+    discard_screen(w->panel);
+    w->panel = nullptr;
+    w->gohome();
+    return;
+  }
+  if (w->panel) w->panel->Hide();
+  profile_return_screens[kProfileToList] = [w] {
+    if (!w->panel) return false;
+    w->showpanel(w->panel);
+    if (w->rlist) w->rlist->SetFocus();
+    return true;
+  };
+  view_user(friends2[static_cast<size_t>(row)], kProfileToList);
+}
+
+// ---- History --------------------------------------------------------------------------------
+
+void InboxScreens::history() {
+  Mywin* w = win();
+  discard_screen(histpanel);
+  auto* screen = new PeopleListScreen(*w, "History.", kHistoryHelp);
+  histpanel = screen;
+  historylist = screen->list;
+  // The rows keep the entries they show, whatever the post screen adds to the history later.
+  history_rows = g.viewed;
+  for (const auto& [id, title] : history_rows) screen->list->Append(ui::wx(title));
+  screen->list->Append("Back.");
+  screen->list->SetCurrent(0);
+  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                     [w](wxListEvent& e) { w->hactivate(e.GetIndex()); });
+  w->showpanel(screen);
+  screen->list->SetFocus();
+}
+
+void InboxScreens::hactivate(long row) {
+  Mywin* w = win();
+  if (row < 0) return;
+  // "Back." is told by its place, so a post titled "Back." still opens.
+  if (row >= static_cast<long>(history_rows.size())) {
+    discard_screen(histpanel);
+    histpanel = nullptr;
+    show_home(*w);
+    return;
+  }
+  const auto entry = history_rows[static_cast<size_t>(row)];
+  w->post_return_screens[PostScreens::kToHistory] = [this, w] {
+    if (!histpanel) return false;
+    w->showpanel(histpanel);
+    if (historylist) historylist->SetFocus();
+    return true;
+  };
+  try {
+    w->actual = PostScreens::kToHistory;
+    w->post = post::post_stub(entry.first, entry.second);
+    w->view_thread(PostScreens::kToHistory);
+  } catch (const std::exception&) {
+    show_dialog("I could not load the post!", "Uh oh.", wxOK | wxICON_INFORMATION);
+    return;
+  }
+  if (histpanel) histpanel->Hide();
+}
+
+// ---- Redditor lookups -----------------------------------------------------------------------
+
+void InboxScreens::redditors_list() {
+  Mywin* w = win();
+  if (w->homepanel) w->homepanel->Hide();
+  discard_screen(w->panel);
+  auto* screen = new PeopleListScreen(*w, "Redditor lookup options.", kLookupHelp);
+  w->panel = screen;
+  w->rlist = screen->list;
+  for (const char* row : kLookupRows) screen->list->Append(row);
+  screen->list->SetCurrent(0);
+  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                     [w](wxListEvent& e) { w->run_rlist2(e.GetIndex()); });
+  screen->add_keys(*w, "redditor lookup", [w] { w->gohome(); });
+  w->showpanel(screen);
+  screen->list->SetFocus();
+}
+
+void InboxScreens::run_rlist2(long row) {
+  Mywin* w = win();
+  auto client = g.reddit;
+  std::function<std::vector<reddit::Thing>()> source;
+  std::optional<reddit::Redditor> found;
+  switch (row) {
+    case kPopular:
+      source = [client] { return reddit::popular_redditors(*client); };
+      break;
+    case kSearch: {
+      const wxString prompt = "Please enter a name to look up.";
+      const wxString query = ask(prompt, prompt);
+      if (query.empty()) return;
+      source = [client, q = ui::utf8(query)] { return reddit::search_redditors(*client, q); };
+      break;
+    }
+    case kSpecific: {
+      const wxString prompt = "Please enter a name.";
+      const wxString name = ask(prompt, prompt);
+      if (name.empty()) return;
+      try {
+        found = reddit::redditor_about(*client, ui::utf8(name));
+        if (found->name().empty())
+          throw reddit::ApiError(reddit::ErrorKind::NotFound, "No such redditor.");
+      } catch (const std::exception& e) {
+        send_error2(e, "I could not find that person.");
+        return;
+      }
+      break;
+    }
+    case kLookupBack:
+      // The options' own row: they go once this event is over.
+      discard_screen(w->panel);
+      w->panel = nullptr;
+      w->gohome();
+      return;
+    default:
+      return;
+  }
+  discard_screen(w->panel);
+  w->panel = nullptr;
+  if (found) {
+    list_users(std::vector<std::string>{found->name()}, kUsersToLookup);
+  } else {
+    list_users(std::move(source), kUsersToLookup);
+  }
+}
+
+namespace {
+
+// The "Redditors." screen with "Back." alone, focused.
+RedditorsScreen* new_users_screen(Mywin& w) {
+  auto* screen = new RedditorsScreen(w);
+  screen->list->Append("Back.");
+  screen->list->SetCurrent(0);
+  return screen;
+}
+
+}  // namespace
 
 void InboxScreens::list_users(const std::vector<std::string>& users, int back) {
   Mywin* w = win();
   discard_screen(userspanel);
-  auto* screen = new RedditorsScreen(*w);
+  auto* screen = new_users_screen(*w);
   userspanel = screen;
   redditors = screen->list;
-  users_back = back;
-  listed_users = inbox::sorted_names(users);
-  for (const auto& name : listed_users) redditors->Append(ui::wx(name));
-  redditors->Append("Back.");
-  redditors->SetCurrent(0);
+  kl = back;
+  user_choices.clear();
+  std::vector<inbox::RedditorEntry> entries;
+  for (const auto& name : users)
+    entries.push_back(inbox::redditor_entry(reddit::Thing(nlohmann::json{{"name", name}})));
+  install_users(inbox::sorted_entries(std::move(entries)));
   w->showpanel(screen);
   redditors->SetFocus();
 }
 
-void InboxScreens::open_redditor(long row) {
-  if (row >= static_cast<long>(listed_users.size())) close_users();
+void InboxScreens::list_users(std::function<std::vector<reddit::Thing>()> source, int back) {
+  Mywin* w = win();
+  discard_screen(userspanel);
+  auto* screen = new_users_screen(*w);
+  userspanel = screen;
+  redditors = screen->list;
+  kl = back;
+  user_choices.clear();
+  // A late result for a list that has gone is dropped with its screen.
+  ui::ScreenGuard guard(screen);
+  ui::run_worker("redditor list", [source = std::move(source), guard, w] {
+    std::vector<inbox::RedditorEntry> entries;
+    for (const reddit::Thing& item : source()) entries.push_back(inbox::redditor_entry(item));
+    guard.post(
+        [w, entries = inbox::sorted_entries(std::move(entries))] { w->install_users(entries); },
+        "redditor list");
+  });
+  w->showpanel(screen);
+  redditors->SetFocus();
+}
+
+void InboxScreens::install_users(const std::vector<inbox::RedditorEntry>& entries) {
+  if (!redditors) return;
+  user_choices = entries;
+  long at = 0;
+  for (const auto& entry : user_choices) redditors->InsertItem(at++, ui::wx(entry.text));
+  redditors->SetCurrent(0);
+  win()->Refresh();
+}
+
+void InboxScreens::view_user2(long row) {
+  Mywin* w = win();
+  if (row < 0) return;
+  if (row >= static_cast<long>(user_choices.size())) {
+    close_users();
+    return;
+  }
+  auto back_here = [this, w] {
+    if (!userspanel) return false;
+    w->showpanel(userspanel);
+    if (redditors) redditors->SetFocus();
+    return true;
+  };
+  const inbox::RedditorEntry entry = user_choices[static_cast<size_t>(row)];
+  if (userspanel) userspanel->Hide();
+  if (entry.subreddit) {
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, reddit::Subreddit(entry.thing));
+    w->return_screens[ListingScreens::kBackToLookup] = back_here;
+    w->browse_sub(ListingScreens::kBackToLookup);
+    return;
+  }
+  profile_return_screens[kProfileToList] = back_here;
+  view_user(entry.text, kProfileToList);
 }
 
 void InboxScreens::close_users() {
   Mywin* w = win();
   discard_screen(userspanel);
   userspanel = nullptr;
-  if (users_back == kUsersToSubredditList && w->subpanel) {
+  if (kl == kUsersToLookup) {
+    redditors_list();
+    return;
+  }
+  if (kl == kUsersToSubredditList && w->subpanel) {
     w->showpanel(w->subpanel);
     if (w->subreddits) w->subreddits->SetFocus();
     return;
   }
-  if (!w->homepanel) return;
-  w->showpanel(w->homepanel);
-  if (w->homelist) w->homelist->SetFocus();
+  show_home(*w);
 }

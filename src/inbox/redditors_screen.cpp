@@ -26,8 +26,7 @@ RedditorsScreen::RedditorsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   SetSizer(column);
   row->Add(new wxStaticText(this, wxID_ANY, "Redditors."), 0, kFlags, 5);
   list = new ui::ReportList(this, wxID_ANY, "Redditors.", "Redditors.");
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-             [&win](wxListEvent& e) { win.open_redditor(e.GetIndex()); });
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.view_user2(e.GetIndex()); });
   row->Add(list, 1, kFlags, 5);
   add_keys(win);
 }

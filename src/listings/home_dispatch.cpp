@@ -142,6 +142,19 @@ void Mywin::run_reddit(const wxString& text) {
       view_thread(PostScreens::kToHome);
       return;
     }
+    case HomeCommand::profile:
+      view_profile();
+      return;
+    case HomeCommand::friends:
+      view_friends();
+      return;
+    case HomeCommand::history:
+      hide_home(*this);
+      history();
+      return;
+    case HomeCommand::redditors:
+      redditors_list();
+      return;
     case HomeCommand::subscriptions:
       list_subscriptions();
       return;

@@ -245,6 +245,13 @@ void PostScreens::togglethread() {
   win()->Refresh();
 }
 
+void PostScreens::leave_post_screen() {
+  if (post_timer) post_timer->Stop();
+  thread_pool.id2 = -1;  // a load or refresh still running delivers nothing
+  drop_screen();
+  win()->posthistory.clear();
+}
+
 void PostScreens::drop_screen() {
   // The closed post's comments go with its screen.
   win()->comment_thread.reset();

@@ -64,6 +64,9 @@ class PostScreens : public MywinPart<PostScreens> {
   void endpost();
   // The close-all button and Shift+Escape: straight back to where the first post came from.
   void endpost2();
+  // Takes the post screen and the posts opened before it away without showing another screen
+  // (a profile opened from the post lists its redditor's posts instead).
+  void leave_post_screen();
   // The post screen's 22 keys, stored in the panel's accel_tbl; each works whichever control
   // of the screen has the focus.
   void bind_comments(Screen* panel);

@@ -299,9 +299,15 @@ TEST_F(SubredditMenuTest, TheModeratorsAreListedByNameAndBackReturnsToTheList) {
   EXPECT_FALSE(w->subpanel->IsShown());
   ASSERT_TRUE(press(w, 0, WXK_F1));
   EXPECT_THAT(harness::spoken().back(), StartsWith("this is a list of redditors."));
-  // Enter on a name opens nothing yet.
-  enter_on(w->redditors, 0);
+  // Enter on a name opens that moderator's profile, whose Close comes back to the list.
+  enter_on(w->redditors, 1);
+  ASSERT_TRUE(w->userpanel);
+  EXPECT_FALSE(w->userspanel->IsShown());
+  EXPECT_EQ(w->user, "quiet_heron");
+  w->end_user();
+  harness::pump();
   EXPECT_TRUE(w->userspanel && w->userspanel->IsShown());
+  EXPECT_TRUE(focused_in(w, w->redditors));
 
   press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
   harness::pump();

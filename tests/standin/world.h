@@ -66,6 +66,32 @@ class World {
   // The private messages api/compose sent, oldest first: {to, subject, text}.
   std::vector<json> sent_messages() const { return sent_; }
 
+  // --- People ---
+  // A redditor's profile subreddit (display name "u_{name}", type "user"), made on first use.
+  json profile_subreddit(const std::string& name) const;
+  // user/{name}/moderated_subreddits: a ModeratedList.
+  json moderated(const std::string& name) const;
+  // api/v1/user/{name}/trophies: a TrophyList.
+  json trophies(const std::string& name) const;
+  // The signed-in user's trusted redditors and blocked redditors, by name.
+  std::vector<std::string> trusted() const { return trusted_; }
+  std::vector<std::string> blocked() const { return blocked_; }
+  // Friends, trust and blocks as the API changes them; false for a name nobody has.
+  bool set_friend(const std::string& name, bool on);
+  bool set_trusted(const std::string& name, bool on);
+  bool set_blocked(const std::string& name, bool on);
+  // users/popular: the profile subreddits of the popular redditors; users/search: the
+  // redditors whose name holds `query`, regardless of case (full names of redditors, "t2_...").
+  std::vector<std::string> popular_redditors() const;
+  json search_redditors(const std::string& query) const;  // a Listing of t2 records
+  // r/{sub}/about/edit: the settings Reddit gives (kind "subreddit_settings"); null when unknown.
+  json subreddit_settings(const std::string& name) const;
+  // api/site_admin on an existing subreddit (its full name in `sr`): its title and public
+  // description as the form has them. False when no subreddit has that full name.
+  bool update_subreddit(const std::string& sr_fullname, const json& form);
+  // Seeds a redditor's trophies (names).
+  void set_trophies(const std::string& name, const json& names);
+
   // comments/{post}: [post listing, comment listing], cut at `limit` comments and `depth`.
   json comment_page(const std::string& post_id, const std::string& focus_comment,
                     const std::string& sort, int limit, int depth) const;
@@ -139,6 +165,8 @@ class World {
   json prefs_ = json::object();
   std::map<std::string, json> moderators_, rules_, widgets_;  // lower subreddit name -> reply
   std::vector<json> sent_;
+  std::vector<std::string> trusted_, blocked_, popular_users_;
+  std::map<std::string, std::vector<std::string>> trophies_;  // lower user name -> names
   std::vector<json> multis_;                                      // LabeledMulti data
   std::map<std::string, json> live_;                              // id -> LiveThread data
   std::map<std::string, std::vector<std::string>> live_updates_;  // id -> update names

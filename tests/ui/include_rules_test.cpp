@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"post", {"comments", "listings/logic", "services"}},
     {"comments", {"compose", "services"}},
     {"compose", {"services"}},
-    {"inbox", {}},
+    {"inbox", {"compose", "listings/logic", "post", "services"}},
     {"moderation", {}},
     {"admin", {}},
     {"wiki", {}},

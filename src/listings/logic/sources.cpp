@@ -99,8 +99,9 @@ Request FrontPage::listing(std::string_view sort, const std::optional<std::strin
   return make_request(client_, reddit::path(sort), time_query(sort, time_filter, extra), limit);
 }
 
-RedditorSubmissions::RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user)
-    : Source(std::move(client)), user_(std::move(user)) {}
+RedditorSubmissions::RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user,
+                                         std::string which)
+    : Source(std::move(client)), user_(std::move(user)), which_(std::move(which)) {}
 
 Request RedditorSubmissions::listing(std::string_view sort,
                                      const std::optional<std::string>& time_filter,
@@ -112,7 +113,7 @@ Request RedditorSubmissions::listing(std::string_view sort,
   reddit::Params query{{"sort", std::string(sort)}};
   query = time_query(sort, time_filter, query);
   query.insert(query.end(), extra.begin(), extra.end());
-  return make_request(client_, reddit::path("user", user_, "submitted"), std::move(query), limit);
+  return make_request(client_, reddit::path("user", user_, which_), std::move(query), limit);
 }
 
 Request UserSource::listing(std::string_view sort, const std::optional<std::string>&,

@@ -115,16 +115,19 @@ class FrontPage : public Source {
   std::optional<std::string> title_;
 };
 
-// A redditor's submissions (user/{name}/submitted): sorts new, hot, top and controversial.
+// A redditor's submissions (user/{name}/submitted), or another of the redditor's sortable
+// listings (`which`: "comments"): sorts new, hot, top and controversial.
 class RedditorSubmissions : public Source {
  public:
-  RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user);
+  RedditorSubmissions(std::shared_ptr<reddit::Client> client, std::string user,
+                      std::string which = "submitted");
 
   Request listing(std::string_view sort, const std::optional<std::string>& time_filter,
                   std::optional<int> limit, const reddit::Params& extra = {}) const override;
 
  private:
   std::string user_;
+  std::string which_;
 };
 
 // The signed-in user (the hidden posts screen): it has no sorted listings; the screen lists a

@@ -96,8 +96,20 @@ void recommend(Call& c) {
   c.send(200, out);
 }
 
-// A taken name is refused in a 200 reply, as Reddit does.
+void settings(Call& c) {
+  json found = c.w.subreddit_settings(c.param("sub"));
+  found.is_null() ? c.not_found() : c.send(200, found);
+}
+
+// With `sr` (a full name) it changes that subreddit's settings; without, it creates one. A
+// taken name is refused in a 200 reply, as Reddit does.
 void site_admin(Call& c) {
+  if (!c.arg("sr").empty()) {
+    json form = json::object();
+    for (const auto& [key, value] : c.r.form) form[key] = value;
+    if (!c.w.update_subreddit(c.arg("sr"), form)) return c.bad_request();
+    return c.no_errors();
+  }
   const std::string name = c.arg("name");
   if (name.empty() || !c.w.subreddit(name).is_null()) {
     return c.send(200, {{"json",
@@ -151,6 +163,7 @@ const Routes& subreddit_routes() {
       {Root::Api, "GET", "r/{sub}/about/sticky", sticky},
       {Root::Api, "GET", "r/{sub}/about/moderators", moderators},
       {Root::Api, "GET", "r/{sub}/about/rules", rules},
+      {Root::Api, "GET", "r/{sub}/about/edit", settings},
       {Root::Api, "GET", "r/{sub}/api/widgets", widgets},
       {Root::Api, "POST", "api/compose", compose},
       {Root::Api, "POST", "r/{sub}/api/flairselector", flair_selector},

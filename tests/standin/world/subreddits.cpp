@@ -117,6 +117,8 @@ std::vector<std::string> World::search_subreddits(const std::string& query) cons
   const std::string q = lower(query);
   for (const auto& [name, fullname] : subreddit_names_) {
     const json& d = things_.at(fullname);
+    // Profile subreddits are found through the redditors, not among the subreddits.
+    if (d.value("subreddit_type", "") == "user") continue;
     if (name.find(q) != std::string::npos ||
         lower(d.value("title", "")).find(q) != std::string::npos)
       out.push_back(fullname);
@@ -125,10 +127,12 @@ std::vector<std::string> World::search_subreddits(const std::string& query) cons
 }
 
 std::string World::next_random_subreddit() {
-  if (subreddit_names_.empty()) return "";
-  auto it = subreddit_names_.begin();
-  std::advance(it, static_cast<long>(random_turn_++ % subreddit_names_.size()));
-  return things_.at(it->second)["display_name"];
+  std::vector<std::string> names;
+  for (const auto& [name, fullname] : subreddit_names_)
+    if (things_.at(fullname).value("subreddit_type", "") != "user")
+      names.push_back(things_.at(fullname)["display_name"]);
+  if (names.empty()) return "";
+  return names[random_turn_++ % names.size()];
 }
 
 json World::multis_of(const std::string& user) const {

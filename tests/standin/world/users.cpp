@@ -15,13 +15,19 @@ json World::me() const {
            {"created_utc", 1500000000.0},
            {"has_mail", unread > 0},
            {"inbox_count", unread},
+           {"created", 1500000000.0},
+           {"coins", 0},
            {"is_gold", false},
-           {"is_mod", false},
+           {"is_employee", false},
            {"over_18", true},
            {"has_verified_email", true},
            {"is_suspended", false},
            {"num_friends", friends_.size()}});
+  d["is_mod"] = !moderated(user_)["data"].empty();
   d["total_karma"] = d.value("link_karma", 0) + d.value("comment_karma", 0);
+  d["subreddit"] = profile_subreddit(user_);
+  d.erase("profile_title");
+  d.erase("profile_description");
   return d;
 }
 
@@ -31,9 +37,18 @@ json World::redditor(const std::string& name) const {
       json data = d;
       fill(data, {{"id", "u" + lower(n).substr(0, 4)},
                   {"created_utc", 1500000000.0},
+                  {"created", 1500000000.0},
                   {"is_friend", std::find(friends_.begin(), friends_.end(), n) != friends_.end()},
+                  {"is_blocked", std::find(blocked_.begin(), blocked_.end(), n) != blocked_.end()},
+                  {"is_employee", false},
+                  {"is_gold", false},
+                  {"has_verified_email", true},
                   {"is_suspended", false}});
+      data["is_mod"] = !moderated(n)["data"].empty();
       data["total_karma"] = data.value("link_karma", 0) + data.value("comment_karma", 0);
+      data["subreddit"] = profile_subreddit(n);
+      data.erase("profile_title");
+      data.erase("profile_description");
       return {{"kind", "t2"}, {"data", data}};
     }
   return nullptr;

@@ -46,6 +46,23 @@ void World::load(const json& seed) {
   if (!users_.count(user_))
     users_[user_] = {{"name", user_}, {"link_karma", 1}, {"comment_karma", 1}};
   for (const auto& s : seed.value("subreddits", json::array())) add_subreddit(s);
+  // Every redditor has a profile subreddit; its id comes from the name, so that the ids of
+  // the other things stay as they were.
+  for (const auto& [name, d] : users_) {
+    const std::string description = d.value("profile_description", "");
+    add_subreddit({{"display_name", "u_" + name},
+                   {"id", "p" + lower(name)},
+                   {"title", d.value("profile_title", "")},
+                   {"public_description", description},
+                   {"subreddit_type", "user"},
+                   {"url", "/user/" + name + "/"},
+                   {"subscribers", 1}});
+  }
+  for (const auto& t : seed.value("trusted", json::array())) trusted_.push_back(t);
+  for (const auto& b : seed.value("blocked", json::array())) blocked_.push_back(b);
+  for (const auto& p : seed.value("popular_users", json::array())) popular_users_.push_back(p);
+  const json trophies = seed.value("trophies", json::object());
+  for (auto& [name, names] : trophies.items()) set_trophies(name, names);
   for (const auto& p : seed.value("posts", json::array())) add_post(p);
   for (const auto& c : seed.value("comments", json::array())) {
     json d = c;

@@ -1,0 +1,36 @@
+// A profile: its label, the profile as one rendered text, and the buttons of the own profile
+// or of another redditor's.
+#pragma once
+
+#include <memory>
+
+#include "core/screen.h"
+
+class Mywin;
+class RenderedText;
+class wxButton;
+namespace webhandler {
+class parser;
+}
+
+class ProfileScreen : public Screen {
+ public:
+  // `label` ("Your profile." or "Profile.") is the label and the text's accessible name; `own`
+  // chooses the own profile's buttons and keys.
+  ProfileScreen(Mywin& win, const wxString& label,
+                std::shared_ptr<const webhandler::parser> document, bool own);
+
+  RenderedText* text{};
+  wxButton* friendbutton{};
+  wxButton* trustbutton{};
+  wxButton* blockbutton{};
+
+ private:
+  void add_text(const wxString& label, std::shared_ptr<const webhandler::parser> document);
+  void add_own_buttons(Mywin& win);
+  void add_user_buttons(Mywin& win);
+  void add_keys(Mywin& win, bool own);
+  wxButton* add_button(const wxString& label, std::function<void()> run);
+
+  wxBoxSizer* row_{};
+};
