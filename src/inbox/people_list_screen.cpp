@@ -1,27 +1,17 @@
 #include "inbox/people_list_screen.h"
 
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/mywin.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 
-namespace {
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-}  // namespace
-
 PeopleListScreen::PeopleListScreen(Mywin& win, const wxString& label, const wxString& help_text)
     : Screen(&win, wxWANTS_CHARS) {
   help = help_text;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  row->Add(new wxStaticText(this, wxID_ANY, label), 0, kFlags, 5);
+  wxSizer* row = labelled_row(label);
   list = new ui::ReportList(this, wxID_ANY, label, label);
-  row->Add(list, 1, kFlags, 5);
+  row->Add(list, 1, kRowFlags, 5);
 }
 
 void PeopleListScreen::add_keys(Mywin& win, const char* screen, std::function<void()> escape) {

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/mywin.h"
 #include "core/g.h"
@@ -20,20 +19,13 @@ constexpr const char* kUserHelp =
     "this is a user's profile. use your arrow keys to read it and the tab key to choose options "
     "such as sending a message, making this user a friend and such.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 ProfileScreen::ProfileScreen(Mywin& win, const wxString& label,
                              std::shared_ptr<const webhandler::parser> document, bool own)
     : Screen(&win, wxWANTS_CHARS) {
   help = own ? kOwnHelp : kUserHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  row_ = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row_, 0, 0, 0);
-  SetSizer(column);
-  row_->Add(new wxStaticText(this, wxID_ANY, label), 0, kFlags, 5);
+  row_ = labelled_row(label);
   add_text(label, std::move(document));
   if (own) {
     add_own_buttons(win);
@@ -50,13 +42,13 @@ void ProfileScreen::add_text(const wxString& label,
   text->SetMinSize(wxSize(700, 700));
   text->web_parser = std::move(document);
   text->web_source = "generic";
-  row_->Add(text, 1, kFlags, 5);
+  row_->Add(text, 1, kRowFlags, 5);
 }
 
 wxButton* ProfileScreen::add_button(const wxString& label, std::function<void()> run) {
   auto* button = new wxButton(this, wxID_ANY, label);
   button->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
-  row_->Add(button, 1, kFlags, 5);
+  row_->Add(button, 1, kRowFlags, 5);
   return button;
 }
 

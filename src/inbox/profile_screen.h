@@ -32,5 +32,5 @@ class ProfileScreen : public Screen {
   void add_keys(Mywin& win, bool own);
   wxButton* add_button(const wxString& label, std::function<void()> run);
 
-  wxBoxSizer* row_{};
+  wxSizer* row_{};
 };
