@@ -563,6 +563,45 @@ TEST_F(Driven, SubredditOptionsFromTheSubredditMenu) {
   EXPECT_EQ(saved.redditdict.at("python").sp, SortPreference::pair("new", std::nullopt));
 }
 
+// The friends list from the home list, a friend's profile from it and back, then the own
+// profile, as a screen reader user reaches them.
+TEST_F(Driven, FriendsAndProfilesFromTheHomeList) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  write_account("alice", [&](Settings& s) {
+    s.known_help = true;
+    s.log_asked = true;
+    s.greeting = false;
+    s.homelist = {"My Profile.", "Friends.", "Logout."};
+  });
+  ASSERT_TRUE(spawn());
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+
+  act({"activate", "Friends."});
+  EXPECT_THAT(act({"wait", "Friends.", "focused"}), HasSubstr("table \"Friends.\""));
+  std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table cell \"friendly_fern\""));
+  EXPECT_THAT(tree, HasSubstr("table cell \"Back.\""));
+
+  act({"activate", "friendly_fern"});
+  act({"wait", "Profile.", "focused"});
+  tree = dump();
+  EXPECT_THAT(tree, HasSubstr("Name: friendly_fern."));
+  EXPECT_THAT(tree, HasSubstr("push button \"Unfriend.\""));
+  act({"press", "Close."});
+  act({"wait", "Friends.", "focused"});
+  EXPECT_THAT(dump(), HasSubstr("table cell \"friendly_fern\""));
+
+  act({"activate", "Back."});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "My Profile."});
+  act({"wait", "Your profile.", "focused"});
+  tree = dump();
+  EXPECT_THAT(tree, HasSubstr("text \"Your profile.\""));
+  EXPECT_THAT(tree, HasSubstr("Title: Not set."));
+  EXPECT_THAT(tree, HasSubstr("push button \"My saved posts.\""));
+}
+
 }  // namespace
 
 // The post screen's keys as the keyboard sends them: Right opens a comment of the toolkit's
