@@ -210,6 +210,10 @@ MediaImageDialog::MediaImageDialog(wxWindow* parent, const post::MediaItem& item
     image_ = new FocusableImageControl(this, image, item);
     ui::set_accessible_name(image_, "Image.");
     image_->Bind(wxEVT_SET_FOCUS, &MediaImageDialog::on_image_focus, this);
+    image_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+      image_has_focus_ = false;
+      e.Skip();
+    });
     column->Add(image_, 1, wxEXPAND | wxALL, 5);
   } else {
     column->Add(new wxStaticText(this, wxID_ANY, "The image could not be displayed in Olvo."), 0,
@@ -231,6 +235,8 @@ MediaImageDialog::MediaImageDialog(wxWindow* parent, const post::MediaItem& item
 }
 
 void MediaImageDialog::on_image_focus(wxFocusEvent& event) {
-  speak("Image");
+  // The toolkit may report one arrival twice (its own widget and the window's); one word each.
+  if (!image_has_focus_) speak("Image");
+  image_has_focus_ = true;
   event.Skip();
 }

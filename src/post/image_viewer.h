@@ -66,6 +66,7 @@ class MediaImageDialog : public wxDialog {
 
   wxTextCtrl* information_ = nullptr;
   FocusableImageControl* image_ = nullptr;
+  bool image_has_focus_ = false;
 };
 
 // The viewer's information text for `item`: the caption (or "No caption supplied.") and, when
