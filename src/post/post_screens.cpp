@@ -93,6 +93,11 @@ void PostScreens::build_post_screen(bool load) {
   tt1 = screen->text;
   w->t1 = screen->text;
   media_list = screen->media;
+  if (media_list) {
+    media_list->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
+      open_post_media(media_list ? media_list->ItemToRow(e.GetItem()) : -1);
+    });
+  }
   savebutton = screen->save;
   threadbutton = screen->thread;
   CommentTree* tree = screen->tree;

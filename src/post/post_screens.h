@@ -56,6 +56,10 @@ class PostScreens : public MywinPart<PostScreens> {
   void comment_timer();
   // The post's media as the media list shows them.
   std::vector<post::MediaItem> extract_post_media(const reddit::Thing& post) const;
+  // Opens media entry `row` (the media list's focused row when -1): a picture in the image
+  // viewer, sound and video in the maker's player when it is installed, everything else (and
+  // sound and video the player cannot take) with the desktop's default handler.
+  void open_post_media(int row = -1);
 
   // Alt+Left and Alt+Right: the post before or after the open one in the post list.
   void prevpost();

@@ -664,3 +664,42 @@ TEST_F(Driven, AnotherVersionOnTheWebServiceIsOfferedOverTheAccountScreen) {
       [&] { return dump().find("\"Update now.\"") == std::string::npos; }, 10000));
   EXPECT_THAT(dump(), HasSubstr("table \"Accounts.\""));
 }
+
+// A post's picture: its media row opens the viewer, whose text, picture and button the screen
+// reader finds.
+TEST_F(Driven, APostsPictureOpensInTheViewer) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  standin::WebService pictures;
+  pictures.answer("/i/display.png",
+                  harness::read_file(OLVO_FIXTURES_DIR "/images/gradient-20x10.png"));
+  server->with_world([&](standin::World& w) {
+    w.add_post({{"subreddit", "Blind"},
+                {"title", "A photo of my new braille display"},
+                {"url", pictures.root() + "/i/display.png"},
+                {"score", 40},
+                {"created_utc", 1700000500}});
+    return 0;
+  });
+  ASSERT_TRUE(spawn());
+
+  act({"wait", "Accounts.", "focused"});
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "A photo of my new braille display"});
+  act({"wait", "Post Information.", "focusable"});
+  act({"activate", "--containing", "Direct image"});
+  EXPECT_THAT(act({"wait", "Image information."}), HasSubstr("Image information."));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("text \"Image information.\" ['focusable']")) << tree;
+  // Read-only: the toolkit leaves the text's "editable" state off.
+  EXPECT_THAT(tree, Not(testing::ContainsRegex("\"Image information.\" \\[[^]]*'editable'")))
+      << tree;
+  EXPECT_THAT(tree, testing::ContainsRegex("\"Image.\" \\[[^]]*'focusable'")) << tree;
+  EXPECT_THAT(tree, HasSubstr("push button \"OK\"")) << tree;
+  EXPECT_EQ(pictures.requests().size(), 1u);
+  act({"press", "OK"});
+  act({"wait", "Post Information."});
+  EXPECT_THAT(dump(), Not(HasSubstr("\"Image information.\"")));
+}
