@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -34,6 +35,18 @@ class EndToEnd : public AccountsTest {
  protected:
   const std::vector<std::string> homelist = {"Front Page.", "Inbox.", "My history.", "Logout."};
 
+  // An account past the first-run questions, with `entries` as its home list.
+  void write_ready_account(const std::string& name, std::vector<std::string> entries,
+                           const std::function<void(Settings&)>& more = {}) {
+    write_account(name, [&](Settings& s) {
+      s.known_help = true;
+      s.log_asked = true;
+      s.greeting = false;
+      s.homelist = std::move(entries);
+      if (more) more(s);
+    });
+  }
+
   void SetUp() override {
     AccountsTest::SetUp();
     // A working folder as the run command makes it, with a portable data folder inside.
@@ -42,12 +55,7 @@ class EndToEnd : public AccountsTest {
     for (const char* name : {"table.json", "prefs.json"})
       fs::copy_file(fs::path(OLVO_SOURCE_DIR) / "data" / name, work_ / name);
     g.path = (work_ / "accounts").string();
-    write_account("bob", [&](Settings& s) {
-      s.known_help = true;
-      s.log_asked = true;
-      s.greeting = false;
-      s.homelist = homelist;
-    });
+    write_ready_account("bob", homelist);
     accounts::write_autologin(work_ / "accounts", "bob");
     const nlohmann::json config = {{"reddit_web_root", server->web_root()},
                                    {"reddit_api_root", server->api_root()},
@@ -248,12 +256,17 @@ class Driven : public EndToEnd {
     EndToEnd::SetUp();
     fs::remove_all(work_ / "accounts");
     fs::create_directories(work_ / "accounts");
-    write_account("alice", [&](Settings& s) {
-      s.known_help = true;
-      s.log_asked = true;
-      s.greeting = false;
-      s.homelist = homelist;
-    });
+    write_ready_account("alice", homelist);
+  }
+
+  // Starts the program with `entries` as the home list of `name`, a ready account, and signs
+  // in: "Home." has the focus when it returns true.
+  bool sign_in_with_home(std::vector<std::string> entries, const std::string& name = "alice",
+                         const std::function<void(Settings&)>& more = {}) {
+    write_ready_account(name, std::move(entries), more);
+    if (!spawn()) return false;
+    act({"activate", name});
+    return act({"wait", "Home.", "focused"}).find("Home.") != std::string::npos;
   }
 
   // One action over the bus; its output names the object it acted on.
@@ -327,15 +340,7 @@ TEST_F(Driven, AMessageBoxIsHeardByItsTitle) {
 // whole site holds.
 TEST_F(Driven, SearchingAllThroughTheSearchDialog) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("alice", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"r/all", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "alice"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"r/all", "Logout."}));
   act({"activate", "r/all"});
   act({"wait", "All.", "focusable"});
   act({"press", "Search."});
@@ -360,15 +365,7 @@ TEST_F(Driven, SearchingAllThroughTheSearchDialog) {
 // The subscriptions list and the lookup menu, reached from the home list by rows alone.
 TEST_F(Driven, SubscriptionsThenTheLookupMenu) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("alice", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"My Subscriptions.", "Subreddits.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "alice"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Subreddits.", "Logout."}));
 
   act({"activate", "My Subscriptions."});
   EXPECT_THAT(act({"wait", "Subreddits.", "focused"}), HasSubstr("table \"Subreddits.\""));
@@ -393,12 +390,7 @@ TEST_F(Driven, SubscriptionsThenTheLookupMenu) {
 // "activate", the fields and lists by their names, the button's "click".
 TEST_F(Driven, TheSettingsScreenOpensFromHomeAndSavesBackHome) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("carol", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"Front Page.", "Program Settings.", "Logout."};
-  });
+  write_ready_account("carol", {"Front Page.", "Program Settings.", "Logout."});
   // The run command's working folder holds the sound packs the screen lists.
   fs::copy(fs::path(OLVO_SOURCE_DIR) / "data" / "sounds", work_ / "sounds",
            fs::copy_options::recursive);
@@ -433,15 +425,7 @@ TEST_F(Driven, TheSettingsScreenOpensFromHomeAndSavesBackHome) {
 // confirmed over the bus, is what r/all is searched for.
 TEST_F(Driven, GlobalSearchAsksThroughTheTextPrompt) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("alice", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"Global Search.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "alice"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"Global Search.", "Logout."}));
   act({"activate", "Global Search."});
 
   const std::string field = "Please enter something to search for.";
@@ -462,16 +446,9 @@ TEST_F(Driven, GlobalSearchAsksThroughTheTextPrompt) {
 // preference's options, and Enter on one of them sent to Reddit.
 TEST_F(Driven, WebPreferencesSendTheChosenOption) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("dave", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.msp = true;  // the confirmation is spoken, not a box
-    s.homelist = {"Web Preferences.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "dave"});
-  act({"wait", "Home.", "focused"});
+  // The confirmation is spoken, not a box.
+  ASSERT_TRUE(sign_in_with_home({"Web Preferences.", "Logout."}, "dave",
+                                [](Settings& s) { s.msp = true; }));
 
   act({"do", "table cell", "Web Preferences.", "activate"});
   EXPECT_THAT(act({"wait", "List of preferences.", "focused"}),
@@ -502,15 +479,7 @@ namespace {
 // A subreddit's rules, reached from "My Subscriptions." through its listing, and back.
 TEST_F(Driven, ASubredditsRulesFromItsListing) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("alice", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"My Subscriptions.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "alice"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
   act({"activate", "My Subscriptions."});
   act({"wait", "Subreddits.", "focused"});
   act({"activate", "Blind"});
@@ -529,15 +498,7 @@ TEST_F(Driven, ASubredditsRulesFromItsListing) {
 // menu, its last entry, and a save that writes the subreddit's own post format.
 TEST_F(Driven, SubredditOptionsFromTheSubredditMenu) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("erin", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"My Subscriptions.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "erin"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}, "erin"));
   act({"activate", "My Subscriptions."});
   act({"wait", "Subreddits.", "focused"});
   act({"keys", "Down", "Down"});
@@ -567,15 +528,7 @@ TEST_F(Driven, SubredditOptionsFromTheSubredditMenu) {
 // profile, as a screen reader user reaches them.
 TEST_F(Driven, FriendsAndProfilesFromTheHomeList) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
-  write_account("alice", [&](Settings& s) {
-    s.known_help = true;
-    s.log_asked = true;
-    s.greeting = false;
-    s.homelist = {"My Profile.", "Friends.", "Logout."};
-  });
-  ASSERT_TRUE(spawn());
-  act({"activate", "alice"});
-  act({"wait", "Home.", "focused"});
+  ASSERT_TRUE(sign_in_with_home({"My Profile.", "Friends.", "Logout."}));
 
   act({"activate", "Friends."});
   EXPECT_THAT(act({"wait", "Friends.", "focused"}), HasSubstr("table \"Friends.\""));
