@@ -1,6 +1,8 @@
 // Friends, the history of viewed posts, the redditor lookups and the "Redditors." list.
 #include "inbox/inbox_screens.h"
 
+#include <functional>
+
 #include "app/mywin.h"
 #include "compose/ask.h"
 #include "core/g.h"
@@ -37,6 +39,16 @@ void show_home(Mywin& w) {
   if (w.homelist) w.homelist->SetFocus();
 }
 
+// Shows a filled list screen, its first row current and the list focused; Enter on a row runs
+// `activate` with its index.
+void show_list(Mywin* w, PeopleListScreen* screen, std::function<void(long)> activate) {
+  screen->list->SetCurrent(0);
+  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                     [activate = std::move(activate)](wxListEvent& e) { activate(e.GetIndex()); });
+  w->showpanel(screen);
+  screen->list->SetFocus();
+}
+
 }  // namespace
 
 // ---- Friends --------------------------------------------------------------------------------
@@ -59,12 +71,8 @@ void InboxScreens::view_friends() {
   friends2 = friends;
   for (const auto& name : friends2) screen->list->Append(ui::wx(name));
   screen->list->Append("Back.");
-  screen->list->SetCurrent(0);
-  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                     [w](wxListEvent& e) { w->run_friends(e.GetIndex()); });
   screen->add_keys(*w, "friends", [w] { w->gohome(); });
-  w->showpanel(screen);
-  screen->list->SetFocus();
+  show_list(w, screen, [w](long row) { w->run_friends(row); });
 }
 
 void InboxScreens::run_friends(long row) {
@@ -99,11 +107,7 @@ void InboxScreens::history() {
   history_rows = g.viewed;
   for (const auto& [id, title] : history_rows) screen->list->Append(ui::wx(title));
   screen->list->Append("Back.");
-  screen->list->SetCurrent(0);
-  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                     [w](wxListEvent& e) { w->hactivate(e.GetIndex()); });
-  w->showpanel(screen);
-  screen->list->SetFocus();
+  show_list(w, screen, [w](long row) { w->hactivate(row); });
 }
 
 void InboxScreens::hactivate(long row) {
@@ -144,12 +148,8 @@ void InboxScreens::redditors_list() {
   w->panel = screen;
   w->rlist = screen->list;
   for (const char* row : kLookupRows) screen->list->Append(row);
-  screen->list->SetCurrent(0);
-  screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                     [w](wxListEvent& e) { w->run_rlist2(e.GetIndex()); });
   screen->add_keys(*w, "redditor lookup", [w] { w->gohome(); });
-  w->showpanel(screen);
-  screen->list->SetFocus();
+  show_list(w, screen, [w](long row) { w->run_rlist2(row); });
 }
 
 void InboxScreens::run_rlist2(long row) {
