@@ -2,6 +2,7 @@
 // of text views.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,26 @@
 
 class RenderedText : public ui::TextView {
  public:
-  RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document = {})
-      : ui::TextView(parent, wxID_ANY, name, utf8_document) {}
+  RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document = {});
+
+  // The document the view shows; none once the text was replaced by one it does not describe,
+  // and then the navigation keys and Enter pass through.
   std::shared_ptr<const webhandler::parser> web_parser;
-  std::string web_source;  // "post", "wiki", ...
+  std::string web_source;  // "post", "wiki", ...; empty counts as "generic"
+  // Enter on a link: the link's address and web_source. Unset: Enter passes through.
+  std::function<void(const std::string& target, const std::string& source)> on_link;
+
+  // Single keys jump by structure: q block quotes, k links, h headings, l lists, 1 to 7
+  // headings of one level (Shift: backwards); Enter follows the link at the caret. Keys with
+  // Ctrl or Alt, and every other key, go on to the control and the screen's accelerators.
+  void handle_web_navigation(wxKeyEvent& event);
+
+  // The link at the caret in the shown rendering, or null.
+  const webhandler::hlink* link_at_caret() const;
+  // The rendering the view shows: "modified" (spoken style) or "markdown".
+  static std::string shown_mode();
+
+ private:
+  // Where a jump to `element` puts the caret (a document offset).
+  long middle_of(const webhandler::hobject& element, const std::string& mode) const;
 };

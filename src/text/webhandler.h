@@ -137,10 +137,10 @@ class parser {
   // and navigation and the look-ups pass it by.
   bool is_shown(const hobject& obj, std::string_view mode = {}) const;
   // The element of `kind` ("a", "blockquote", "heading", "list", "h1" to "h7") that starts
-  // first after (find_next) or last before (find_prev) `caret`, in the navigation_mode style;
-  // null when there is none.
-  const hobject* find_next(std::string_view kind, long caret) const;
-  const hobject* find_prev(std::string_view kind, long caret) const;
+  // first after (find_next) or last before (find_prev) `caret`, in the style `mode` (empty:
+  // navigation_mode); null when there is none.
+  const hobject* find_next(std::string_view kind, long caret, std::string_view mode = {}) const;
+  const hobject* find_prev(std::string_view kind, long caret, std::string_view mode = {}) const;
   // Spoken style: the innermost element whose span holds `pos`, followed by link_at(pos) when
   // that is another element; empty when none holds it.
   std::vector<const hobject*> get_position(long pos) const;
@@ -168,7 +168,8 @@ class parser {
   const Span& span_at(std::size_t index, bool spoken) const;
   bool shown_at(std::size_t index, bool spoken) const;
   std::size_t index_of(const hobject& obj) const;  // objects_.size() when foreign
-  const hobject* find(std::string_view kind, long caret, bool forward) const;
+  const hobject* find(std::string_view kind, long caret, bool forward,
+                      std::string_view mode) const;
 
   std::string original_;
   std::vector<std::unique_ptr<hobject>> objects_;

@@ -60,8 +60,9 @@ std::vector<parser::Piece> parser::_rendered_pieces(std::string_view mode) const
   return pieces;
 }
 
-const hobject* parser::find(std::string_view kind, long caret, bool forward) const {
-  const bool sp = spoken({});
+const hobject* parser::find(std::string_view kind, long caret, bool forward,
+                            std::string_view mode) const {
+  const bool sp = spoken(mode);
   std::size_t best = objects_.size();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     if (!_matches_navigation_type(*objects_[i], kind) || !shown_at(i, sp)) continue;
@@ -80,12 +81,14 @@ const hobject* parser::find(std::string_view kind, long caret, bool forward) con
   return best < objects_.size() ? objects_[best].get() : nullptr;
 }
 
-const hobject* parser::find_next(std::string_view kind, long caret) const {
-  return find(kind, caret, true);
+const hobject* parser::find_next(std::string_view kind, long caret,
+                                 std::string_view mode) const {
+  return find(kind, caret, true, mode);
 }
 
-const hobject* parser::find_prev(std::string_view kind, long caret) const {
-  return find(kind, caret, false);
+const hobject* parser::find_prev(std::string_view kind, long caret,
+                                 std::string_view mode) const {
+  return find(kind, caret, false, mode);
 }
 
 std::vector<const hobject*> parser::get_position(long pos) const {
