@@ -155,8 +155,10 @@ void PostScreen::add_comment_tree(Mywin& win) {
 }
 
 void PostScreen::add_buttons_after_comments(Mywin& win, const reddit::Thing& post) {
-  // Refreshing the post and the moderator menu come with the parts that own them.
-  row_->Add(new wxButton(body_, wxID_ANY, "Refresh."), cell(1));
+  // The moderator menu comes with the part that owns it.
+  auto* refresh = new wxButton(body_, wxID_ANY, "Refresh.");
+  refresh->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.refresh_post(); });
+  row_->Add(refresh, cell(1));
   if (!post::is_stub(post) && g.reddit) {
     try {
       auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));

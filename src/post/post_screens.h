@@ -77,8 +77,16 @@ class PostScreens : public MywinPart<PostScreens> {
   // Ctrl+S: saves the open post (or `target`, as a menu row's post), then says so.
   void save_post();
   void save_post(const reddit::Thing& target);
-  // F5: reads the open post again. Not offered yet: the key is taken and does nothing.
-  void refresh_post() {}
+  // F5 and "Refresh.": reads the open post again on a worker and refills the post screen's own
+  // information list, text and comment tree in place. A newer refresh, a new comment load or
+  // the screen's Close makes it give up silently.
+  void refresh_post();
+  // The refresh's worker: fetches the post again and hands the refill to the request's screen
+  // while generation `id` is still the screen's.
+  struct RefreshRequest;
+  void run_refresh(long id, const RefreshRequest& request);
+  // Stores `fresh` as the open post and loads its comments into the tree again.
+  void build_comments(const reddit::Thing& fresh);
 
   // The post's text as its field shows it ("" for a post without text), and whether that field
   // has the keyboard focus: the comment editor's reference text, and where votes take the post.
@@ -140,4 +148,8 @@ class PostScreens : public MywinPart<PostScreens> {
   // Replaces the open post screen with one for `target`.
   void step_to(const reddit::Thing& target);
   void drop_screen();
+  // The refill of a refresh that is still current, on the GUI thread.
+  void refresh_post2(long id, const reddit::Thing& fresh, const std::vector<std::string>& rows,
+                     const std::string& text, wxWindow* screen);
+  void start_comment_timer();
 };
