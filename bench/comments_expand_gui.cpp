@@ -112,21 +112,11 @@ int main(int argc, char** argv) {
   stand_in.fail("GET", "comments/" + post_id, {.status = 200, .body = std::move(page)});
   g.reddit = std::make_shared<reddit::Client>(gui_bench::standin_config(stand_in),
                                               stand_in.issue_refresh_token());
-  window = new Mywin(nullptr, "Olvo For Reddit");
-  g.cl = window;
-  window->setup_main();
+  window = gui_bench::home_window();
   window->SetSize(1200, 900);
   pump();
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  thread_pool.id2 = -1;
-  g.reddit = nullptr;
-  window->Destroy();
-  pump();
-  wxEntryCleanup();
-  std::filesystem::remove_all(home);
+  gui_bench::run_benchmarks(argc, argv);
+  gui_bench::finish(window, home);
   return 0;
 }

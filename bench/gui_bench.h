@@ -2,13 +2,16 @@
 // own, running its events by hand, and a client for the stand-in Reddit.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <wx/app.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/mywin.h"
 #include "core/g.h"
+#include "core/globals.h"
 #include "platform/backends.h"
 #include "reddit/client.h"
 #include "standin/client_config.h"
@@ -58,5 +61,33 @@ inline std::filesystem::path start(char** argv, const std::string& name) {
 }
 
 using standin::standin_config;
+
+// The main window, made the program's, on its home screen.
+inline Mywin* home_window() {
+  auto* window = new Mywin(nullptr, "Olvo For Reddit");
+  g.cl = window;
+  window->setup_main();
+  pump();
+  return window;
+}
+
+// Runs the benchmarks the command line names.
+inline void run_benchmarks(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
+
+// Stops the loads still running, closes the window and the application, and removes the home.
+inline void finish(Mywin* window, const std::filesystem::path& home) {
+  thread_pool.id1 = -1;
+  thread_pool.id2 = -1;
+  g.subr = nullptr;
+  g.reddit = nullptr;
+  window->Destroy();
+  pump();
+  wxEntryCleanup();
+  std::filesystem::remove_all(home);
+}
 
 }  // namespace gui_bench

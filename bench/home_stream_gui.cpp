@@ -109,20 +109,11 @@ int main(int argc, char** argv) {
   batch = world_posts(stand_in, kBoxes);
   g.speaksome = 0;
 
-  window = new Mywin(nullptr, "Olvo For Reddit");
-  g.cl = window;
-  window->setup_main();
-  pump();
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  window = gui_bench::home_window();
+  gui_bench::run_benchmarks(argc, argv);
 
   boxes.clear();
   g.savedsubs.clear();
-  window->Destroy();
-  pump();
-  wxEntryCleanup();
-  std::filesystem::remove_all(home);
+  gui_bench::finish(window, home);
   return 0;
 }

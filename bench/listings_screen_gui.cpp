@@ -66,21 +66,8 @@ int main(int argc, char** argv) {
   g.limit = 100;
   g.sort_preference = SortPreference::pair("hot", std::nullopt);
 
-  window = new Mywin(nullptr, "Olvo For Reddit");
-  g.cl = window;
-  window->setup_main();
-  pump();
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  thread_pool.id1 = -1;
-  g.subr = nullptr;
-  g.reddit = nullptr;
-  window->Destroy();
-  pump();
-  wxEntryCleanup();
-  std::filesystem::remove_all(home);
+  window = gui_bench::home_window();
+  gui_bench::run_benchmarks(argc, argv);
+  gui_bench::finish(window, home);
   return 0;
 }

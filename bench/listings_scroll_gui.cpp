@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
                                               stand_in.issue_refresh_token());
   g.doomscroll = true;
 
-  window = new Mywin(nullptr, "Olvo For Reddit");
-  g.cl = window;
-  window->setup_main();
+  window = gui_bench::home_window();
   window->Show();
   pump();
   window->homepanel->Hide();
@@ -105,18 +103,7 @@ int main(int argc, char** argv) {
     return window->creddit && window->creddit->GetItemCount() == 3 &&
            (window->creddit->SetFocus(), ui::has_focus(window->creddit));
   });
-  if (ready) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-
-  thread_pool.id1 = -1;
-  g.subr = nullptr;
-  g.reddit = nullptr;
-  window->Destroy();
-  pump();
-  wxEntryCleanup();
-  std::filesystem::remove_all(home);
+  if (ready) gui_bench::run_benchmarks(argc, argv);
+  gui_bench::finish(window, home);
   return ready ? 0 : 1;
 }
