@@ -27,6 +27,7 @@
 #include "accounts/settings_screens.h"
 #include "accounts/subreddit_options_screens.h"
 #include "comments/comment_screens.h"
+#include "compose/compose_screens.h"
 #include "inbox/inbox_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
@@ -52,7 +53,8 @@ class Mywin : public wxFrame,
               public SubredditScreens,
               public PostScreens,
               public CommentScreens,
-              public InboxScreens {
+              public InboxScreens,
+              public ComposeScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

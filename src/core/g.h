@@ -17,6 +17,7 @@
 #include "core/logic/background_thread.h"
 #include "core/logic/guarded.h"
 #include "core/logic/reddit_types.h"
+#include "reddit/posting.h"
 
 class Mywin;
 class taskbar;
@@ -146,6 +147,8 @@ struct ScreenState {
     int origin = 0;  // 1: "My Subscriptions."; 2: the lookup menu
     std::vector<std::shared_ptr<listings::Source>> subreddits;
   } subs;
+  // The drafts screen's drafts, entry i on row i; entry and row come and go together.
+  std::vector<reddit::SavedDraft> drafts;
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
   std::array<double, 7> ct{};
 };

@@ -1,6 +1,8 @@
 // The home list's commands: each entry's text names the screen it opens or the action it runs.
 #include "app/mywin.h"
 #include "compose/ask.h"
+#include "compose/logic/pickers.h"
+#include "compose/post_dlg.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
 #include "listings/logic/home_commands.h"
@@ -155,6 +157,19 @@ void Mywin::run_reddit(const wxString& text) {
     case HomeCommand::redditors:
       redditors_list();
       return;
+    case HomeCommand::drafts:
+      draftlist();
+      return;
+    case HomeCommand::new_post: {
+      std::vector<compose::SubredditChoice> pairs;
+      try {
+        if (g.reddit) pairs = compose::subreddit_choices(reddit::subscribed(*g.reddit));
+      } catch (const std::exception&) {
+        pairs.clear();  // the editor says there is nothing to post to
+      }
+      ::new_post(std::move(pairs), 0);
+      return;
+    }
     case HomeCommand::subscriptions:
       list_subscriptions();
       return;

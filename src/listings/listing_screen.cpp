@@ -90,7 +90,7 @@ void ListingScreen::add_buttons(Mywin& win) {
     row_->Add(button, 1, kFlags, 5);
     return button;
   };
-  add_button("New Post.");
+  add_button("New Post.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.new_post(); });
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   if (subreddit)
     add_button("Search.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.search_r(); });

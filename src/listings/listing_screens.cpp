@@ -81,8 +81,8 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [this](wxCommandEvent&) { pre_thread({}); });
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_ALT, 110, "new post");
-  keys.add(wxACCEL_CTRL, 110, "new post");
+  keys.add(wxACCEL_ALT, 110, "new post", [this](wxCommandEvent&) { new_post(); });
+  keys.add(wxACCEL_CTRL, 110, "new post", [this](wxCommandEvent&) { new_post(); });
   keys.add(wxACCEL_ALT, 115, "search", [this](wxCommandEvent&) { search_r(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   // The setting's label asks for Control: true means the digits need it.

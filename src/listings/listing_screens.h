@@ -57,6 +57,11 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // "Back." and Escape leave the screen by backto, a post opens.
   void pre_thread(std::optional<long> row);
 
+  // "New Post." (Alt+N, Ctrl+N): the post editor over the subscriptions with the listing's
+  // subreddit chosen; the listing is reloaded after a post. A listing of no single subreddit
+  // offers the subscriptions as the home list does.
+  void new_post();
+
   // ---- Loading ------------------------------------------------------------------------------
   // Shows listing `e` from its first page, replacing the list's rows.
   void fill_creddit(listings::Request e);

@@ -26,7 +26,15 @@ const CurlLibrary* load() {
                    find(library, "curl_easy_getinfo", lib.easy_getinfo) &&
                    find(library, "curl_easy_strerror", lib.easy_strerror) &&
                    find(library, "curl_slist_append", lib.slist_append) &&
-                   find(library, "curl_slist_free_all", lib.slist_free_all);
+                   find(library, "curl_slist_free_all", lib.slist_free_all) &&
+                   find(library, "curl_mime_init", lib.mime_init) &&
+                   find(library, "curl_mime_free", lib.mime_free) &&
+                   find(library, "curl_mime_addpart", lib.mime_addpart) &&
+                   find(library, "curl_mime_name", lib.mime_name) &&
+                   find(library, "curl_mime_data", lib.mime_data) &&
+                   find(library, "curl_mime_filedata", lib.mime_filedata) &&
+                   find(library, "curl_mime_filename", lib.mime_filename) &&
+                   find(library, "curl_mime_type", lib.mime_type);
   if (!all || lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   // Never unloaded: threads keep handles of it until the program ends.
   return &lib;

@@ -17,6 +17,15 @@ struct CurlLibrary {
   const char* (*easy_strerror)(CURLcode code);
   curl_slist* (*slist_append)(curl_slist* list, const char* text);
   void (*slist_free_all)(curl_slist* list);
+  // The multipart form of a media upload.
+  curl_mime* (*mime_init)(CURL* curl);
+  void (*mime_free)(curl_mime* mime);
+  curl_mimepart* (*mime_addpart)(curl_mime* mime);
+  CURLcode (*mime_name)(curl_mimepart* part, const char* name);
+  CURLcode (*mime_data)(curl_mimepart* part, const char* data, size_t size);
+  CURLcode (*mime_filedata)(curl_mimepart* part, const char* filename);
+  CURLcode (*mime_filename)(curl_mimepart* part, const char* filename);
+  CURLcode (*mime_type)(curl_mimepart* part, const char* mimetype);
 };
 
 // Loads the library and initialises it, once, from any thread; null when it cannot be loaded.

@@ -122,6 +122,10 @@ bool is_tls_code(CURLcode code) {
   }
 }
 
+struct MimeDeleter {
+  void operator()(curl_mime* m) const { curl_library()->mime_free(m); }
+};
+
 struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_library()->slist_free_all(l); }
 };
@@ -183,8 +187,26 @@ CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
     lib.easy_setopt(curl, CURLOPT_USERNAME, t.basic_user.c_str());
     lib.easy_setopt(curl, CURLOPT_PASSWORD, t.basic_password.c_str());
   }
+  std::unique_ptr<curl_mime, MimeDeleter> mime;
   if (t.method == "GET") {
     lib.easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else if (!t.multipart.empty()) {
+    mime.reset(lib.mime_init(curl));
+    if (!mime) throw ApiError(ErrorKind::General, "The HTTP library could not build a form.");
+    for (const FormPart& p : t.multipart) {
+      curl_mimepart* part = lib.mime_addpart(mime.get());
+      lib.mime_name(part, p.name.c_str());
+      if (!p.file_path.empty()) {
+        if (lib.mime_filedata(part, p.file_path.c_str()) != CURLE_OK)
+          throw ApiError(ErrorKind::ClientException, "The file could not be read.");
+        lib.mime_filename(part, p.filename.c_str());
+      } else {
+        lib.mime_data(part, p.value.data(), p.value.size());
+      }
+      if (!p.type.empty()) lib.mime_type(part, p.type.c_str());
+    }
+    if (t.method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+    lib.easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
   } else {
     if (t.method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
     lib.easy_setopt(curl, CURLOPT_POST, 1L);
@@ -196,6 +218,7 @@ CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
   // The handle keeps pointers to our buffers and lists: detach them before they go away.
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  if (mime) lib.easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
   long status = 0;
   lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   c.reply.status = status;

@@ -13,11 +13,21 @@
 
 namespace reddit::http {
 
+// One part of a multipart form: a value, or the contents of the file at `file_path`.
+struct FormPart {
+  std::string name;
+  std::string value;
+  std::string file_path;  // when not empty, the part is this file's contents
+  std::string filename;   // the file name the part announces
+  std::string type;       // its content type
+};
+
 struct Transfer {
   std::string method = "GET";
   std::string url;  // absolute http or https address, already encoded
   std::vector<std::string> headers;  // "Name: value"
   std::string body;
+  std::vector<FormPart> multipart;  // when not empty, sent as a multipart form instead of body
   std::string basic_user, basic_password;  // HTTP Basic when basic_user is not empty
   std::string user_agent;
   long connect_timeout_ms = 10000;

@@ -126,6 +126,22 @@ class World {
   void set_rules(const std::string& name, const json& rules);
   void set_widgets(const std::string& name, const json& bars);
 
+  // --- Posting: requirements, inline media, drafts ---
+  // api/v1/{sr}/post_requirements: the seeded record, else every value null.
+  json post_requirements(const std::string& subreddit) const;
+  void set_post_requirements(const std::string& subreddit, const json& requirements);
+  // Lets the poster replace the text of flair `text` of `subreddit`.
+  void set_flair_editable(const std::string& subreddit, const std::string& text);
+  // An upload lease: the new asset's id. An upload of the file marks it uploaded.
+  std::string lease_media(const std::string& filepath, const std::string& mimetype);
+  bool upload_media(const std::string& asset_id);  // false for no such lease
+  bool media_uploaded(const std::string& asset_id) const;
+  // The drafts reply {"drafts": [...], "subreddits": [records]}; a new draft (its id); deleting
+  // one (false when there is no such draft). A draft's "subreddit" is a full name or null.
+  json drafts() const;
+  std::string add_draft(json draft);
+  bool delete_draft(const std::string& id);
+
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
   std::string issue_code();                   // as the authorisation page shows it
@@ -167,6 +183,10 @@ class World {
   std::vector<json> sent_;
   std::vector<std::string> trusted_, blocked_, popular_users_;
   std::map<std::string, std::vector<std::string>> trophies_;  // lower user name -> names
+  std::map<std::string, json> requirements_;  // lower subreddit name -> record
+  std::vector<std::string> editable_flair_;   // lower subreddit name + "\n" + flair text
+  std::map<std::string, json> media_;         // asset id -> {filepath, mimetype, uploaded}
+  std::vector<json> drafts_;
   std::vector<json> multis_;                                      // LabeledMulti data
   std::map<std::string, json> live_;                              // id -> LiveThread data
   std::map<std::string, std::vector<std::string>> live_updates_;  // id -> update names

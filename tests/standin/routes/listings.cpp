@@ -137,9 +137,10 @@ void refuse(Call& c, const char* code, const char* text, const char* field) {
   c.send(200, {{"json", {{"errors", {{code, text, field}}}}}});
 }
 
-// api/submit takes crossposts only: the new post shows up in the target's listings, with the
-// flair chosen among the target's templates.
+// api/submit: a crosspost shows up in the target's listings, with the flair chosen among the
+// target's templates; text and link posts are made by the posting routes.
 void submit(Call& c) {
+  if (c.arg("kind") == "self" || c.arg("kind") == "link") return submit_post(c);
   if (c.arg("kind") != "crosspost") return c.bad_request();
   World& w = c.w;
   const nlohmann::json target = w.subreddit(c.arg("sr"));

@@ -69,6 +69,10 @@ const Routes& subreddit_routes();
 const Routes& user_routes();
 const Routes& inbox_routes();
 const Routes& moderation_routes();
+const Routes& posting_routes();
+
+// api/submit of a text or link post (kind self or link).
+void submit_post(Call& c);
 
 // The first route of `root` whose method and pattern match the request, its {names} filled in
 // `params`; null when none does.

@@ -62,7 +62,9 @@ json World::flair_choices(const std::string& subreddit) const {
     for (const auto& text : it->second)
       choices.push_back({{"flair_css_class", ""},
                          {"flair_template_id", "flair-" + std::to_string(++n)},
-                         {"flair_text_editable", false},
+                         {"flair_text_editable",
+                          std::find(editable_flair_.begin(), editable_flair_.end(),
+                                    lower(subreddit) + "\n" + text) != editable_flair_.end()},
                          {"flair_position", "right"},
                          {"flair_text", text}});
   return {{"current",

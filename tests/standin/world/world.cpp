@@ -80,6 +80,10 @@ void World::load(const json& seed) {
   const json flair = seed.value("flair", json::object());
   for (auto& [sr, texts] : flair.items()) flair_[lower(sr)] = texts.get<std::vector<std::string>>();
   if (seed.contains("prefs")) prefs_ = seed["prefs"];
+  const json requirements = seed.value("post_requirements", json::object());
+  for (auto it = requirements.begin(); it != requirements.end(); ++it)
+    set_post_requirements(it.key(), it.value());
+  for (const auto& d : seed.value("drafts", json::array())) add_draft(d);
   const json moderators = seed.value("moderators", json::object());
   for (auto& [sr, names] : moderators.items()) set_moderators(sr, names);
   const json rules = seed.value("rules", json::object());

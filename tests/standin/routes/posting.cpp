@@ -1,0 +1,155 @@
+// Posting: post requirements, text and link submissions, inline media leases and the upload
+// host, and the user's drafts.
+#include <httplib.h>
+
+#include "standin/routes/route.h"
+
+namespace standin {
+namespace {
+
+using json = nlohmann::json;
+
+void refuse(Call& c, const char* code, const char* text, const char* field) {
+  c.send(200, {{"json", {{"errors", {{code, text, field}}}}}});
+}
+
+void requirements(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  c.send(200, c.w.post_requirements(c.param("sub")));
+}
+
+// The lease names this server's own upload address, in plain http like the server itself.
+void lease(Call& c) {
+  const std::string filepath = c.arg("filepath");
+  const std::string mimetype = c.arg("mimetype");
+  if (filepath.empty() || mimetype.empty()) return c.bad_request();
+  const std::string id = c.w.lease_media(filepath, mimetype);
+  const json fields = json::array({{{"name", "key"}, {"value", id}},
+                                   {{"name", "success_action_status"}, {"value", "201"}},
+                                   {{"name", "acl"}, {"value", "private"}},
+                                   {{"name", "Content-Type"}, {"value", mimetype}}});
+  c.send(200, {{"args", {{"action", "http://" + c.r.header("host") + "/media-upload"},
+                         {"fields", fields}}},
+               {"asset",
+                {{"asset_id", id},
+                 {"processing_state", "incomplete"},
+                 {"payload", {{"filepath", filepath}}},
+                 {"websocket_url", "wss://example.invalid/" + id}}}});
+}
+
+// The value of part `name` of a multipart body, empty when it has none.
+std::string part_value(const std::string& body, const std::string& name) {
+  const std::string header = "name=\"" + name + "\"";
+  size_t at = body.find(header);
+  if (at == std::string::npos) return {};
+  at = body.find("\r\n\r\n", at);
+  if (at == std::string::npos) return {};
+  at += 4;
+  const size_t end = body.find("\r\n--", at);
+  return body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+void upload(Call& c) {
+  const std::string key = part_value(c.r.body, "key");
+  if (part_value(c.r.body, "file").empty() || !c.w.upload_media(key)) {
+    c.res.status = 400;
+    c.res.set_content("<Error><Code>InvalidArgument</Code></Error>", "application/xml");
+    return;
+  }
+  c.res.status = 201;
+  c.res.set_content("<PostResponse><Key>" + key + "</Key></PostResponse>", "application/xml");
+}
+
+void list_drafts(Call& c) { c.send(200, c.w.drafts()); }
+
+void save_draft(Call& c) {
+  json draft = {{"title", c.arg("title")}, {"body", c.arg("body")}, {"kind", c.arg("kind")}};
+  const std::string sr = c.arg("subreddit");
+  if (!sr.empty()) {
+    if (!c.w.exists(sr)) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "subreddit");
+    draft["subreddit"] = sr;
+  }
+  const std::string id = c.w.add_draft(draft);
+  c.send(200, {{"json",
+                {{"errors", json::array()},
+                 {"data", {{"drafts_count", c.w.drafts()["drafts"].size()}, {"id", id}}}}}});
+}
+
+void delete_draft(Call& c) {
+  if (!c.w.delete_draft(c.arg("draft_id"))) return c.not_found();
+  c.send(200, json::object());
+}
+
+// A rich-text body as the post's markdown: paragraphs, and each media element as a link to
+// its upload. False when an element names media that was never uploaded.
+bool markdown_of(const World& w, const json& document, std::string& out, json& metadata) {
+  if (!document.is_object() || !document.contains("document")) return false;
+  for (const auto& element : document["document"]) {
+    if (!out.empty()) out += "\n\n";
+    const std::string e = element.value("e", "");
+    if (e == "par") {
+      for (const auto& piece : element.value("c", json::array())) out += piece.value("t", "");
+      continue;
+    }
+    const std::string id = element.value("id", "");
+    if (!w.media_uploaded(id)) return false;
+    out += "[" + e + "](https://i.redd.it/" + id + ")";
+    metadata[id] = {{"status", "valid"}, {"e", e == "video" ? "RedditVideo" : "Image"}, {"id", id}};
+  }
+  return true;
+}
+
+}  // namespace
+
+void submit_post(Call& c) {
+  World& w = c.w;
+  const json target = w.subreddit(c.arg("sr"));
+  if (target.is_null()) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
+  if (c.arg("title").empty()) return refuse(c, "NO_TEXT", "we need something here", "title");
+  json post = {{"subreddit", target["data"]["display_name"]},
+               {"title", c.arg("title")},
+               {"send_replies", c.arg("sendreplies") != "false"}};
+  if (c.arg("kind") == "link") {
+    if (c.arg("url").empty()) return refuse(c, "NO_URL", "a url is required", "url");
+    post["url"] = c.arg("url");
+  } else if (!c.arg("richtext_json").empty()) {
+    std::string text;
+    json metadata = json::object();
+    if (!markdown_of(w, json::parse(c.arg("richtext_json"), nullptr, false), text, metadata))
+      return refuse(c, "INVALID_MEDIA", "that media was never uploaded", "richtext_json");
+    post["selftext"] = text;
+    post["media_metadata"] = metadata;
+  } else {
+    post["selftext"] = c.arg("text");
+  }
+  if (const std::string flair = c.arg("flair_id"); !flair.empty()) {
+    json text;
+    const json offered = w.flair_choices(c.arg("sr"));
+    for (const auto& choice : offered["choices"])
+      if (choice["flair_template_id"] == flair) text = choice["flair_text"];
+    if (text.is_null())
+      return refuse(c, "BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
+    if (!c.arg("flair_text").empty()) text = c.arg("flair_text");
+    post["link_flair_text"] = text;
+    post["link_flair_template_id"] = flair;
+  }
+  const std::string id = w.add_post(post);
+  const json made = w.thing("t3_" + id)["data"];
+  c.send(200, {{"json",
+                {{"errors", json::array()},
+                 {"data", {{"url", made["url"]}, {"id", id}, {"name", made["name"]}}}}}});
+}
+
+const Routes& posting_routes() {
+  static const Routes routes = {
+      {Root::Api, "GET", "api/v1/{sub}/post_requirements", requirements},
+      {Root::Api, "POST", "api/media/asset.json", lease},
+      {Root::Web, "POST", "media-upload", upload},
+      {Root::Api, "GET", "api/v1/drafts", list_drafts},
+      {Root::Api, "POST", "api/v1/draft", save_draft},
+      {Root::Api, "DELETE", "api/v1/draft", delete_draft},
+  };
+  return routes;
+}
+
+}  // namespace standin
