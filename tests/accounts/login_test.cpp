@@ -12,7 +12,14 @@ namespace fs = std::filesystem;
 
 using Login = AccountsTest;
 
-std::vector<std::string> home_rows(Mywin* w) { return AccountsTest::rows(w->homelist); }
+// The home rows, the inbox row read without the unread count that the worker may already have
+// given it.
+std::vector<std::string> home_rows(Mywin* w) {
+  std::vector<std::string> rows = AccountsTest::rows(w->homelist);
+  for (auto& row : rows)
+    if (row.rfind("Inbox, ", 0) == 0) row = "Inbox.";
+  return rows;
+}
 
 TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
   write_account("bob");
