@@ -1,5 +1,7 @@
 #include "compose/crosspost_dlg.h"
 
+#include "compose/flair_dialog.h"
+
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -72,11 +74,7 @@ void crosspost_dlg::fillflairs(long row) {
   s.clear();
   if (row < 0 || row >= static_cast<long>(reddits.size())) return;
   // Not caught here: a failure leaves the list empty and goes to the crash reporter.
-  std::vector<nlohmann::json> fetched = compose::flair_list(reddit::flair_selector(
-      client(), reddits[static_cast<size_t>(row)].second, {}, /*is_newlink=*/true));
-  for (const auto& element : fetched) flairs->Append(ui::wx(compose::flair_row_text(element)));
-  if (!fetched.empty()) flairs->SetCurrent(0);
-  s = std::move(fetched);
+  s = show_link_flairs(flairs, client(), reddits[static_cast<size_t>(row)].second);
 }
 
 void crosspost_dlg::post() {

@@ -5,6 +5,8 @@
 
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "compose/logic/pickers.h"
+#include "reddit/api.h"
 
 namespace {
 
@@ -58,4 +60,13 @@ std::optional<std::string> choose_flair(std::vector<nlohmann::json> s) {
   cflair dialog(std::move(s));
   if (dialog.ShowModal() == wxID_CANCEL) return std::nullopt;
   return dialog.GetValue();
+}
+
+std::vector<nlohmann::json> show_link_flairs(ui::ReportList* list, reddit::Client& client,
+                                             const std::string& subreddit) {
+  std::vector<nlohmann::json> fetched =
+      compose::flair_list(reddit::flair_selector(client, subreddit, {}, /*is_newlink=*/true));
+  for (const auto& element : fetched) list->Append(ui::wx(compose::flair_row_text(element)));
+  if (!fetched.empty()) list->SetCurrent(0);
+  return fetched;
 }

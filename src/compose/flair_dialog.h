@@ -29,3 +29,12 @@ class cflair : public wxDialog {
 // Shows the picker over the templates `s`: the id of the focused template after Enter, a
 // double click or OK; none after Escape or the close box, or when there is nothing to pick.
 std::optional<std::string> choose_flair(std::vector<nlohmann::json> s);
+
+namespace reddit {
+class Client;
+}
+
+// Fills `list` with the link flairs a new post in `subreddit` may take, the first one current,
+// and returns them in the list's order. A failed request is not caught.
+std::vector<nlohmann::json> show_link_flairs(ui::ReportList* list, reddit::Client& client,
+                                             const std::string& subreddit);

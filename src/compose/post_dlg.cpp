@@ -1,5 +1,7 @@
 #include "compose/post_dlg.h"
 
+#include "compose/flair_dialog.h"
+
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -172,11 +174,7 @@ void post_dlg::fillflairs(long row) {
   flairs->DeleteAllItems();
   s.clear();
   if (row < 0 || row >= static_cast<long>(reddits.size())) return;
-  std::vector<nlohmann::json> fetched = compose::flair_list(reddit::flair_selector(
-      client(), reddits[static_cast<size_t>(row)].second, {}, /*is_newlink=*/true));
-  for (const auto& element : fetched) flairs->Append(ui::wx(compose::flair_row_text(element)));
-  if (!fetched.empty()) flairs->SetCurrent(0);
-  s = std::move(fetched);
+  s = show_link_flairs(flairs, client(), reddits[static_cast<size_t>(row)].second);
 }
 
 void post_dlg::update_stats(wxKeyEvent& event) {
