@@ -236,7 +236,9 @@ MediaImageDialog::MediaImageDialog(wxWindow* parent, const post::MediaItem& item
 
 void MediaImageDialog::on_image_focus(wxFocusEvent& event) {
   // The toolkit may report one arrival twice (its own widget and the window's); one word each.
-  if (!image_has_focus_) speak("Image");
+  // A focus that comes back from the control itself is the window being activated again (the
+  // focus left the program, or the dialog was only just mapped), not a move onto the picture.
+  if (!image_has_focus_ && event.GetWindow() != image_) speak("Image");
   image_has_focus_ = true;
   event.Skip();
 }
