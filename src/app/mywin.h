@@ -42,6 +42,8 @@ struct ContentOrigin {
   std::string kind;  // "post", "wiki", ...
   wxWeakRef<wxWindow> panel;
   wxWeakRef<wxWindow> focus;
+  // Gives the parts back what they kept of the screen when it was left, before it shows again.
+  std::function<void()> restore;
 };
 
 class Mywin : public wxFrame,

@@ -123,6 +123,6 @@ void ListingScreens::activate_widget(long row) {
 }
 
 bool ListingScreens::show_wiki_page(const std::string& subreddit, int actual,
-                                    const std::string& page) {
-  return wiki_page_screen && wiki_page_screen(subreddit, actual, page);
+                                    const std::string& page, bool remember, bool replace) {
+  return wiki_page_screen && wiki_page_screen(subreddit, actual, page, remember, replace);
 }

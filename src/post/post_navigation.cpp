@@ -103,6 +103,9 @@ void PostScreens::endpost2() {
 
 void PostScreens::return_to(int code) {
   Mywin* w = win();
+  // A post opened from a link of a wiki page (or another text screen) goes back to it; with
+  // that screen gone, to the post list.
+  if (code == kToContentOrigin && restore_content_origin()) return;
   if (auto it = post_return_screens.find(code);
       it != post_return_screens.end() && it->second && it->second())
     return;

@@ -76,14 +76,14 @@ void PostScreens::run_refresh(long id, const RefreshRequest& request) {
       text::parse_markdown(post::refreshed_source(fresh, request.table), request.spoken);
   request.screen.post(
       [this, id, fresh, rows = std::move(rows), text = std::move(text), screen = request.screen] {
-        refresh_post2(id, fresh, rows, text, screen.window());
+        refill_post(id, fresh, rows, text, screen.window());
       },
       "post refresh");
 }
 
-void PostScreens::refresh_post2(long id, const reddit::Thing& fresh,
-                                const std::vector<std::string>& rows, const std::string& text,
-                                wxWindow* window) {
+void PostScreens::refill_post(long id, const reddit::Thing& fresh,
+                              const std::vector<std::string>& rows, const std::string& text,
+                              wxWindow* window) {
   // Overtaken after the worker's check: only the newest refill is shown.
   auto* screen = dynamic_cast<PostScreen*>(window);
   if (!screen || !ThreadPool::current(thread_pool.id2, id)) return;

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "app/mywin.h"
 #include "core/g.h"
+#include "core/ui/popup_menu.h"
 #include "core/output.h"
 
 namespace {
@@ -43,6 +45,14 @@ RenderedText::RenderedText(wxWindow* parent, const wxString& name,
                            std::string_view utf8_document)
     : ui::TextView(parent, wxID_ANY, name, utf8_document) {
   Bind(wxEVT_CHAR_HOOK, &RenderedText::handle_web_navigation, this);
+  // Links and the text menu are the main window's; a view elsewhere (a test's frame) has none.
+  if (auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(parent))) {
+    on_link = [w](const std::string& target, const std::string& source) {
+      w->activate_content_link(target, source);
+    };
+    Bind(wxEVT_CONTEXT_MENU, [this, w](wxContextMenuEvent&) { w->webcontext(*this); });
+    ui::own_context_menu(this);
+  }
 }
 
 std::string RenderedText::shown_mode() { return g.mode ? "modified" : "markdown"; }

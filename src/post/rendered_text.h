@@ -18,8 +18,13 @@ class RenderedText : public ui::TextView {
   // and then the navigation keys and Enter pass through.
   std::shared_ptr<const webhandler::parser> web_parser;
   std::string web_source;  // "post", "wiki", ...; empty counts as "generic"
-  // Enter on a link: the link's address and web_source. Unset: Enter passes through.
+  // Enter on a link: the link's address and web_source. Unset: Enter passes through. A view
+  // on the main window follows the link there (PostScreens::activate_content_link) and opens
+  // the main window's text menu (PostScreens::webcontext).
   std::function<void(const std::string& target, const std::string& source)> on_link;
+  // A text of the open post other than its own (a comment's): its menu offers the post's
+  // refresh rows too.
+  bool offers_post_refresh = false;
 
   // Single keys jump by structure: q block quotes, k links, h headings, l lists, 1 to 7
   // headings of one level (Shift: backwards); Enter follows the link at the caret. Keys with

@@ -115,6 +115,11 @@ std::vector<std::string> recommended_subreddits(Client& client,
   return out;
 }
 
+std::optional<std::string> share_link_target(Client& client, std::string_view sr,
+                                             std::string_view code) {
+  return client.web_redirect_location(path("r", sr, "s", code));
+}
+
 std::optional<std::string> subreddit_of_location(std::string_view location) {
   std::string_view rest = location;
   if (auto scheme = rest.find("://"); scheme != std::string_view::npos) {

@@ -60,6 +60,10 @@ std::string random_subreddit(Client& client);
 // The subreddit named by a redirect to its address ("https://host/r/python/", "/r/python"):
 // the segment after "r"; nullopt when the address names none.
 std::optional<std::string> subreddit_of_location(std::string_view location);
+// The address a share link r/{sr}/s/{code} of Reddit's site redirects to (a post's
+// permalink); nullopt when the site answers without a redirect.
+std::optional<std::string> share_link_target(Client& client, std::string_view sr,
+                                             std::string_view code);
 // r/{sr}/about/moderators: every moderator's record (its "name"), in Reddit's order.
 std::vector<Redditor> moderators(Client& client, std::string_view sr);
 // r/{sr}/about/rules as Reddit answers it: {"rules": [...], ...}.

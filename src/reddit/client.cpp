@@ -411,6 +411,18 @@ std::optional<std::string> Client::redirect_location(const Path& path, const Par
   return std::nullopt;
 }
 
+std::optional<std::string> Client::web_redirect_location(const Path& path) {
+  http::Transfer t;
+  t.url = config_.web_root + "/" + path.encoded();
+  t.user_agent = config_.user_agent;
+  t.connect_timeout_ms = config_.connect_timeout_ms;
+  t.timeout_ms = config_.timeout_ms;
+  Reply reply = http::perform(t);
+  if (reply.status >= 300 && reply.status < 400) return reply.location();
+  raise_for(reply);
+  return std::nullopt;
+}
+
 void Client::note_rate_limit(const Reply& reply) {
   std::string remaining = reply.header("x-ratelimit-remaining");
   if (remaining.empty()) return;

@@ -103,6 +103,9 @@ class Client {
   // GET without following redirects: the Location of a 3xx reply, nullopt when the reply is
   // 2xx; errors as for get. The sticky-post and random-subreddit look-ups need it.
   std::optional<std::string> redirect_location(const Path& path, const Params& query = {});
+  // The same on the web site (the web root), sent without the account's token: the site's own
+  // pages, such as a share link, answer with a redirect.
+  std::optional<std::string> web_redirect_location(const Path& path);
 
   RateLimit rate_limit() const;
 

@@ -656,3 +656,34 @@ TEST_F(Driven, APostsPictureOpensInTheViewer) {
   act({"wait", "Post Information."});
   EXPECT_THAT(dump(), Not(HasSubstr("\"Image information.\"")));
 }
+
+namespace {
+
+// The post screen's "Refresh." over the bus: the post is read again and its screen refilled in
+// place, with the shorter information list and the same text field.
+TEST_F(Driven, ThePostScreensRefreshButtonReadsThePostAgain) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Front Page.", "Logout."}));
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "Welcome to r/Blind: read the rules"});
+  act({"wait", "Post Information.", "focusable"});
+  auto fetches = [&] { return server->requests_to("GET", "comments/p1rule").size(); };
+  ASSERT_TRUE(harness::wait_until([&] { return fetches() == 1; }, 10000)) << output();
+  EXPECT_THAT(dump(), HasSubstr("Short link: "));
+
+  act({"press", "Refresh."});
+  ASSERT_TRUE(harness::wait_until([&] { return fetches() >= 2; }, 10000)) << output();
+  std::string tree;
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return (tree = dump()).find("Short link: ") == std::string::npos; }, 10000))
+      << tree;
+  EXPECT_THAT(tree, HasSubstr("\"Post Information.\""));
+  for (const char* row : {"Author: ", "Posted on: ", "Comments: ", "Permanent link: /r/Blind/",
+                          "Upvotes: ", "Downvotes: ", "Title: Welcome to r/Blind",
+                          "Subreddit: Blind"})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row))) << row;
+  EXPECT_THAT(tree, HasSubstr("text \"Welcome to r/Blind: read the rules\""));
+}
+
+}  // namespace

@@ -149,7 +149,8 @@ TEST_F(BarScreensTest, ButtonsFollowTheirLinksOnlyToTheWikiOrTheWeb) {
   harness::pump();
   EXPECT_TRUE(listing_back());
 
-  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page) {
+  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page, bool,
+                            bool) {
     wiki.push_back(sr + " " + std::to_string(actual) + " " + page);
     return true;
   };

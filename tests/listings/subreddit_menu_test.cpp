@@ -347,7 +347,8 @@ TEST_F(SubredditMenuTest, ModeratorsThatCannotBeFetchedLeaveTheListAsItWas) {
 TEST_F(SubredditMenuTest, TheWikiAndFormatRowsCallTheirScreens) {
   subscriptions();
   std::vector<std::string> calls;
-  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page) {
+  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page, bool,
+                            bool) {
     calls.push_back("wiki " + sr + " " + std::to_string(actual) + " " + page);
     return true;
   };

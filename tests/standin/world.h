@@ -57,6 +57,9 @@ class World {
   std::vector<std::string> search_subreddits(const std::string& query) const;
   // The display name r/random redirects to: the world's subreddits by name, in turn.
   std::string next_random_subreddit();
+  // The post a share link's code stands for (its full name); empty for an unknown code.
+  std::string shared_post(const std::string& code) const;
+  void add_share_link(const std::string& code, const std::string& fullname);
   json prefs() const { return prefs_; }
   // A subreddit's moderators, rules and widgets as Reddit answers them: a UserList, the rules
   // reply and the widgets reply (a subreddit without seeded widgets has empty bars).
@@ -193,6 +196,7 @@ class World {
   unsigned long serial_ = 0;                                      // numbers the tokens and codes
   std::vector<std::string> refresh_tokens_, access_tokens_, codes_;
   int tokens_issued_ = 0;
+  std::map<std::string, std::string> share_links_;  // code -> post full name
 };
 
 }  // namespace standin

@@ -119,6 +119,15 @@ void random_subreddit(Call& c) {
   c.res.set_header("location", "https://oauth.reddit.com/r/" + name + "/");
 }
 
+// A share link on the web site: a redirect to the shared post's page.
+void share_link(Call& c) {
+  const std::string post = c.w.shared_post(c.param("code"));
+  if (post.empty()) return c.not_found();
+  c.res.status = 302;
+  c.res.set_header("location", "https://www.reddit.com" +
+                                   c.w.thing(post)["data"].value("permalink", std::string("/")));
+}
+
 void info(Call& c) {
   std::vector<std::string> names;
   for (const auto& id : split(c.r.query_value("id"), ','))
@@ -195,6 +204,7 @@ const Routes& listing_routes() {
       {Root::Api, "POST", "api/submit", submit},
       {Root::Api, "GET", "live/{thread}", live_updates},
       {Root::Api, "GET", "live/{thread}/about", live_about},
+      {Root::Web, "GET", "r/{sub}/s/{code}", share_link},
   };
   return routes;
 }

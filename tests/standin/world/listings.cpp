@@ -155,4 +155,13 @@ std::vector<std::string> World::live_updates(const std::string& id) const {
   return {it->second.rbegin(), it->second.rend()};
 }
 
+std::string World::shared_post(const std::string& code) const {
+  auto it = share_links_.find(code);
+  return it == share_links_.end() ? std::string() : it->second;
+}
+
+void World::add_share_link(const std::string& code, const std::string& fullname) {
+  share_links_[code] = fullname;
+}
+
 }  // namespace standin

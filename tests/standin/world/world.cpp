@@ -122,6 +122,8 @@ void World::load(const json& seed) {
   }
   for (const auto& t : seed.value("generated_threads", json::array()))
     generate_thread(t.value("subreddit", "blind"), t.value("comments", 100), t.value("seed", 1));
+  const json shares = seed.value("share_links", json::object());
+  for (auto& [code, fullname] : shares.items()) add_share_link(code, fullname);
 }
 
 bool World::exists(const std::string& fullname) const { return things_.count(fullname) > 0; }

@@ -1,0 +1,280 @@
+// Following links of rendered texts: wiki pages and posts open inside the program and their
+// Close comes back to the text; everything else reaches the desktop, and only as a web link.
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include "core/ui/discard.h"
+#include "core/ui/popup_menu.h"
+#include "platform/config.h"
+#include "post_fixture.h"
+#include "text/webhandler.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// A wiki page screen as the wiki will have it: one text of web_source "wiki" and the way back
+// through content_history, recording every page asked for.
+class WikiStandIn {
+ public:
+  explicit WikiStandIn(Mywin* w) : w_(w) {
+    w->wiki_page_screen = [this](const std::string& sr, int actual, const std::string& page,
+                                 bool remember, bool replace) {
+      calls.push_back(sr + " " + page + " " + std::to_string(actual) + (remember ? " R" : "") +
+                      (replace ? " X" : ""));
+      show(sr, actual, page, replace);
+      return true;
+    };
+  }
+  void show(const std::string& sr, int actual, const std::string& page, bool replace = true) {
+    if (replace) discard_screen(w_->wppanel);
+    auto* screen = new Screen(w_);
+    auto document = std::make_shared<webhandler::parser>(
+        "<p>Page " + page + " links <a href=\"/r/Blind/comments/p2orca/x\">the orca post</a> "
+        "and <a href=\"/r/Blind/comments/p1rule/y\">the rules post</a>.</p>");
+    auto* text = new RenderedText(screen, "Wiki page.", document->text("markdown"));
+    text->web_parser = document;
+    text->web_source = "wiki";
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(text, 1, wxEXPAND);
+    screen->SetSizer(column);
+    w_->wppanel = screen;
+    w_->wiki_subreddit = sr;
+    w_->wikiactual = actual;
+    w_->t1 = text;
+    w_->showpanel(screen);
+    text->SetFocus();
+  }
+  // The wiki page's Close.
+  void close() {
+    discard_screen(w_->wppanel);
+    w_->wppanel = nullptr;
+    if (!w_->restore_content_origin()) calls.push_back("page list");
+  }
+  RenderedText* text() const {
+    return w_->wppanel ? dynamic_cast<RenderedText*>(w_->wppanel->GetChildren()[0]) : nullptr;
+  }
+  std::vector<std::string> calls;
+
+ private:
+  Mywin* w_;
+};
+
+class ContentLinks : public PostTest {
+ protected:
+  void TearDown() override {
+    g.mode = false;
+    ui::set_menu_chooser({});
+    PostTest::TearDown();
+  }
+  // p2orca with a text of three links and a heading, its comments loaded.
+  void open_linked(const std::string& hint = "") {
+    nlohmann::json data = fetch("p2orca").data();
+    data["selftext_html"] =
+        "<div class=\"md\"><h1>Links</h1><p>See <a href=\"/r/example/wiki/rules/posting\">the "
+        "posting rules</a>, <a href=\"/r/example\">the subreddit</a> and <a "
+        "href=\"https://en.wikipedia.org/wiki/Screen_reader\">an article</a>.</p></div>";
+    if (!hint.empty()) data["post_hint"] = hint;
+    open(reddit::Post(reddit::Thing(nlohmann::json{{"kind", "t3"}, {"data", data}})));
+    ASSERT_TRUE(comments_loaded());
+    ASSERT_TRUE(w->tt1);
+  }
+  void key(guint keyval, GdkModifierType state = GdkModifierType(0)) {
+    press_real_key(w, keyval, state);
+    harness::pump();
+  }
+  bool shows(wxWindow* panel) { return panel && panel->IsShown(); }
+  std::string shown_post() { return w->postpanel && w->postpanel->IsShown() ? w->post.id() : ""; }
+  // The rows of the next menu the text opens (none when it opens none), choosing `choose`.
+  std::vector<std::string> menu_rows(wxWindow* view, const std::string& choose = "") {
+    std::vector<std::string> rows;
+    ui::set_menu_chooser([&](wxMenu& menu) {
+      int chosen = wxID_NONE;
+      for (wxMenuItem* item : menu.GetMenuItems()) {
+        rows.push_back(item->GetItemLabelText().utf8_string());
+        if (rows.back() == choose) chosen = item->GetId();
+      }
+      return chosen;
+    });
+    view->SetFocus();
+    harness::wait_until([&] { return focused_in(w, view); });
+    key(GDK_KEY_F10, GDK_SHIFT_MASK);
+    ui::set_menu_chooser({});
+    return rows;
+  }
+};
+
+TEST_F(ContentLinks, EachLinkGoesToItsPlace) {
+  WikiStandIn wiki(w);
+  open_linked();
+  const std::string site = platform::config().reddit_web_root;
+  struct Case {
+    const char* link;
+    std::string wiki;    // the page asked of the wiki, if any
+    std::string post;    // the post shown after, if any
+    std::string opened;  // what the desktop got, if anything
+  };
+  const std::vector<Case> cases = {
+      {"/r/example/wiki/rules/posting", "example rules/posting 1", "", ""},
+      {"https://www.reddit.com/r/example/wiki", "example index 1", "", ""},
+      {"https://en.wikipedia.org/wiki/Screen_reader", "", "p2orca",
+       "https://en.wikipedia.org/wiki/Screen_reader"},
+      {"/u/someone", "", "p2orca", site + "/u/someone"},
+      {"mailto:mods@example.com", "", "p2orca", "mailto:mods@example.com"},
+      {"/r/Blind/comments/p1rule/x", "", "p1rule", ""},
+      {"/r/Blind/s/Code", "", "p2orca", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    wiki.calls.clear();
+    harness::shell().clear();
+    wxWeakRef<wxWindow> before = w->postpanel.get();
+    w->activate_content_link(c.link, "post");
+    harness::pump();
+    EXPECT_EQ(wiki.calls.empty() ? "" : wiki.calls.front(), c.wiki);
+    EXPECT_EQ(harness::opened().empty() ? "" : harness::opened().front(), c.opened);
+    if (!c.wiki.empty()) {
+      // The post screen waits hidden underneath and comes back on the page's Close.
+      ASSERT_TRUE(before);
+      EXPECT_FALSE(before->IsShown());
+      EXPECT_TRUE(shows(w->wppanel));
+      wiki.close();
+      harness::pump();
+    }
+    EXPECT_EQ(shown_post(), c.post.empty() ? "p2orca" : c.post);
+    if (shown_post() != "p2orca") w->endpost();  // back to the post that held the link
+    harness::pump();
+    ASSERT_EQ(shown_post(), "p2orca");
+  }
+  EXPECT_TRUE(harness::shown_dialogs().empty());
+}
+
+TEST_F(ContentLinks, PostLinksAskForTheIdFirstAndShareLinksFollowTheirRedirect) {
+  open_linked();
+  server->clear_requests();
+  w->activate_content_link("/r/Blind/comments/p1rule/x", "post");
+  auto asked = server->requests_to("GET", "api/info");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].query_value("id"), "t3_p1rule");
+  EXPECT_EQ(w->post.id(), "p1rule");
+  EXPECT_EQ(w->actual, PostScreens::kToHome);  // the first post's way back is kept
+
+  // The share code names no post itself; the site's redirect does.
+  server->clear_requests();
+  w->activate_content_link("https://www.reddit.com/r/Blind/s/Code", "post");
+  ASSERT_TRUE(harness::wait_until([&] { return w->post.str("title").find("Orca") == 0; }));
+  EXPECT_EQ(w->post.id(), "p2orca");
+  EXPECT_EQ(server->requests_to("GET", "api/info").size(), 1u);
+
+  // A link that names no post anywhere is explained, and the post stays.
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK, "I could not open that Reddit post.");
+    w->activate_content_link("/r/Blind/s/Unknown", "post");
+  }
+  EXPECT_EQ(shown_post(), "p2orca");
+}
+
+TEST_F(ContentLinks, OnlyWebAndMailAddressesReachTheDesktop) {
+  open_linked();
+  for (const char* refused : {"javascript:x", "file:///etc/passwd", "#top"}) {
+    SCOPED_TRACE(refused);
+    harness::reset_recorders();
+    w->activate_content_link(refused, "post");
+    EXPECT_TRUE(harness::opened().empty());
+    EXPECT_THAT(harness::spoken(), ElementsAre("Sorry, this link can not be opened here."));
+  }
+  // Enter on a link of the text, through the real keys.
+  harness::reset_recorders();
+  w->tt1->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->tt1); }));
+  w->tt1->SetInsertionPoint(0);
+  key(GDK_KEY_k);
+  key(GDK_KEY_k);
+  key(GDK_KEY_Return);
+  EXPECT_THAT(harness::opened(), ElementsAre(platform::config().reddit_web_root + "/r/example"));
+}
+
+TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
+  WikiStandIn wiki(w);
+  wiki.show("Blind", ListingScreens::kWikiToSubredditList, "index");
+  wxWeakRef<wxWindow> first_page = w->wppanel.get();
+  // Wiki page, post, wiki page, post.
+  w->activate_content_link("/r/Blind/comments/p2orca/x", "wiki");
+  EXPECT_FALSE(first_page->IsShown());
+  EXPECT_EQ(w->actual, PostScreens::kToContentOrigin);
+  ASSERT_TRUE(comments_loaded());
+  wxWeakRef<wxWindow> first_post = w->postpanel.get();
+  w->activate_content_link("/r/Blind/wiki/faq", "post");
+  EXPECT_THAT(wiki.calls, ElementsAre("Blind faq 13"));
+  wxWeakRef<wxWindow> second_page = w->wppanel.get();
+  w->activate_content_link("/r/Blind/comments/p1rule/y", "wiki");
+  EXPECT_EQ(w->post.id(), "p1rule");
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return !server->requests_to("GET", "comments/p1rule").empty(); }));
+
+  w->endpost();
+  harness::pump();
+  EXPECT_TRUE(shows(second_page));
+  wiki.close();
+  harness::pump();
+  ASSERT_TRUE(shows(first_post));
+  EXPECT_EQ(w->post.id(), "p2orca");
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->tt1); }));
+  EXPECT_EQ(w->comments->GetChildrenCount(w->root) > 0, true);
+  w->endpost();
+  harness::pump();
+  ASSERT_TRUE(shows(first_page));
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, wiki.text()); }));
+  EXPECT_FALSE(second_page);  // closed for good
+
+  // A wiki page destroyed while its post is open is passed over.
+  w->activate_content_link("/r/Blind/comments/p2orca/x", "wiki");
+  ASSERT_TRUE(comments_loaded());
+  first_page->Destroy();
+  w->endpost();
+  harness::pump();
+  EXPECT_TRUE(w->content_history.empty());
+  EXPECT_TRUE(shows(w->homepanel));
+}
+
+TEST_F(ContentLinks, TheMenuOffersTheLinkRowsOnALinkAndTheRefreshRowsElsewhere) {
+  open_linked("image");
+  w->tt1->SetInsertionPoint(0);
+  EXPECT_THAT(menu_rows(w->tt1), ElementsAre("Refresh.", "Refresh in other view.", "Run OCR."));
+  std::vector<std::string> recognised;
+  w->text_recognition = [&] { recognised.push_back(w->post.id()); };
+  menu_rows(w->tt1, "Run OCR.");
+  EXPECT_THAT(recognised, ElementsAre("p2orca"));
+
+  key(GDK_KEY_k);
+  key(GDK_KEY_k);
+  EXPECT_THAT(menu_rows(w->tt1, "Copy."), ElementsAre("Open.", "Copy.", "Open in browser."));
+  EXPECT_EQ(harness::shell().clipboard(), "/r/example");
+  menu_rows(w->tt1, "Open in browser.");
+  EXPECT_THAT(harness::opened(), ElementsAre(platform::config().reddit_web_root + "/r/example"));
+
+  // The markdown source replaces the text, which then has no document and no link rows.
+  w->tt1->SetInsertionPoint(0);
+  menu_rows(w->tt1, "Refresh in other view.");
+  EXPECT_EQ(w->tt1->GetValue().utf8_string(), w->post.str("selftext"));
+  EXPECT_FALSE(w->tt1->web_parser);
+  EXPECT_THAT(menu_rows(w->tt1), ElementsAre("Refresh.", "Refresh in other view.", "Run OCR."));
+}
+
+TEST_F(ContentLinks, AwayFromThePostATextOffersOnlyItsLinks) {
+  WikiStandIn wiki(w);
+  wiki.show("Blind", ListingScreens::kWikiToListing, "index");
+  RenderedText* text = wiki.text();
+  ASSERT_TRUE(text);
+  text->SetInsertionPoint(0);
+  EXPECT_TRUE(menu_rows(text).empty());
+  key(GDK_KEY_k);
+  EXPECT_THAT(menu_rows(text, "Open."), ElementsAre("Open.", "Copy.", "Open in browser."));
+  EXPECT_EQ(w->post.id(), "p2orca");
+  EXPECT_EQ(w->actual, PostScreens::kToContentOrigin);
+  // From the open post's own text the refresh rows are offered again.
+  EXPECT_THAT(menu_rows(w->tt1), ElementsAre("Refresh.", "Refresh in other view."));
+}
+
+}  // namespace
