@@ -23,8 +23,8 @@ namespace {
 RenderedText* view = nullptr;
 long last_link = 0;
 
-// The stand-in world's post and comment texts as paragraphs, each with a link to its subreddit
-// and some with a heading, to about 300 KB of HTML.
+// The stand-in world's post and comment texts as paragraphs, each with a link to a post and
+// every twentieth with a heading, until the rendered text is about 300,000 characters.
 std::string post_html() {
   nlohmann::json world;
   std::ifstream(standin::Server::default_world_file()) >> world;
@@ -36,7 +36,7 @@ std::string post_html() {
       if (!text.empty()) texts.push_back(text::escape_html(text));
     }
   std::string html = "<div class=\"md\">";
-  for (size_t n = 0; html.size() < 300000; ++n) {
+  for (size_t n = 0; html.size() < 440000; ++n) {
     if (n % 20 == 0) html += "<h2>Part " + std::to_string(n / 20) + "</h2>";
     html += "<p>" + texts[n % texts.size()] + " See <a href=\"/r/Blind/comments/p" +
             std::to_string(n) + "/x\">post number " + std::to_string(n) + "</a> for more. " +
@@ -51,6 +51,11 @@ void BM_NextLinkKey(benchmark::State& state) {
   key.m_keyCode = 'K';
   key.m_uniChar = 'k';
   key.SetEventObject(view);
+  {
+    wxKeyEvent first(key);
+    view->HandleWindowEvent(first);
+    if (view->GetDocumentCaret() == 0) state.SkipWithError("the key did not move the caret");
+  }
   for (auto _ : state) {
     // At the last link the walk starts again from the top, outside the timing.
     if (view->GetDocumentCaret() >= last_link) {
