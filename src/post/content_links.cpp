@@ -206,6 +206,12 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     root = aside->root;
     w->comment_thread = aside->thread_shown;
     w->posthistory = aside->history;
+    // Left before its comments came: they are fetched again, as that load was called off.
+    if (!aside->thread_shown && comments) {
+      comment_slot.clear();
+      start_comment_timer();
+      w->fillcomments();
+    }
   };
 }
 

@@ -684,6 +684,16 @@ TEST_F(Driven, ThePostScreensRefreshButtonReadsThePostAgain) {
                           "Subreddit: Blind"})
     EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row))) << row;
   EXPECT_THAT(tree, HasSubstr("text \"Welcome to r/Blind: read the rules\""));
+
+  // The text's own menu shows the post's markdown source in its place.
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("text \"Welcome to r/Blind") != std::string::npos; },
+      10000));
+  act({"keys", "shift+F10"});
+  act({"do", "menu item", "Refresh in other view.", "click"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return dump().find("text='Be kind.\\n\\nNo spam.'") != std::string::npos; }, 10000))
+      << dump();
 }
 
 }  // namespace

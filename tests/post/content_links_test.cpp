@@ -238,6 +238,22 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
   EXPECT_TRUE(shows(w->homepanel));
 }
 
+TEST_F(ContentLinks, APostLeftBeforeItsCommentsCameGetsThemOnReturn) {
+  WikiStandIn wiki(w);
+  server->fail("GET", "comments/p2orca", {.delay_ms = 400, .times = 1});
+  open(fetch("p2orca"));
+  w->activate_content_link("/r/Blind/wiki/faq", "post");
+  // The held load ends while the wiki page is shown; it fills nothing there.
+  ASSERT_TRUE(harness::wait_until(
+      [&] { return server->requests_to("GET", "comments/p2orca").size() == 1; }));
+  harness::pump(600);
+  EXPECT_FALSE(w->comments);
+  wiki.close();
+  ASSERT_TRUE(comments_loaded());
+  EXPECT_EQ(server->requests_to("GET", "comments/p2orca").size(), 2u);
+  EXPECT_EQ(w->post.id(), "p2orca");
+}
+
 TEST_F(ContentLinks, TheMenuOffersTheLinkRowsOnALinkAndTheRefreshRowsElsewhere) {
   open_linked("image");
   w->tt1->SetInsertionPoint(0);
