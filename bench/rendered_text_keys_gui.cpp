@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   window->showpanel(screen);
   view->SetFocus();
   gui_bench::pump();
-  const webhandler::hobject* last = document->find_prev("a", document->text("modified").size(),
-                                                        "modified");
+  const webhandler::hobject* last =
+      document->find_prev("a", document->text("modified").size(), "modified");
   if (last) last_link = document->rendered_span(*last, "modified").start;
 
   gui_bench::run_benchmarks(argc, argv);

@@ -1,5 +1,7 @@
 // Following the links of rendered texts: wiki pages and posts inside the program, everything
 // else on the desktop, and the way back to the screen a link was followed from.
+#include "post/logic/content_links.h"
+
 #include <wx/button.h>
 #include <wx/timer.h>
 
@@ -13,7 +15,6 @@
 #include "core/ui/report_list.h"
 #include "platform/config.h"
 #include "platform/shell.h"
-#include "post/logic/content_links.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "post/rendered_text.h"
@@ -172,10 +173,10 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     std::shared_ptr<comments::CommentThread> thread_shown;
     std::vector<RedditItem> history;
   };
-  auto aside = std::make_shared<Aside>(
-      Aside{actual, post, cpost, comment_sort, postpanel, postinfo, tt1, web, post_media,
-            media_list, savebutton, threadbutton, closebutton, comments, root,
-            w->comment_thread, std::move(w->posthistory)});
+  auto aside = std::make_shared<Aside>(Aside{actual, post, cpost, comment_sort, postpanel, postinfo,
+                                             tt1, web, post_media, media_list, savebutton,
+                                             threadbutton, closebutton, comments, root,
+                                             w->comment_thread, std::move(w->posthistory)});
   w->posthistory.clear();
   comments = nullptr;
   root = {};
@@ -215,8 +216,7 @@ std::function<void()> PostScreens::set_post_screen_aside() {
   };
 }
 
-void PostScreens::push_content_origin(const std::string& kind, wxWindow* panel,
-                                      wxWindow* focus) {
+void PostScreens::push_content_origin(const std::string& kind, wxWindow* panel, wxWindow* focus) {
   if (!panel) return;
   win()->content_history.push_back(ContentOrigin{kind, panel, focus, set_post_screen_aside()});
   panel->Hide();

@@ -4,8 +4,8 @@
 
 #include "app/mywin.h"
 #include "core/g.h"
-#include "core/ui/popup_menu.h"
 #include "core/output.h"
+#include "core/ui/popup_menu.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ int key_of(const wxKeyEvent& event) {
 
 }  // namespace
 
-RenderedText::RenderedText(wxWindow* parent, const wxString& name,
-                           std::string_view utf8_document)
+RenderedText::RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document)
     : ui::TextView(parent, wxID_ANY, name, utf8_document) {
   Bind(wxEVT_CHAR_HOOK, &RenderedText::handle_web_navigation, this);
   // Links and the text menu are the main window's; a view elsewhere (a test's frame) has none.

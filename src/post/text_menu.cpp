@@ -17,7 +17,8 @@ void PostScreens::webcontext(RenderedText& view) {
   auto add = [&menu](const char* label, const char* command, std::function<void()> run) {
     const int id = ui::command_id("text menu", command);
     menu.Append(id, label);
-    menu.Bind(wxEVT_MENU, [run = std::move(run)](wxCommandEvent&) { run(); }, id);
+    menu.Bind(
+        wxEVT_MENU, [run = std::move(run)](wxCommandEvent&) { run(); }, id);
   };
   if (const webhandler::hlink* here = view.link_at_caret()) {
     link = here->target;

@@ -30,7 +30,8 @@ class WikiStandIn {
     if (replace) discard_screen(w_->wppanel);
     auto* screen = new Screen(w_);
     auto document = std::make_shared<webhandler::parser>(
-        "<p>Page " + page + " links <a href=\"/r/Blind/comments/p2orca/x\">the orca post</a> "
+        "<p>Page " + page +
+        " links <a href=\"/r/Blind/comments/p2orca/x\">the orca post</a> "
         "and <a href=\"/r/Blind/comments/p1rule/y\">the rules post</a>.</p>");
     auto* text = new RenderedText(screen, "Wiki page.", document->text("markdown"));
     text->web_parser = document;
@@ -210,8 +211,8 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
   wxWeakRef<wxWindow> second_page = w->wppanel.get();
   w->activate_content_link("/r/Blind/comments/p1rule/y", "wiki");
   EXPECT_EQ(w->post.id(), "p1rule");
-  ASSERT_TRUE(harness::wait_until(
-      [&] { return !server->requests_to("GET", "comments/p1rule").empty(); }));
+  ASSERT_TRUE(
+      harness::wait_until([&] { return !server->requests_to("GET", "comments/p1rule").empty(); }));
 
   w->endpost();
   harness::pump();

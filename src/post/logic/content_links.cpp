@@ -15,8 +15,7 @@ bool is_scheme_char(char c) {
 
 // "host" of "user@host:port" or "[::1]:port", lower-cased.
 std::string host_of(std::string_view authority) {
-  if (auto at = authority.rfind('@'); at != std::string_view::npos)
-    authority.remove_prefix(at + 1);
+  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
   if (!authority.empty() && authority.front() == '[') {
     authority = authority.substr(1, authority.find(']') - 1);
   } else if (auto colon = authority.find(':'); colon != std::string_view::npos) {
