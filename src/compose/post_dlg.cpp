@@ -51,19 +51,21 @@ std::u32string u32(const wxString& s) {
 
 wxString wx(const std::u32string& s) { return wxString(std::wstring(s.begin(), s.end())); }
 
+wxString choose_file(wxWindow* parent) {
+  wxFileDialog dialog(parent, "Please choose a media file to attach.", wxEmptyString,
+                      wxEmptyString, compose::kMediaWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return wxEmptyString;
+  return dialog.GetPath();
+}
+
 MediaChooser& chooser() {
-  static MediaChooser choose = [](wxWindow* parent) -> wxString {
-    wxFileDialog dialog(parent, "Please choose a media file to attach.", wxEmptyString,
-                        wxEmptyString, compose::kMediaWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) return wxEmptyString;
-    return dialog.GetPath();
-  };
+  static MediaChooser choose = choose_file;
   return choose;
 }
 
 }  // namespace
 
-void set_media_chooser(MediaChooser c) { chooser() = std::move(c); }
+void set_media_chooser(MediaChooser c) { chooser() = c ? std::move(c) : MediaChooser(choose_file); }
 
 post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
                    const wxString& title, const wxString& text, int is_draft)

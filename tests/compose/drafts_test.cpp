@@ -1,0 +1,144 @@
+// The drafts screen and the editor's drafts and inline media against the stand-in: drafts
+// listed above "Back.", opened in the editor and deleted, a new one saved, and media attached.
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+#include "compose/ask.h"
+#include "compose/post_dlg.h"
+#include "core/ui/report_list.h"
+#include "listings/listing_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+std::vector<std::string> rows_of(ui::ReportList* list) {
+  std::vector<std::string> out;
+  for (long i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i).utf8_string());
+  return out;
+}
+
+class Drafts : public ListingTest {
+ protected:
+  void seed(const std::vector<std::string>& titles) {
+    server->with_world([&](standin::World& world) {
+      for (const auto& d : world.drafts()["drafts"]) world.delete_draft(d["id"]);
+      for (const auto& t : titles)
+        world.add_draft({{"title", t}, {"body", t + " body"}, {"subreddit", "Blind"}});
+      return 0;
+    });
+  }
+  bool loaded(size_t n) {
+    return harness::wait_until([&] { return w->drafts && g.drafts.size() == n; });
+  }
+};
+
+TEST_F(Drafts, ListedAboveBackInRedditsOrderAndBackGoesHome) {
+  seed({"A", "B", "C"});
+  w->run_reddit("Drafts.");
+  ASSERT_TRUE(loaded(3));
+  EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "B", "C", "Back."));
+  EXPECT_EQ(w->drafts->GetFocusedItem(), 3) << "the loader moves no focus";
+  EXPECT_FALSE(w->homepanel->IsShown());
+  w->edit_draft(3);
+  EXPECT_TRUE(w->homepanel->IsShown());
+  EXPECT_FALSE(w->draftpanel);
+}
+
+TEST_F(Drafts, BackBeforeTheLoadEndsAddsNothingLater) {
+  seed({"A", "B"});
+  server->fail("GET", "api/v1/drafts", {.delay_ms = 300, .times = 1});
+  w->run_reddit("Drafts.");
+  w->edit_draft(0);  // only "Back." is there yet
+  EXPECT_TRUE(w->homepanel->IsShown());
+  harness::pump(600);
+  EXPECT_TRUE(g.drafts.empty());
+}
+
+TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
+  seed({"A", "B", "C"});
+  w->run_reddit("Drafts.");
+  ASSERT_TRUE(loaded(3));
+  w->drafts->SetCurrent(1);
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    EXPECT_THAT(rows_of(dlg.bmenu), ElementsAre("Blind"));
+    EXPECT_EQ(dlg.subject->GetValue(), "B");
+    EXPECT_EQ(dlg.body->GetValue(), "B body");
+    harness::Dialogs box;
+    box.message(wxOK, "Draft Deleted.");
+    dlg.deletedraft();
+    EXPECT_EQ(harness::shown_dialogs().back().title, "Great!");
+    return dlg.GetReturnCode();
+  });
+  w->edit_draft(1);
+  EXPECT_EQ(server->requests_to("DELETE", "api/v1/draft").size(), 1u);
+  EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "C", "Back."));
+  ASSERT_EQ(g.drafts.size(), 2u);
+  EXPECT_EQ(g.drafts[1].draft.title(), "C");
+}
+
+TEST_F(Drafts, SaveAsDraftSendsTitleBodyAndSubreddit) {
+  seed({});
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    dlg.subject->SetValue("Later");
+    dlg.body->SetValue("Unfinished");
+    harness::Dialogs box;
+    box.message(wxOK, "Draft Saved!");
+    dlg.savedraft();
+    return dlg.GetReturnCode();
+  });
+  w->run_reddit("New Post.");
+  const auto saved = server->requests_to("POST", "api/v1/draft");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].form_value("title"), "Later");
+  EXPECT_EQ(saved[0].form_value("body"), "Unfinished");
+  EXPECT_EQ(saved[0].form_value("subreddit").rfind("t5_", 0), 0u);
+}
+
+TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
+  harness::TempDir dir;
+  const std::string clip = dir.file("clip.MP4");
+  harness::write_file(clip, "not really a video");
+  set_media_chooser([&](wxWindow*) { return wxString(clip); });
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    dlg.subject->SetValue("With a clip");
+    dlg.body->SetValue("Look {pic} here");
+    {
+      harness::Dialogs ask;
+      ask.dialog<mkm>([](mkm& m) { m.SetValue("pic"); return wxID_OK; }, "anchor");
+      dlg.procmedia("Add.");
+    }
+    {
+      harness::Dialogs ask;
+      ask.dialog<mkm>([](mkm& m) { m.SetValue("nothere"); return wxID_OK; }, "anchor");
+      ask.message(wxOK, "To post inline media, the anchor has to be set correctly.");
+      dlg.procmedia("Add.");
+    }
+    EXPECT_EQ(harness::shown_dialogs().back().title, "Error!");
+    EXPECT_THAT(rows_of(dlg.medialist), ElementsAre("Add.", "pic"));
+    EXPECT_EQ(dlg.media.at(0).second.kind, compose::MediaKind::video);
+    harness::Dialogs box;
+    box.message(wxOK, "Your post was submitted!");
+    dlg.post();
+    return dlg.GetReturnCode();
+  });
+  w->run_reddit("New Post.");
+  set_media_chooser(nullptr);
+  const auto leases = server->requests_to("POST", "api/media/asset.json");
+  ASSERT_EQ(leases.size(), 1u);
+  EXPECT_EQ(leases[0].form_value("filepath"), "clip.MP4");
+  EXPECT_EQ(leases[0].form_value("mimetype"), "video/mp4");
+  EXPECT_EQ(server->requests_to("POST", "media-upload").size(), 1u);
+  const auto sent = server->requests_to("POST", "api/submit");
+  ASSERT_EQ(sent.size(), 1u);
+  const auto rich = nlohmann::json::parse(sent[0].form_value("richtext_json"));
+  EXPECT_EQ(rich["document"][1]["e"], "video");
+  EXPECT_THAT(rich.dump(), HasSubstr("Look"));
+}
+
+}  // namespace
