@@ -697,3 +697,28 @@ TEST_F(Driven, ThePostScreensRefreshButtonReadsThePostAgain) {
 }
 
 }  // namespace
+
+// The drafts kept on Reddit from the home list, one of them opened in the post editor and left.
+TEST_F(Driven, DraftsFromTheHomeListOpenInThePostEditor) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Drafts.", "Logout."}));
+
+  act({"activate", "Drafts."});
+  act({"wait", "Orca and Firefox tips"});
+  std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table \"Drafts.\"")) << tree;
+  for (const char* row : {"Braille displays worth buying", "Orca and Firefox tips", "Back."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << tree;
+
+  act({"activate", "Orca and Firefox tips"});
+  EXPECT_THAT(act({"wait", "Subject.", "role:text"}), HasSubstr("Subject."));
+  tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Subject.\" [^\n]*text='Orca and Firefox tips'"))
+      << tree;
+  EXPECT_THAT(tree, HasSubstr("table cell \"screenreaders\"")) << tree;
+  EXPECT_THAT(tree, HasSubstr("push button \"Delete Draft.\"")) << tree;
+  act({"press", "Cancel."});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return dump().find("\"Delete Draft.\"") == std::string::npos; }, 10000));
+  EXPECT_THAT(dump(), HasSubstr("table cell \"Orca and Firefox tips\""));
+}

@@ -4,6 +4,8 @@
 #include "compose/award_dlg.h"
 #include "compose/comment_dlg.h"
 #include "compose/crosspost_dlg.h"
+#include "compose/logic/pickers.h"
+#include "compose/post_dlg.h"
 #include "compose_fixture.h"
 #include "reddit/api.h"
 #include "standin/client_config.h"
@@ -60,6 +62,37 @@ TEST_F(EditorAccessibility, TheCrosspostDialogAndTheAwardPickerAreNamed) {
   EXPECT_THAT(dump, HasSubstr("table cell \"500 coins, Gold, desc\""));
   EXPECT_THAT(dump, HasSubstr("check box \"Anonymous.\""));
   EXPECT_THAT(dump, ContainsRegex("text \"Message to include \\(optional\\).\" [^\n]*editable"));
+}
+
+TEST_F(EditorAccessibility, ThePostEditorIsNamed) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  standin::Server server;
+  server.with_world([](standin::World& w) {
+    w.set_post_requirements("Blind", {{"guidelines_text", "Be kind."}});
+    return 0;
+  });
+  g.reddit = std::make_shared<reddit::Client>(standin::standin_config(server),
+                                              server.issue_refresh_token());
+  post_dlg editor(compose::subreddit_choices(reddit::subscribed(*g.reddit)), 0, "A title",
+                  "A body", 0);
+  editor.Show();
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, HasSubstr("table \"Subreddits.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Blind\""));
+  EXPECT_THAT(dump, ContainsRegex("text \"Posting guidelines.\" [^\n]*Be kind."));
+  EXPECT_THAT(dump, ContainsRegex("text \"Subject.\" [^\n]*text='A title'"));
+  EXPECT_THAT(dump, ContainsRegex("text \"body.\" [^\n]*editable"));
+  EXPECT_THAT(dump, ContainsRegex("text \"Post Statistics.\" [^\n]*No statistics yet"));
+  EXPECT_THAT(dump, HasSubstr("table \"Flairs.\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Media.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Add.\""));
+  EXPECT_THAT(dump, HasSubstr("check box \"Post as link.\""));
+  EXPECT_THAT(dump, HasSubstr("check box \"Receive notifications about this post?\""));
+  for (const char* button : {"Post.", "Save as Draft.", "Cancel."})
+    EXPECT_THAT(dump, HasSubstr("push button \"" + std::string(button) + "\""));
 }
 
 }  // namespace

@@ -22,13 +22,18 @@ std::vector<std::string> rows_of(ui::ReportList* list) {
 
 class Drafts : public ListingTest {
  protected:
-  void seed(const std::vector<std::string>& titles) {
+  // Leaves exactly the drafts `titles` in r/Blind; answers their ids.
+  std::vector<std::string> seed(const std::vector<std::string>& titles) {
+    std::vector<std::string> ids;
     server->with_world([&](standin::World& world) {
-      for (const auto& d : world.drafts()["drafts"]) world.delete_draft(d["id"]);
+      const nlohmann::json kept = world.drafts();  // a copy: the loop deletes from the world
+      for (const auto& d : kept["drafts"]) world.delete_draft(d["id"]);
       for (const auto& t : titles)
-        world.add_draft({{"title", t}, {"body", t + " body"}, {"subreddit", "Blind"}});
+        ids.push_back(
+            world.add_draft({{"title", t}, {"body", t + " body"}, {"subreddit", "Blind"}}));
       return 0;
     });
+    return ids;
   }
   bool loaded(size_t n) {
     return harness::wait_until([&] { return w->drafts && g.drafts.size() == n; });
@@ -58,7 +63,7 @@ TEST_F(Drafts, BackBeforeTheLoadEndsAddsNothingLater) {
 }
 
 TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
-  seed({"A", "B", "C"});
+  const auto ids = seed({"A", "B", "C"});
   w->run_reddit("Drafts.");
   ASSERT_TRUE(loaded(3));
   w->drafts->SetCurrent(1);
@@ -67,6 +72,16 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
     EXPECT_THAT(rows_of(dlg.bmenu), ElementsAre("Blind"));
     EXPECT_EQ(dlg.subject->GetValue(), "B");
     EXPECT_EQ(dlg.body->GetValue(), "B body");
+    {
+      // A refused deletion keeps the draft, its row and the editor.
+      server->fail("DELETE", "api/v1/draft", {.status = 500, .times = 1});
+      harness::Dialogs refused;
+      refused.message(wxOK, "Draft was not deleted.");
+      dlg.deletedraft();
+      EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
+      EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "B", "C", "Back."));
+      EXPECT_EQ(g.drafts.size(), 3u);
+    }
     harness::Dialogs box;
     box.message(wxOK, "Draft Deleted.");
     dlg.deletedraft();
@@ -74,7 +89,9 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
     return dlg.GetReturnCode();
   });
   w->edit_draft(1);
-  EXPECT_EQ(server->requests_to("DELETE", "api/v1/draft").size(), 1u);
+  const auto deletions = server->requests_to("DELETE", "api/v1/draft");
+  ASSERT_EQ(deletions.size(), 2u);
+  EXPECT_EQ(deletions[1].query_value("draft_id"), ids[1]);
   EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "C", "Back."));
   ASSERT_EQ(g.drafts.size(), 2u);
   EXPECT_EQ(g.drafts[1].draft.title(), "C");
@@ -133,11 +150,14 @@ TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
   ASSERT_EQ(leases.size(), 1u);
   EXPECT_EQ(leases[0].form_value("filepath"), "clip.MP4");
   EXPECT_EQ(leases[0].form_value("mimetype"), "video/mp4");
-  EXPECT_EQ(server->requests_to("POST", "media-upload").size(), 1u);
+  const auto uploads = server->requests_to("POST", "media-upload");
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_EQ(uploads[0].part_value("file"), "not really a video");
   const auto sent = server->requests_to("POST", "api/submit");
   ASSERT_EQ(sent.size(), 1u);
   const auto rich = nlohmann::json::parse(sent[0].form_value("richtext_json"));
   EXPECT_EQ(rich["document"][1]["e"], "video");
+  EXPECT_EQ(rich["document"][1]["id"], uploads[0].part_value("key")) << "the uploaded asset";
   EXPECT_THAT(rich.dump(), HasSubstr("Look"));
 }
 

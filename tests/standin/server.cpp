@@ -49,6 +49,7 @@ std::string bearer_token(const Recorded& r) {
 std::string Recorded::header(const std::string& name) const { return find_in(headers, name, true); }
 std::string Recorded::query_value(const std::string& name) const { return find_in(query, name); }
 std::string Recorded::form_value(const std::string& name) const { return find_in(form, name); }
+std::string Recorded::part_value(const std::string& name) const { return find_in(parts, name); }
 
 std::vector<std::string> split_target(const std::string& target, std::string* query) {
   size_t q = target.find('?');
@@ -235,6 +236,7 @@ void Server::handle(const httplib::Request& req, httplib::Response& res) {
   if (type.rfind("application/x-www-form-urlencoded", 0) == 0) r.form = parse_pairs(req.body);
   if (type.rfind("application/json", 0) == 0)
     r.json = nlohmann::json::parse(req.body, nullptr, false);
+  for (const auto& [name, part] : req.files) r.parts.emplace_back(name, part.content);
   {
     std::lock_guard lock(mutex_);
     recorded_.push_back(r);

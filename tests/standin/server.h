@@ -33,9 +33,11 @@ struct Recorded {
   std::string body;
   Pairs form;                     // when the body is form-encoded
   nlohmann::json json = nullptr;  // when the body is JSON
+  Pairs parts;  // a multipart body's parts by name (their contents; the body itself is empty)
   std::string header(const std::string& name) const;
   std::string query_value(const std::string& name) const;
   std::string form_value(const std::string& name) const;
+  std::string part_value(const std::string& name) const;
 };
 
 // How a route fails. Only the fields set apply; `times` < 0 means every matching request.

@@ -37,21 +37,9 @@ void lease(Call& c) {
                  {"websocket_url", "wss://example.invalid/" + id}}}});
 }
 
-// The value of part `name` of a multipart body, empty when it has none.
-std::string part_value(const std::string& body, const std::string& name) {
-  const std::string header = "name=\"" + name + "\"";
-  size_t at = body.find(header);
-  if (at == std::string::npos) return {};
-  at = body.find("\r\n\r\n", at);
-  if (at == std::string::npos) return {};
-  at += 4;
-  const size_t end = body.find("\r\n--", at);
-  return body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
 void upload(Call& c) {
-  const std::string key = part_value(c.r.body, "key");
-  if (part_value(c.r.body, "file").empty() || !c.w.upload_media(key)) {
+  const std::string key = c.r.part_value("key");
+  if (c.r.part_value("file").empty() || !c.w.upload_media(key)) {
     c.res.status = 400;
     c.res.set_content("<Error><Code>InvalidArgument</Code></Error>", "application/xml");
     return;
