@@ -73,12 +73,13 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
 void ListingScreens::bind_subreddit(Screen* panel) {
   Mywin* w = win();
   ui::KeyTable keys("listing");
-  // Votes, report and delete act on posts; their commands come with the post actions.
-  keys.add(wxACCEL_CTRL, WXK_UP, "upvote");
-  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote");
-  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote");
-  keys.add(wxACCEL_CTRL, 116, "report");
-  keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete");
+  keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [this](wxCommandEvent&) { upvote_submission(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
+           [this](wxCommandEvent&) { downvote_submission(); });
+  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
+           [this](wxCommandEvent&) { clear_vote_submission(); });
+  keys.add(wxACCEL_CTRL, 116, "report", [this](wxCommandEvent&) { report_submission(); });
+  keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete", [this](wxCommandEvent&) { delete_submission(); });
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [this](wxCommandEvent&) { pre_thread({}); });
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   keys.add(wxACCEL_ALT, 110, "new post", [this](wxCommandEvent&) { new_post(); });

@@ -99,6 +99,22 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void un_sub();
   void do_sub();
 
+  // ---- Votes, report and deletion of the focused post (Ctrl+Up, Ctrl+Down, Ctrl+Backspace,
+  // Ctrl+T, Delete); a focused row that is no post does nothing ----------------------------
+  // `dir` 1 upvotes, -1 downvotes (both sent by the background worker), 0 clears at once; a
+  // vote the post has already is refused.
+  void vote_submission(int dir);
+  void upvote_submission() { vote_submission(1); }
+  void downvote_submission() { vote_submission(-1); }
+  void clear_vote_submission() { vote_submission(0); }
+  // Asks the reason, then reports the post.
+  void report_submission();
+  // Deletes the user's own post after asking, then lists the listing again from its first
+  // page; another's post is refused without a request.
+  void delete_submission();
+  // The entry of g.subrc on the post list's focused row; null for no row or a command row.
+  reddit::Post* focused_post();
+
   // ---- Rules and widgets -------------------------------------------------------------------
   // "Rules.": the rules of g.subr as one rendered text in place of the listing.
   void show_rules();
