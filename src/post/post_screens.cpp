@@ -97,7 +97,17 @@ void PostScreens::build_post_screen(bool load) {
     media_list->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
       open_post_media(media_list ? media_list->ItemToRow(e.GetItem()) : -1);
     });
+    // The mouse's right click, and the menu key and Shift+F10 (no position): the focused row.
+    media_list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent&) {
+      media_context();
+    });
+    media_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+      if (e.GetPosition() != wxDefaultPosition) return e.Skip();
+      media_context();
+    });
   }
+  if (postinfo)
+    postinfo->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { run_red(); });
   savebutton = screen->save;
   threadbutton = screen->thread;
   CommentTree* tree = screen->tree;

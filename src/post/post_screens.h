@@ -63,6 +63,35 @@ class PostScreens : public MywinPart<PostScreens> {
   // sound and video the player cannot take) with the desktop's default handler.
   void open_post_media(int row = -1);
 
+  // The media list's context menu: "Open media" and "Copy media URL" for the focused row.
+  void media_context();
+  // Puts the focused media entry's address alone on the clipboard and says so.
+  void copy_url();
+
+  // ---- "Post Information." menu: Enter on any of its rows ------------------------------------
+  // The menu of the post's and its author's actions; asks Reddit whether the user moderates the
+  // listing's subreddit and who the user is when it has not yet.
+  void run_red();
+  // Whether the menu offers a user flair row: the post has an author, the listing is no
+  // redditor's posts, and the user moderates the listing's subreddit or wrote the post.
+  bool user_flair_allowed();
+  // The activated row's text to the clipboard.
+  void copy();
+  // The author's profile over the hidden post screen; its Close brings the post back.
+  void authorprofile();
+  void messageauthor();
+  // The author's posts in place of the post screen and its list; "Back." goes home.
+  void authorsubs();
+  // The post's subreddit in place of the list behind the hidden post screen; "Back." comes
+  // back to the post.
+  void postsub();
+  // The post's page on the site: to the clipboard, or to the desktop's browser.
+  void copyperm();
+  void launchperm();
+  std::string post_address() const;
+  // Writes a private message to the redditor named; set by the part that owns the editor.
+  std::function<void(const std::string& author)> message_author;
+
   // Alt+Left and Alt+Right: the post before or after the open one in the post list.
   void prevpost();
   void nextpost();

@@ -722,3 +722,28 @@ TEST_F(Driven, DraftsFromTheHomeListOpenInThePostEditor) {
       [&] { return dump().find("\"Delete Draft.\"") == std::string::npos; }, 10000));
   EXPECT_THAT(dump(), HasSubstr("table cell \"Orca and Firefox tips\""));
 }
+
+// Enter on a post's "Post Information." opens the menu of the post's and its author's actions.
+TEST_F(Driven, ThePostInformationMenuFromAFrontPagePost) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Front Page.", "Logout."}));
+
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "Orca keeps reading the wrong line"});
+  act({"wait", "Post Information.", "focusable"});
+  act({"activate", "--containing", "Author: "});
+  EXPECT_THAT(act({"wait", "Launch in browser.", "role:menu item"}),
+              HasSubstr("Launch in browser."));
+  const std::string tree = dump();
+  size_t at = 0;
+  for (const char* row : {"Copy.", "View Author Profile.", "Message author.",
+                          "View author submissions.", "View subreddit.", "Copy post link.",
+                          "Launch in browser."}) {
+    at = tree.find("menu item \"" + std::string(row) + "\"", at);
+    ASSERT_NE(at, std::string::npos) << row << " in order\n" << tree;
+  }
+  act({"keys", "Escape"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return dump().find("\"Launch in browser.\"") == std::string::npos; }, 10000));
+}
