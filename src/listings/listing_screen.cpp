@@ -50,6 +50,8 @@ void ListingScreen::add_posts(Mywin& win) {
   posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(&e); });
   posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.play_vote(e); });
   posts->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.commentviews(e); });
+  // The menu acts on the focused row, also when the mouse clicked another.
+  posts->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [&win](wxListEvent&) { win.submissioncontext(); });
 }
 
 void ListingScreen::add_sorts(Mywin& win, const SortPreference& shown) {

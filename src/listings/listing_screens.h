@@ -16,6 +16,7 @@
 #include "core/g.h"
 #include "core/mywin_part.h"
 #include "listings/logic/loader.h"
+#include "listings/logic/post_menu.h"
 #include "listings/logic/preview.h"
 #include "listings/logic/sources.h"
 #include "listings/logic/subreddit_info.h"
@@ -114,6 +115,20 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void delete_submission();
   // The entry of g.subrc on the post list's focused row; null for no row or a command row.
   reddit::Post* focused_post();
+
+  // ---- The post list's context menu (the menu key, Shift+F10, a right click) ---------------
+  // The actions on the focused post's row (sevent); "No item was selected." without a focused
+  // row, nothing on a command row.
+  void submissioncontext();
+  // Hides the focused post (unhides a hidden one) and takes its row and entry away together.
+  void hidepost();
+  // The crossposting dialog for the post the menu opened on.
+  void do_crosspost();
+  // What the menu's rows depend on besides the post; asks Reddit for what it does not know yet.
+  listings::PostMenuContext post_menu_context(const reddit::Post& post);
+  // Whether the user moderates the listing's subreddit (its record is asked for once when it
+  // lacks the flag; a failure is no).
+  bool moderates_listing();
 
   // ---- Rules and widgets -------------------------------------------------------------------
   // "Rules.": the rules of g.subr as one rendered text in place of the listing.

@@ -42,15 +42,8 @@ bool PostScreens::user_flair_allowed() {
   if (!post::has_author(post)) return false;
   // A redditor's posts offer no flair of the listing's subreddit.
   if (g.subr && dynamic_cast<listings::RedditorSubmissions*>(g.subr.get())) return false;
-  if (g.subr) {
-    if (listings::SubredditSource* sub = g.subr->as_subreddit()) {
-      try {
-        if (sub->fetch_record("user_is_moderator").boolean("user_is_moderator")) return true;
-      } catch (const std::exception&) {
-        // An unreadable flag counts as no moderator: the author may still decide.
-      }
-    }
-  }
+  // An unreadable flag counts as no moderator: the author may still decide.
+  if (w->moderates_listing()) return true;
   try {
     return post.str("author") == w->signed_in_name();
   } catch (const std::exception&) {

@@ -187,7 +187,8 @@ TEST_F(PostVotes, ACommandRowGivesNoVoteReportOrDeletion) {
   w->report_submission();
   w->delete_submission();
   harness::pump(1200);
-  EXPECT_THAT(server->requests(), IsEmpty());
+  // The listing may still ask for its flair; nothing is sent.
+  for (const auto& r : server->requests()) EXPECT_EQ(r.method, "GET") << r.path;
   EXPECT_THAT(harness::played(), IsEmpty());
 }
 

@@ -174,12 +174,7 @@ TEST_F(PostMenus, TheAuthorsProfileOpensOverThePostWhichCloseShowsAgain) {
 }
 
 TEST_F(PostMenus, TheMediaMenuOpensOrCopiesTheFocusedEntry) {
-  const std::string id =
-      add_post({{"subreddit", "Blind"}, {"title", "A clip"}, {"created_utc", 1700000900},
-                {"url", "https://v.redd.it/clip1"}, {"is_video", true},
-                {"media", {{"reddit_video", {{"fallback_url", "https://v.redd.it/clip1/DASH_720.mp4"},
-                                             {"duration", 12}}}}}});
-  open(fetch(id));
+  open(fetch("p5clip"));  // a hosted video
   ASSERT_TRUE(w->media_list);
   ASSERT_FALSE(w->post_media.empty());
   const std::string url = w->post_media[0].url;
@@ -198,6 +193,7 @@ TEST_F(PostMenus, TheMediaMenuOpensOrCopiesTheFocusedEntry) {
 
   ui::set_menu_chooser([](wxMenu& menu) { return menu.FindItem("Open media"); });
   w->media_context();
+  EXPECT_EQ(url, "https://v.redd.it/p5clip/DASH_720.mp4");
   EXPECT_THAT(harness::opened(), ElementsAre(url)) << "no player is installed";
 }
 
