@@ -175,6 +175,39 @@ TEST_F(PostVotes, OnlyTheUsersOwnPostIsDeletedAfterAYesAndTheListingLoadsAgain) 
   for (const auto& post : g.subrc) EXPECT_NE(post.id(), "p3link");
 }
 
+// The five keys as the keyboard sends them, with the post list focused.
+TEST_F(PostVotes, ThePostListsKeysRunTheirCommands) {
+  vote_in_world("t3_p2orca", 1);
+  ASSERT_NO_FATAL_FAILURE(focus_post("Blind", "p2orca"));
+  w->creddit->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->creddit); }));
+  struct Press {
+    guint key;
+    GdkModifierType state;
+    std::function<void(harness::Dialogs&)> expect;
+  } presses[] = {
+      {GDK_KEY_Up, GDK_CONTROL_MASK,
+       [](harness::Dialogs& d) { d.message(wxOK, "you already upvoted this submission."); }},
+      {GDK_KEY_t, GDK_CONTROL_MASK,
+       [](harness::Dialogs& d) { d.dialog<mkm>([](mkm&) { return wxID_CANCEL; }, "reason"); }},
+      {GDK_KEY_Delete, GdkModifierType(0),
+       [](harness::Dialogs& d) { d.message(wxOK, "Unable to delete submission."); }},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.key);
+    harness::Dialogs d;
+    p.expect(d);
+    press_real_key(w, p.key, p.state);
+    harness::pump();
+  }
+  // Ctrl+Backspace clears the vote there is, at once.
+  press_real_key(w, GDK_KEY_BackSpace, GDK_CONTROL_MASK);
+  harness::pump();
+  const auto votes = sent("api/vote");
+  ASSERT_EQ(votes.size(), 1u);
+  EXPECT_EQ(votes[0].form_value("dir"), "0");
+}
+
 TEST_F(PostVotes, ACommandRowGivesNoVoteReportOrDeletion) {
   start_worker();
   open_subreddit("Blind");
