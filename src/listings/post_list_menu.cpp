@@ -17,26 +17,46 @@ namespace {
 const char* command_name(listings::PostCommand command) {
   using C = listings::PostCommand;
   switch (command) {
-    case C::crosspost: return "crosspost";
-    case C::edit: return "edit";
-    case C::save: return "save";
-    case C::manage_sub: return "subscription";
-    case C::delete_post: return "delete";
-    case C::award: return "award";
-    case C::report: return "report";
-    case C::enable_inbox: return "enable inbox";
-    case C::disable_inbox: return "disable inbox";
-    case C::hide: return "hide";
-    case C::change_flair: return "change flair";
-    case C::distinguish: return "distinguish";
-    case C::ignore_reports: return "ignore reports";
-    case C::unignore_reports: return "unignore reports";
-    case C::lock: return "lock";
-    case C::nsfw: return "nsfw";
-    case C::remove: return "remove";
-    case C::original: return "original";
-    case C::spoiler: return "spoiler";
-    case C::sticky: return "sticky";
+    case C::crosspost:
+      return "crosspost";
+    case C::edit:
+      return "edit";
+    case C::save:
+      return "save";
+    case C::manage_sub:
+      return "subscription";
+    case C::delete_post:
+      return "delete";
+    case C::award:
+      return "award";
+    case C::report:
+      return "report";
+    case C::enable_inbox:
+      return "enable inbox";
+    case C::disable_inbox:
+      return "disable inbox";
+    case C::hide:
+      return "hide";
+    case C::change_flair:
+      return "change flair";
+    case C::distinguish:
+      return "distinguish";
+    case C::ignore_reports:
+      return "ignore reports";
+    case C::unignore_reports:
+      return "unignore reports";
+    case C::lock:
+      return "lock";
+    case C::nsfw:
+      return "nsfw";
+    case C::remove:
+      return "remove";
+    case C::original:
+      return "original";
+    case C::spoiler:
+      return "spoiler";
+    case C::sticky:
+      return "sticky";
   }
   return "";
 }
@@ -92,8 +112,12 @@ void ListingScreens::submissioncontext() {
     std::function<void()> run;
     using C = listings::PostCommand;
     switch (entry.command) {
-      case C::crosspost: run = [this] { do_crosspost(); }; break;
-      case C::save: run = [w, post] { w->save_post(post); }; break;
+      case C::crosspost:
+        run = [this] { do_crosspost(); };
+        break;
+      case C::save:
+        run = [w, post] { w->save_post(post); };
+        break;
       case C::manage_sub:
         run = [w] {
           try {
@@ -103,15 +127,23 @@ void ListingScreens::submissioncontext() {
           }
         };
         break;
-      case C::report: run = [this] { report_submission(); }; break;
-      case C::hide: run = [this] { hidepost(); }; break;
-      case C::change_flair: run = [this] { change_flair(); }; break;
+      case C::report:
+        run = [this] { report_submission(); };
+        break;
+      case C::hide:
+        run = [this] { hidepost(); };
+        break;
+      case C::change_flair:
+        run = [this] { change_flair(); };
+        break;
       default:
         // Editing, awards, inbox replies, deleting and the moderators' tools come with their
         // own handlers; until then their rows do nothing.
         break;
     }
-    if (run) menu.Bind(wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
+    if (run)
+      menu.Bind(
+          wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
   }
   ui::popup_menu(w, menu);
 }

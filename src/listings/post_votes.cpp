@@ -23,8 +23,7 @@ VoteTexts texts_for(int dir) {
   if (dir > 0)
     return {"you already upvoted this submission.", "I couldn't upvote the post!", "upvote"};
   if (dir < 0)
-    return {"you already downvoted this submission.", "I couldn't downvote the post!",
-            "downvote"};
+    return {"you already downvoted this submission.", "I couldn't downvote the post!", "downvote"};
   return {"you already cleared the vote of this submission.",
           "I couldn't clear the vote on the post!", "clearvote"};
 }
@@ -112,8 +111,8 @@ void ListingScreens::delete_submission() {
     show_dialog("Unable to delete submission.", "Uh oh!", kInfo);
     return;
   }
-  if (show_dialog("Are you sure you wish to delete this submission?", "Confirmation.",
-                  wxYES_NO) != wxYES)
+  if (show_dialog("Are you sure you wish to delete this submission?", "Confirmation.", wxYES_NO) !=
+      wxYES)
     return;
   try {
     reddit::delete_thing(*g.reddit, fullname);

@@ -22,15 +22,24 @@ namespace {
 
 const char* command_of(post::InfoAction action) {
   switch (action) {
-    case post::InfoAction::copy: return "copy";
-    case post::InfoAction::author_profile: return "author profile";
-    case post::InfoAction::message_author: return "message author";
-    case post::InfoAction::author_submissions: return "author submissions";
-    case post::InfoAction::view_subreddit: return "view subreddit";
-    case post::InfoAction::copy_link: return "copy link";
-    case post::InfoAction::launch: return "launch";
-    case post::InfoAction::delete_flair: return "delete flair";
-    case post::InfoAction::assign_flair: return "assign flair";
+    case post::InfoAction::copy:
+      return "copy";
+    case post::InfoAction::author_profile:
+      return "author profile";
+    case post::InfoAction::message_author:
+      return "message author";
+    case post::InfoAction::author_submissions:
+      return "author submissions";
+    case post::InfoAction::view_subreddit:
+      return "view subreddit";
+    case post::InfoAction::copy_link:
+      return "copy link";
+    case post::InfoAction::launch:
+      return "launch";
+    case post::InfoAction::delete_flair:
+      return "delete flair";
+    case post::InfoAction::assign_flair:
+      return "assign flair";
   }
   return "";
 }
@@ -60,17 +69,34 @@ void PostScreens::run_red() {
     // The flair rows belong to the moderators' tools; until those come they do nothing.
     std::function<void()> act;
     switch (row.action) {
-      case post::InfoAction::copy: act = [this] { copy(); }; break;
-      case post::InfoAction::author_profile: act = [this] { authorprofile(); }; break;
-      case post::InfoAction::message_author: act = [this] { messageauthor(); }; break;
-      case post::InfoAction::author_submissions: act = [this] { authorsubs(); }; break;
-      case post::InfoAction::view_subreddit: act = [this] { postsub(); }; break;
-      case post::InfoAction::copy_link: act = [this] { copyperm(); }; break;
-      case post::InfoAction::launch: act = [this] { launchperm(); }; break;
+      case post::InfoAction::copy:
+        act = [this] { copy(); };
+        break;
+      case post::InfoAction::author_profile:
+        act = [this] { authorprofile(); };
+        break;
+      case post::InfoAction::message_author:
+        act = [this] { messageauthor(); };
+        break;
+      case post::InfoAction::author_submissions:
+        act = [this] { authorsubs(); };
+        break;
+      case post::InfoAction::view_subreddit:
+        act = [this] { postsub(); };
+        break;
+      case post::InfoAction::copy_link:
+        act = [this] { copyperm(); };
+        break;
+      case post::InfoAction::launch:
+        act = [this] { launchperm(); };
+        break;
       case post::InfoAction::delete_flair:
-      case post::InfoAction::assign_flair: break;
+      case post::InfoAction::assign_flair:
+        break;
     }
-    if (act) menu.Bind(wxEVT_MENU, [act](wxCommandEvent&) { act(); }, id);
+    if (act)
+      menu.Bind(
+          wxEVT_MENU, [act](wxCommandEvent&) { act(); }, id);
   }
   ui::popup_menu(w, menu);
 }
@@ -148,8 +174,10 @@ void PostScreens::media_context() {
   const int copy_id = ui::command_id("post media", "copy url");
   menu.Append(open_id, "Open media");
   menu.Append(copy_id, "Copy media URL");
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { open_post_media(-1); }, open_id);
-  menu.Bind(wxEVT_MENU, [this](wxCommandEvent&) { copy_url(); }, copy_id);
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { open_post_media(-1); }, open_id);
+  menu.Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { copy_url(); }, copy_id);
   ui::popup_menu(w, menu);
 }
 

@@ -127,12 +127,22 @@ TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
     dlg.body->SetValue("Look {pic} here");
     {
       harness::Dialogs ask;
-      ask.dialog<mkm>([](mkm& m) { m.SetValue("pic"); return wxID_OK; }, "anchor");
+      ask.dialog<mkm>(
+          [](mkm& m) {
+            m.SetValue("pic");
+            return wxID_OK;
+          },
+          "anchor");
       dlg.procmedia("Add.");
     }
     {
       harness::Dialogs ask;
-      ask.dialog<mkm>([](mkm& m) { m.SetValue("nothere"); return wxID_OK; }, "anchor");
+      ask.dialog<mkm>(
+          [](mkm& m) {
+            m.SetValue("nothere");
+            return wxID_OK;
+          },
+          "anchor");
       ask.message(wxOK, "To post inline media, the anchor has to be set correctly.");
       dlg.procmedia("Add.");
     }

@@ -67,7 +67,9 @@ TEST_F(PostListMenu, RowsByListingAuthorAndModerator) {
   EXPECT_THAT(front, testing::Not(testing::Contains("Award post.")));
 
   w->pre_thread({});
-  add_post({{"subreddit", "olvo4reddit"}, {"author", "friendly_fern"}, {"title", "Moderated"},
+  add_post({{"subreddit", "olvo4reddit"},
+            {"author", "friendly_fern"},
+            {"title", "Moderated"},
             {"created_utc", 1700000600}});
   open_subreddit("olvo4reddit");
   w->creddit->SetCurrent(0);

@@ -40,7 +40,9 @@ class PostVotes : public ListingTest {
     harness::audio().clear();
     server->clear_requests();
   }
-  const reddit::Post& focused() { return g.subrc.at(static_cast<size_t>(w->creddit->GetFocusedItem())); }
+  const reddit::Post& focused() {
+    return g.subrc.at(static_cast<size_t>(w->creddit->GetFocusedItem()));
+  }
   std::vector<standin::Recorded> sent(const std::string& path) {
     return server->requests_to("POST", path);
   }
@@ -107,8 +109,8 @@ TEST_F(PostVotes, AQueuedVoteThatFailsIsTakenBack) {
   server->fail("POST", "api/vote", {.status = 500});
   w->upvote_submission();
   EXPECT_EQ(focused().likes(), std::optional<bool>(true));
-  ASSERT_TRUE(harness::wait_until([&] { return focused().likes() == std::optional<bool>(false); },
-                                  3000));
+  ASSERT_TRUE(
+      harness::wait_until([&] { return focused().likes() == std::optional<bool>(false); }, 3000));
   EXPECT_THAT(harness::spoken(), testing::Contains(kBackgroundActionFailed));
 }
 

@@ -55,8 +55,8 @@ class PostMenus : public PostTest {
 };
 
 const std::vector<std::string> kAuthorRows = {
-    "Copy.", "View Author Profile.", "Message author.", "View author submissions.",
-    "View subreddit.", "Copy post link.", "Launch in browser."};
+    "Copy.",           "View Author Profile.", "Message author.",   "View author submissions.",
+    "View subreddit.", "Copy post link.",      "Launch in browser."};
 
 std::vector<std::string> with(std::vector<std::string> rows, const std::string& last) {
   rows.push_back(last);
@@ -64,20 +64,28 @@ std::vector<std::string> with(std::vector<std::string> rows, const std::string& 
 }
 
 TEST_F(PostMenus, TheRowsFollowTheAuthorAndWhoMayFlairThem) {
-  const std::string deleted = add_post({{"subreddit", "Blind"}, {"author", "[deleted]"},
-                                        {"title", "Gone"}, {"created_utc", 1700000600}});
-  const std::string flaired = add_post({{"subreddit", "olvo4reddit"}, {"author", "friendly_fern"},
-                                        {"title", "Flaired"}, {"author_flair_text", ""},
+  const std::string deleted = add_post({{"subreddit", "Blind"},
+                                        {"author", "[deleted]"},
+                                        {"title", "Gone"},
+                                        {"created_utc", 1700000600}});
+  const std::string flaired = add_post({{"subreddit", "olvo4reddit"},
+                                        {"author", "friendly_fern"},
+                                        {"title", "Flaired"},
+                                        {"author_flair_text", ""},
                                         {"created_utc", 1700000700}});
-  const std::string plain = add_post({{"subreddit", "olvo4reddit"}, {"author", "friendly_fern"},
-                                      {"title", "Plain"}, {"created_utc", 1700000800}});
+  const std::string plain = add_post({{"subreddit", "olvo4reddit"},
+                                      {"author", "friendly_fern"},
+                                      {"title", "Plain"},
+                                      {"created_utc", 1700000800}});
   struct Case {
     const char* name;
     std::string post;
     std::function<std::shared_ptr<listings::Source>()> source;
     std::vector<std::string> rows;
   } cases[] = {
-      {"a deleted account", deleted, [&] { return subreddit("olvo4reddit"); },
+      {"a deleted account",
+       deleted,
+       [&] { return subreddit("olvo4reddit"); },
        {"Copy.", "View subreddit.", "Copy post link.", "Launch in browser."}},
       {"another's post where the user does not moderate", "p2orca",
        [&] { return subreddit("Blind"); }, kAuthorRows},
@@ -87,8 +95,8 @@ TEST_F(PostMenus, TheRowsFollowTheAuthorAndWhoMayFlairThem) {
       {"another's post, no listing yet", "p2orca", [] { return nullptr; }, kAuthorRows},
       {"a flair text, empty, where the user moderates", flaired,
        [&] { return subreddit("olvo4reddit"); }, with(kAuthorRows, "Delete user flair.")},
-      {"no flair text where the user moderates", plain,
-       [&] { return subreddit("olvo4reddit"); }, with(kAuthorRows, "Assign user flair.")},
+      {"no flair text where the user moderates", plain, [&] { return subreddit("olvo4reddit"); },
+       with(kAuthorRows, "Assign user flair.")},
       {"the user's own post among a redditor's posts", "p3link",
        [&] { return std::make_shared<listings::RedditorSubmissions>(g.reddit, "olvo_tester"); },
        kAuthorRows},

@@ -25,15 +25,15 @@ std::vector<PostMenuRow> post_menu(const reddit::Thing& post, const PostMenuCont
     return post.boolean(field) ? yes : no;
   };
   rows.push_back({C::change_flair, "Change flair."});
-  rows.push_back({C::distinguish,
-                  post.str("distinguished").empty() ? "Distinguish." : "Undistinguish."});
+  rows.push_back(
+      {C::distinguish, post.str("distinguished").empty() ? "Distinguish." : "Undistinguish."});
   rows.push_back({C::ignore_reports, "Ignore reports."});
   rows.push_back({C::unignore_reports, "Unignore reports."});
   rows.push_back({C::lock, either("locked", "Unlock.", "Lock.")});
   rows.push_back({C::nsfw, either("over_18", "Mark as &Safe for work.", "Mark as N&SFW.")});
   rows.push_back({C::remove, "Remove."});
-  rows.push_back({C::original, either("is_original_content", "Mark as not &original.",
-                                      "Mark as &original.")});
+  rows.push_back(
+      {C::original, either("is_original_content", "Mark as not &original.", "Mark as &original.")});
   rows.push_back({C::spoiler, either("spoiler", "Uns&poiler.", "S&poiler.")});
   rows.push_back({C::sticky, either("stickied", "Uns&ticky.", "S&ticky.")});
   return rows;

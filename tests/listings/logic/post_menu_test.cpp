@@ -12,7 +12,8 @@ using testing::ElementsAreArray;
 
 std::vector<std::string> labels(const nlohmann::json& data, const PostMenuContext& context) {
   std::vector<std::string> out;
-  for (const auto& row : listings::post_menu(reddit::Thing(data), context)) out.push_back(row.label);
+  for (const auto& row : listings::post_menu(reddit::Thing(data), context))
+    out.push_back(row.label);
   return out;
 }
 
@@ -33,24 +34,24 @@ TEST(PostMenu, RowsByListingOwnerAndModerator) {
 
   const auto moderator = labels(post, {.listing_title = "Blind", .moderator = true});
   ASSERT_EQ(moderator.size(), 19u);
-  EXPECT_THAT(std::vector<std::string>(moderator.begin() + 9, moderator.end()),
-              ElementsAre("Change flair.", "Distinguish.", "Ignore reports.",
-                          "Unignore reports.", "Lock.", "Mark as N&SFW.", "Remove.",
-                          "Mark as &original.", "S&poiler.", "S&ticky."));
+  EXPECT_THAT(
+      std::vector<std::string>(moderator.begin() + 9, moderator.end()),
+      ElementsAre("Change flair.", "Distinguish.", "Ignore reports.", "Unignore reports.", "Lock.",
+                  "Mark as N&SFW.", "Remove.", "Mark as &original.", "S&poiler.", "S&ticky."));
 }
 
 TEST(PostMenu, TheFieldsChooseTheSecondLabels) {
-  const nlohmann::json post = {{"author", "someone"},     {"hidden", true},
-                               {"distinguished", "moderator"}, {"locked", true},
-                               {"over_18", true},        {"is_original_content", true},
-                               {"spoiler", true},        {"stickied", true}};
+  const nlohmann::json post = {
+      {"author", "someone"}, {"hidden", true},  {"distinguished", "moderator"},
+      {"locked", true},      {"over_18", true}, {"is_original_content", true},
+      {"spoiler", true},     {"stickied", true}};
   const auto rows = labels(post, {.listing_title = "Blind", .moderator = true});
   ASSERT_EQ(rows.size(), 19u);
   EXPECT_EQ(rows[8], "Unhide post.");
   EXPECT_THAT(std::vector<std::string>(rows.begin() + 10, rows.end()),
-              ElementsAreArray({"Undistinguish.", "Ignore reports.", "Unignore reports.",
-                                "Unlock.", "Mark as &Safe for work.", "Remove.",
-                                "Mark as not &original.", "Uns&poiler.", "Uns&ticky."}));
+              ElementsAreArray({"Undistinguish.", "Ignore reports.", "Unignore reports.", "Unlock.",
+                                "Mark as &Safe for work.", "Remove.", "Mark as not &original.",
+                                "Uns&poiler.", "Uns&ticky."}));
 }
 
 TEST(PostMenu, OwnIgnoresCaseAndNeverMatchesADeletedAuthor) {
