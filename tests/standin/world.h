@@ -121,6 +121,17 @@ class World {
   bool multi_add(const std::string& user, const std::string& name, const std::string& sr);
   bool multi_remove(const std::string& user, const std::string& name, const std::string& sr);
   void report(const std::string& fullname, const std::string& reason);
+  // A moderator's mark on a post or comment: a field of its data as Reddit then answers it
+  // (distinguished, over_18, spoiler, is_original_content, suggested_sort, removed, ...).
+  void set_mod_field(const std::string& fullname, const std::string& key, const json& value);
+  // r/{sub}/api/friend with type=banned: {name, ban_reason, duration (null: permanent)}, and
+  // the bans so made, oldest first; false when no redditor has the name.
+  bool ban(const std::string& subreddit, const json& ban);
+  std::vector<json> bans(const std::string& subreddit) const;
+  // Mod notes about `user` in `subreddit`, each {label (null: none), note, moderator}: the
+  // latest (null when there is none) and a new one.
+  json latest_mod_note(const std::string& subreddit, const std::string& user) const;
+  void add_mod_note(const std::string& subreddit, const std::string& user, json note);
   // api/compose: false when `to` names no redditor and no subreddit ("r/name").
   bool send_message(const std::string& to, const std::string& subject, const std::string& text);
   // Seeds subreddit `name`'s moderators (names), rules ({short_name, description[,
@@ -197,6 +208,8 @@ class World {
   std::vector<std::string> refresh_tokens_, access_tokens_, codes_;
   int tokens_issued_ = 0;
   std::map<std::string, std::string> share_links_;  // code -> post full name
+  std::map<std::string, std::vector<json>> bans_;       // lower subreddit name -> bans
+  std::map<std::string, std::vector<json>> mod_notes_;  // lower subreddit + "\n" + lower user
 };
 
 }  // namespace standin

@@ -70,6 +70,7 @@ const Routes& user_routes();
 const Routes& inbox_routes();
 const Routes& moderation_routes();
 const Routes& posting_routes();
+const Routes& mod_action_routes();
 
 // api/submit of a text or link post (kind self or link).
 void submit_post(Call& c);

@@ -63,7 +63,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 const Route* find_route(Root root, const Recorded& r, std::map<std::string, std::string>& params) {
   static const std::array tables = {&oauth_routes(),     &listing_routes(), &comment_routes(),
                                     &subreddit_routes(), &user_routes(),    &inbox_routes(),
-                                    &moderation_routes(), &posting_routes()};
+                                    &moderation_routes(), &posting_routes(),
+                                    &mod_action_routes()};
   for (const Routes* table : tables)
     for (const Route& route : *table) {
       params.clear();

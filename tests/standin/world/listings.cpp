@@ -72,7 +72,9 @@ std::string World::add_post(json d) {
            {"num_crossposts", 0},
            {"thumbnail", is_self ? "self" : "default"},
            {"media", nullptr},
-           {"is_video", false}});
+           {"is_video", false},
+           {"is_original_content", false},
+           {"suggested_sort", nullptr}});
   if (!d.contains("selftext_html"))
     d["selftext_html"] = d["selftext"].get<std::string>().empty()
                              ? json(nullptr)

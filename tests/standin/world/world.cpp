@@ -46,6 +46,11 @@ void World::load(const json& seed) {
   if (!users_.count(user_))
     users_[user_] = {{"name", user_}, {"link_karma", 1}, {"comment_karma", 1}};
   for (const auto& s : seed.value("subreddits", json::array())) add_subreddit(s);
+  // {"subreddit": {"user": [note, ...]}}, oldest first.
+  const json mod_notes = seed.value("mod_notes", json::object());
+  for (const auto& [sr, users] : mod_notes.items())
+    for (const auto& [name, notes] : users.items())
+      for (const auto& note : notes) add_mod_note(sr, name, note);
   // Every redditor has a profile subreddit; its id comes from the name, so that the ids of
   // the other things stay as they were.
   for (const auto& [name, d] : users_) {

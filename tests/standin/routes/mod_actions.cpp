@@ -1,0 +1,145 @@
+// Moderator actions on posts and comments, bans and mod notes.
+#include <httplib.h>
+
+#include <set>
+
+#include "standin/routes/route.h"
+
+namespace standin {
+namespace {
+
+using json = nlohmann::json;
+
+// Reddit answers a moderator's action on another subreddit's item with 403.
+bool moderated_thing(Call& c, const std::string& fullname) {
+  if (!c.known(fullname)) return false;
+  const json thing = c.w.thing(fullname);
+  const json sub = c.w.subreddit(thing["data"].value("subreddit", ""));
+  if (sub.is_null() || !sub["data"].value("user_is_moderator", false)) {
+    c.forbidden();
+    return false;
+  }
+  return true;
+}
+
+void distinguish(Call& c) {
+  const std::string id = c.arg("id");
+  if (!moderated_thing(c, id)) return;
+  const std::string how = c.arg("how");
+  if (how != "yes" && how != "no") return c.bad_request();
+  c.w.set_mod_field(id, "distinguished", how == "yes" ? json("moderator") : json(nullptr));
+  c.things_reply(c.w.thing(id));
+}
+
+// api/marknsfw, api/unmarknsfw, api/spoiler, api/unspoiler: Reddit answers an empty object.
+void mark(Call& c) {
+  const std::string id = c.arg("id");
+  if (!moderated_thing(c, id)) return;
+  const std::string& which = c.param("which");
+  const bool off = which.rfind("un", 0) == 0;
+  c.w.set_mod_field(id, which.find("nsfw") != std::string::npos ? "over_18" : "spoiler", !off);
+  c.send(200, json::object());
+}
+
+void original_content(Call& c) {
+  const std::string fullname = c.arg("fullname");
+  if (c.arg("id").empty() || "t3_" + c.arg("id") != fullname || c.arg("r").empty())
+    return c.bad_request();
+  if (!moderated_thing(c, fullname)) return;
+  c.w.set_mod_field(fullname, "is_original_content", c.arg("should_set_oc") == "true");
+  c.no_errors();
+}
+
+void suggested_sort(Call& c) {
+  static const std::set<std::string> sorts = {"confidence", "top", "new", "controversial",
+                                              "old", "random", "qa", "live", "blank"};
+  const std::string id = c.arg("id");
+  if (!sorts.contains(c.arg("sort"))) return c.bad_request();
+  if (!moderated_thing(c, id)) return;
+  c.w.set_mod_field(id, "suggested_sort", c.arg("sort") == "blank" ? json(nullptr) : json(c.arg("sort")));
+  c.no_errors();
+}
+
+void remove(Call& c) {
+  const std::string id = c.arg("id");
+  if (!moderated_thing(c, id)) return;
+  c.w.set_mod_field(id, "removed", true);
+  c.w.set_mod_field(id, "spam", c.arg("spam") == "true");
+  c.send(200, json::object());
+}
+
+// The note and reason of a removal: one form field "json" holding the object.
+void removal_reason(Call& c) {
+  const json body = json::parse(c.arg("json"), nullptr, false);
+  if (!body.is_object() || !body.contains("item_ids") || !body["item_ids"].is_array())
+    return c.bad_request();
+  for (const auto& item : body["item_ids"]) {
+    if (!item.is_string() || !moderated_thing(c, item)) return;
+    c.w.set_mod_field(item, "mod_note", body.value("mod_note", ""));
+    c.w.set_mod_field(item, "removal_reason", body.value("reason_id", json(nullptr)));
+  }
+  c.send(200, json::object());
+}
+
+void ban(Call& c) {
+  if (c.arg("type") != "banned") return c.bad_request();
+  json record = {{"name", c.arg("name")}, {"ban_reason", c.arg("ban_reason")}, {"duration", nullptr}};
+  if (!c.r.form_value("duration").empty()) {
+    const int days = to_int(c.arg("duration"), -1);
+    if (days < 1 || days > 999) {
+      c.send(200, {{"json", {{"errors", {{"INVALID_DURATION", "invalid duration", "duration"}}}}}});
+      return;
+    }
+    record["duration"] = days;
+  }
+  if (!c.w.ban(c.param("sub"), record)) {
+    c.send(200, {{"json", {{"errors", {{"USER_DOESNT_EXIST", "that user doesn't exist", "name"}}}}}});
+    return;
+  }
+  c.no_errors();
+}
+
+void add_note(Call& c) {
+  static const std::set<std::string> labels = {"ABUSE_WARNING", "BAN", "BOT_BAN",
+                                               "HELPFUL_USER", "PERMA_BAN", "SOLID_CONTRIBUTOR",
+                                               "SPAM_WARNING", "SPAM_WATCH"};
+  const std::string user = c.arg("user"), sub = c.arg("subreddit"), note = c.arg("note");
+  if (user.empty() || sub.empty() || note.empty()) return c.bad_request();
+  if (c.w.redditor(user).is_null()) return c.not_found();
+  json record = {{"note", note}, {"label", nullptr}};
+  if (!c.r.form_value("label").empty()) {
+    if (!labels.contains(c.arg("label"))) return c.bad_request();
+    record["label"] = c.arg("label");
+  }
+  c.w.add_mod_note(sub, user, record);
+  c.send(200, {{"created", c.w.latest_mod_note(sub, user)}});
+}
+
+// One entry per subreddit and user pair: the latest note, or null.
+void recent_notes(Call& c) {
+  const auto subs = split(c.r.query_value("subreddits"), ',');
+  const auto users = split(c.r.query_value("users"), ',');
+  if (subs.empty() || subs.size() != users.size()) return c.bad_request();
+  json notes = json::array();
+  for (size_t i = 0; i < subs.size(); ++i) notes.push_back(c.w.latest_mod_note(subs[i], users[i]));
+  c.send(200, {{"mod_notes", notes}});
+}
+
+}  // namespace
+
+const Routes& mod_action_routes() {
+  static const Routes routes = {
+      {Root::Api, "POST", "api/distinguish", distinguish},
+      {Root::Api, "POST", "api/{which:marknsfw|unmarknsfw|spoiler|unspoiler}", mark},
+      {Root::Api, "POST", "api/set_original_content", original_content},
+      {Root::Api, "POST", "api/set_suggested_sort", suggested_sort},
+      {Root::Api, "POST", "api/remove", remove},
+      {Root::Api, "POST", "api/v1/modactions/removal_reasons", removal_reason},
+      {Root::Api, "POST", "r/{sub}/api/friend", ban},
+      {Root::Api, "POST", "api/mod/notes", add_note},
+      {Root::Api, "GET", "api/mod/notes/recent", recent_notes},
+  };
+  return routes;
+}
+
+}  // namespace standin
