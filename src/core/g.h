@@ -151,6 +151,10 @@ struct ScreenState {
   std::vector<reddit::SavedDraft> drafts;
   // Quick-information keys Ctrl+1 to Ctrl+7: until when a second press copies instead of speaking.
   std::array<double, 7> ct{};
+  // The inbox tree's rows (the screen builds a new map with each category) and the page being
+  // turned into rows, empty once they exist. GUI thread only.
+  MessageData messagedata;
+  std::vector<RedditItem> messages;
 };
 
 struct G : Settings, Session, ScreenState {

@@ -1,6 +1,6 @@
 // The inbox and people part of the main window: the own profile and other redditors' profiles,
 // the friends, the history of viewed posts, the redditor lookups and the "Redditors." list
-// (which also lists a subreddit's moderators). The inbox itself comes with its own screens.
+// (which also lists a subreddit's moderators); and the inbox with its tree of conversations.
 #pragma once
 
 #include <wx/weakref.h>
@@ -14,14 +14,17 @@
 
 #include "core/mywin_part.h"
 #include "inbox/logic/profile.h"
+#include "core/logic/reddit_types.h"
 #include "reddit/thing.h"
 
 class RenderedText;
 class Screen;
 class wxButton;
+class wxKeyEvent;
 namespace ui {
 class ReportList;
-}
+class TreeBase;
+}  // namespace ui
 
 class InboxScreens : public MywinPart<InboxScreens> {
  public:
@@ -83,6 +86,25 @@ class InboxScreens : public MywinPart<InboxScreens> {
   // "Back." and Escape: the list goes, and the screen of its back code comes again.
   void close_users();
 
+  // ---- The inbox ---------------------------------------------------------------------------
+  // "Inbox.": hides the home screen and shows the first page of the unread messages.
+  void manage_inbox();
+  // Enter on category `row`: the tree shows that category's first page instead; a page that
+  // cannot be fetched leaves the tree as it was and says why.
+  void read_unread(long row);
+  // Enter on a row of the tree: "Load More." adds the next page.
+  void showunread();
+  // A new row selected: the new-message cue for an unread item, except in the unread view.
+  void playunread();
+  // Delete on a message asks, deletes it on Reddit and marks its row "Deleted.".
+  void handle_messagelist(wxKeyEvent& event);
+  // "Mark all as read.": the unread view empties once Reddit has done it.
+  void markall();
+  // "New message.": the message editor with no recipient.
+  void new_message();
+  // "Home.": the home screen, whose inbox row is counted again on a worker.
+  void gohomefrominbox();
+
   // ---- Fields -------------------------------------------------------------------------------
   // The profile slot: the own profile or a redditor's, one at a time.
   wxWeakRef<Screen> userpanel;
@@ -107,6 +129,9 @@ class InboxScreens : public MywinPart<InboxScreens> {
   std::vector<inbox::RedditorEntry> user_choices;  // its entries, in row order
   int kl = kUsersToSubredditList;                  // where its "Back." leads
 
+  wxWeakRef<ui::ReportList> unreadlist;  // the inbox's categories
+  wxWeakRef<ui::TreeBase> messagelist;   // the inbox's tree, named after its category
+
  private:
   void change_setting(const char* setting, const wxString& prompt, const char* done);
   void open_own_listing(const char* which, const char* title);
@@ -114,4 +139,6 @@ class InboxScreens : public MywinPart<InboxScreens> {
   void show_profile(const wxString& label, const std::string& html, bool own);
   bool show_profile_again();
   void install_users(const std::vector<inbox::RedditorEntry>& entries);
+  // Appends the rows of `items` to the inbox tree, then "Load More.".
+  void add_message_rows(const std::vector<RedditItem>& items);
 };

@@ -160,6 +160,9 @@ void Mywin::run_reddit(const wxString& text) {
     case HomeCommand::drafts:
       draftlist();
       return;
+    case HomeCommand::inbox:
+      manage_inbox();
+      return;
     case HomeCommand::new_post: {
       std::vector<compose::SubredditChoice> pairs;
       try {

@@ -747,3 +747,25 @@ TEST_F(Driven, ThePostInformationMenuFromAFrontPagePost) {
   EXPECT_TRUE(harness::wait_until(
       [&] { return dump().find("\"Launch in browser.\"") == std::string::npos; }, 10000));
 }
+
+namespace {
+
+// The inbox from the home list over the bus: its categories, and the tree of the unread items.
+TEST_F(Driven, TheInboxOpensOnItsUnreadItems) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Inbox.", "Logout."}));
+  act({"activate", "--containing", "Inbox"});
+  EXPECT_THAT(act({"wait", "Message options.", "focused"}),
+              HasSubstr("table \"Message options.\""));
+  act({"wait", "Load More."});
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("tree table \"unread\"")) << tree;
+  for (const char* row : {"Moderation, from quiet_heron",
+                          "comment reply to Accessible GUIs in Python?, from friendly_fern",
+                          "Load More."})
+    EXPECT_THAT(tree, HasSubstr("\"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(tree, HasSubstr("table cell \"submission replies\""));
+  EXPECT_THAT(tree, HasSubstr("push button \"Mark all as read.\""));
+}
+
+}  // namespace

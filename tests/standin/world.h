@@ -41,6 +41,15 @@ class World {
   json subreddit(const std::string& name) const;  // t5 wrapper or null
   std::vector<std::string> subscriptions() const { return subscriptions_; }
   std::vector<std::string> inbox(bool unread_only) const;
+  // message/{which}: "comments", "mentions" and "selfreply" (the inbox's comment replies,
+  // mentions and post replies, newest first); "sent" (the user's messages) and "messages" (the
+  // first messages of conversations), newest first.
+  std::vector<std::string> inbox_of(const std::string& which) const;
+  // The later messages of the conversation that begins with `first`, oldest first, as the
+  // first message's "replies" listing ("" when there are none).
+  json conversation_replies(const std::string& first) const;
+  // The full name of the first message of a private message's conversation ("" for none).
+  std::string first_message_of(const std::string& fullname) const;
   std::vector<std::string> user_items(const std::string& user, const std::string& which) const;
   json multis_of(const std::string& user) const;
   json multi(const std::string& user, const std::string& name) const;  // null when unknown
@@ -106,6 +115,8 @@ class World {
   void set_saved(const std::string& fullname, bool saved);
   void set_hidden(const std::string& fullname, bool hidden);
   void set_read(const std::string& fullname, bool read);
+  void delete_message(const std::string& fullname);  // api/del_msg: gone from the inbox
+  void read_all();                                    // api/read_all_messages
   void remove(const std::string& fullname);                                 // api/del
   json reply(const std::string& parent_fullname, const std::string& text);  // null: no parent
   json edit(const std::string& fullname, const std::string& text);

@@ -1,0 +1,160 @@
+#include "compose/message_dlg.h"
+
+#include <wx/accel.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "platform/shell.h"
+#include "reddit/inbox.h"
+#include "reddit/listing.h"
+#include "services/error_log.h"
+
+namespace {
+
+const long kInfoBox = wxOK | wxICON_INFORMATION;
+
+// Escape runs `run`: the dialog's own table, never a press of one of its buttons by the toolkit.
+void escape_runs(wxDialog* dialog, std::function<void()> run) {
+  dialog->SetEscapeId(wxID_NONE);
+  const int id = wxWindow::NewControlId();
+  dialog->Bind(
+      wxEVT_MENU, [run = std::move(run)](wxCommandEvent&) { run(); }, id);
+  wxAcceleratorEntry entry(wxACCEL_NORMAL, WXK_ESCAPE, id);
+  dialog->SetAcceleratorTable(wxAcceleratorTable(1, &entry));
+}
+
+void close_modal(wxDialog* dialog) {
+  dialog->SetReturnCode(1);
+  if (dialog->IsModal()) dialog->EndModal(1);
+}
+
+}  // namespace
+
+message_dlg::message_dlg(std::string from_sr, const wxString& author)
+    : wxDialog(nullptr, wxID_ANY, "New Message."), func(std::move(from_sr)) {
+  SetName("New Message.");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(new wxStaticText(this, wxID_ANY, "recipient:"), 0, wxALL, 5);
+  recip = new wxTextCtrl(this, wxID_ANY, author);
+  auto* find = new wxButton(this, wxID_ANY, "Search for Redditor.");
+  find->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { search(); });
+  subject = new wxTextCtrl(this, wxID_ANY);
+  body = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(400, 300),
+                        wxTE_MULTILINE);
+  ui::set_accessible_name(subject, "Subject.");
+  ui::set_accessible_name(body, "body.");
+  ui::set_accessible_name(recip, "Recipient.");
+  auto* sendb = new wxButton(this, wxID_ANY, "Send.");
+  sendb->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { send(); });
+  auto* cancel = new wxButton(this, wxID_ANY, "Cancel.");
+  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end(); });
+  for (wxWindow* control : std::initializer_list<wxWindow*>{recip, find, subject, body, sendb,
+                                                            cancel})
+    sizer->Add(control, 1, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  recip->SetFocus();
+  attach(this, body, true);
+  escape_runs(this, [this] { end(); });
+}
+
+void message_dlg::send() {
+  if (subject->GetValue().empty()) {
+    subject->SetFocus();
+    show_dialog("Subject is required.", "Uh oh!", kInfoBox);
+    return;
+  }
+  if (recip->GetValue().empty()) {
+    show_dialog("Recipient is required.", "Uh oh!", kInfoBox);
+    return;
+  }
+  try {
+    if (!g.reddit) throw std::logic_error("Nobody is signed in.");
+    reddit::compose_message(*g.reddit, ui::utf8(recip->GetValue()), ui::utf8(subject->GetValue()),
+                            ui::utf8(body->GetValue()), func);
+    show_dialog("Message sent.", "Great!", kInfoBox);
+  } catch (const std::exception& e) {
+    // What the user wrote is kept where they can paste it into the next attempt.
+    platform::shell()->set_clipboard(ui::utf8(body->GetValue()));
+    send_error2(e,
+                "The message did not send. I've copied the body to your clipboard ready for the "
+                "next attempt.");
+  }
+  end();
+}
+
+void message_dlg::end() { close_modal(this); }
+
+void message_dlg::search() {
+  wxString value;
+  {
+    find_redditor dlg;
+    dlg.ShowModal();
+    value = dlg.GetValue();
+  }
+  recip->Clear();
+  recip->WriteText(value);
+  Refresh();
+}
+
+find_redditor::find_redditor() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  recip = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                         wxTE_PROCESS_ENTER);
+  recip->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { search(); });
+  ui::set_accessible_name(recip, "Search.");
+  bmenu = new ui::ReportList(this, wxID_ANY, "Search results.", "Search results.");
+  bmenu->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { endit2(e.GetIndex()); });
+  auto* cancel = new wxButton(this, wxID_ANY, "Cancel.");
+  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { endit(); });
+  for (wxWindow* control : std::initializer_list<wxWindow*>{recip, bmenu, cancel})
+    sizer->Add(control, 1, wxEXPAND | wxALL, 5);
+  SetSizerAndFit(sizer);
+  recip->SetFocus();
+  escape_runs(this, [this] { endit(); });
+}
+
+void find_redditor::search() {
+  const std::string query = ui::utf8(recip->GetValue());
+  if (query.empty()) return;
+  std::vector<reddit::Thing> found;
+  try {
+    if (!g.reddit) throw std::logic_error("Nobody is signed in.");
+    reddit::ListingSource source(*g.reddit, "users/search", {{"q", query}}, 100);
+    found = source.next().items;
+  } catch (const std::exception&) {
+    // A search that fails lists nothing, and says nothing.
+  }
+  bmenu->DeleteAllItems();
+  long y = 0;
+  for (const reddit::Thing& redditor : found)
+    if (const std::string name = redditor.str("name"); !name.empty())
+      bmenu->InsertItem(y++, ui::wx(name));
+  if (y > 0) bmenu->SetCurrent(0);
+  bmenu->SetFocus();
+  Refresh();
+}
+
+void find_redditor::endit2(long row) {
+  if (row < 0) return;
+  value = bmenu->GetItemText(row);
+  finish();
+}
+
+void find_redditor::endit() {
+  value.clear();
+  finish();
+}
+
+void find_redditor::finish() { close_modal(this); }
+
+void new_message(std::string func, const wxString& author) {
+  message_dlg dlg(std::move(func), author);
+  dlg.ShowModal();
+}
