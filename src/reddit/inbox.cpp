@@ -34,9 +34,15 @@ ListingSource inbox_listing(Client& client, std::string_view category, int limit
 }
 
 Message inbox_message(Client& client, std::string_view id) {
+  // Reddit answers with the conversation's first message, its later messages under it.
   Page page = parse_listing(client.get_doc(path("message", "messages", id)));
-  if (page.items.empty()) throw ApiError(ErrorKind::NotFound, "No such message.");
-  return Message(page.items.front());
+  if (!page.items.empty()) {
+    Message first(page.items.front());
+    if (first.id() == id) return first;
+    for (Message& reply : message_replies(first))
+      if (reply.id() == id) return reply;
+  }
+  throw ApiError(ErrorKind::NotFound, "No such message.");
 }
 
 std::vector<Message> message_replies(const Thing& message) {

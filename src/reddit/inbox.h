@@ -16,9 +16,9 @@ namespace reddit {
 // ClientException) for any other key.
 ListingSource inbox_listing(Client& client, std::string_view category, int limit = 25);
 
-// message/messages/{id} (id without "t4_"): the private message, its conversation's later
-// messages in "replies" when it is the first. Throws ApiError (NotFound) when the reply holds
-// none.
+// message/messages/{id} (id without "t4_"): the private message with that id, its
+// conversation's later messages in "replies" when it is the first. Throws ApiError (NotFound)
+// when the reply does not hold it.
 Message inbox_message(Client& client, std::string_view id);
 
 // The later messages of a conversation's first message, in conversation order.
