@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "compose/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/process_exit.h"
@@ -30,6 +31,8 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   if (playmore) playmore->set_volume(g.vidvolume);
   SetName("Olvo For Reddit.");
   SetIcon(program_icon());
+  // "Message author." of the post screen writes through the message editor.
+  message_author = [](const std::string& author) { ::new_message({}, wxString::FromUTF8(author)); };
 
   instance = std::make_unique<wxSingleInstanceChecker>();
   if (instance->Create("Olvo For Reddit.") && instance->IsAnotherRunning()) {

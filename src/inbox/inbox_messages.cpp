@@ -90,7 +90,7 @@ void InboxScreens::read_unread(long row) {
     g.messages.clear();
     return;
   }
-  messagelist->DeleteAllItems();
+  drop_rows({});
   messagelist->SetName(ui::wx(key));
   ui::set_accessible_name(messagelist, ui::wx(key));
   g.messagedata = {};
@@ -98,13 +98,17 @@ void InboxScreens::read_unread(long row) {
   g.messages.clear();
 }
 
-void InboxScreens::showunread() {
+void InboxScreens::showunread(const wxDataViewItem& item) {
   if (!messagelist) return;
-  const wxDataViewItem selected = messagelist->GetSelection();
+  // The screen reader's activation of a row need not select it.
+  const wxDataViewItem selected = item.IsOk() ? item : messagelist->GetSelection();
   const long key = message_key(*messagelist, selected);
   auto entry = g.messagedata.rows.find(key);
   if (entry == g.messagedata.rows.end()) return;
-  if (entry->second) return;  // a message: the reader comes later
+  if (entry->second) {
+    show_message(entry->second, true);
+    return;
+  }
   // "Load More." with nothing stored before it has nothing to page after: it stays.
   std::shared_ptr<RedditItem> anchor = inbox::load_more_anchor(g.messagedata, key);
   if (!anchor) return;
@@ -120,12 +124,26 @@ void InboxScreens::showunread() {
     send_error2(e, kCannotFetch);
     return;
   }
-  messagelist->DeleteItem(selected);
+  drop_rows(selected);
   add_message_rows(page);
 }
 
+void InboxScreens::drop_rows(const wxDataViewItem& item) {
+  if (!messagelist) return;
+  dropping_rows_ = true;
+  messagelist->UnselectAll();
+  // The toolkit scrolls to a selected row when it is next idle; the row may be the one going.
+  messagelist->EnsureVisible(wxDataViewItem());
+  if (item.IsOk()) {
+    messagelist->DeleteItem(item);
+  } else {
+    messagelist->DeleteAllItems();
+  }
+  dropping_rows_ = false;
+}
+
 void InboxScreens::playunread() {
-  if (!messagelist || category_of(*messagelist) == "unread") return;
+  if (dropping_rows_ || !messagelist || category_of(*messagelist) == "unread") return;
   auto entry = g.messagedata.rows.find(message_key(*messagelist, messagelist->GetSelection()));
   if (entry == g.messagedata.rows.end() || !entry->second) return;
   if (entry->second->boolean("new")) play(event_sound("new_message"));
@@ -156,7 +174,7 @@ void InboxScreens::markall() {
   // Not guarded: a failure goes to the handler of failures nobody handles, the rows still there.
   reddit::mark_all_read(client());
   if (messagelist && category_of(*messagelist) == "unread") {
-    messagelist->DeleteAllItems();
+    drop_rows({});
     g.messages.clear();
   }
   show_dialog("All messages are now marked as read.", "Done.", kInfoBox);

@@ -52,7 +52,8 @@ void InboxScreen::add_tree(Mywin& win) {
     e.Skip();
     w->playunread();
   });
-  tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [w](wxDataViewEvent&) { w->showunread(); });
+  tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
+             [w](wxDataViewEvent& e) { w->showunread(e.GetItem()); });
   row->Add(tree, 0, kRowFlags, 5);
 }
 

@@ -768,4 +768,21 @@ TEST_F(Driven, TheInboxOpensOnItsUnreadItems) {
   EXPECT_THAT(tree, HasSubstr("push button \"Mark all as read.\""));
 }
 
+// A message from the inbox over the bus: the reader's text and its options.
+TEST_F(Driven, AMessageOpensFromTheInbox) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Inbox.", "Logout."}));
+  act({"activate", "--containing", "Inbox"});
+  act({"wait", "Load More."});
+  act({"activate", "Moderation, from quiet_heron"});
+  EXPECT_THAT(act({"wait", "Message.", "focused"}), HasSubstr("\"Message.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Message.\" [^\n]*Thanks for reporting the spam"))
+      << tree;
+  EXPECT_THAT(tree, HasSubstr("table \"Message options.\""));
+  for (const char* row : {"Reply.", "View sender.", "Block sender.", "Mark as unread."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_EQ(server->requests_to("POST", "api/read_message").size(), 1u);
+}
+
 }  // namespace

@@ -117,12 +117,14 @@ TEST_F(InboxScreenTest, ACategoryNamesTheTreeAndAConversationShowsItsLastReplyFi
   w->read_unread(4);
   EXPECT_EQ(category(), "messages");
   EXPECT_THAT(tree_rows(), ElementsAre("Moderation, from quiet_heron", "Hello, from friendly_fern",
+                                       "invitation to moderate /r/screenreaders, from "
+                                       "screenreaders",
                                        "re: Braille meetup, from olvo_tester",
                                        "  re: Braille meetup, from quiet_heron",
                                        "  re: Braille meetup, from olvo_tester",
                                        "  Braille meetup, from quiet_heron", "Load More."));
-  EXPECT_EQ(g.messagedata.id, 7) << "a new map with each category";
-  EXPECT_FALSE(tree()->IsExpanded(top_row(2)));
+  EXPECT_EQ(g.messagedata.id, 8) << "a new map with each category";
+  EXPECT_FALSE(tree()->IsExpanded(top_row(3)));
 }
 
 TEST_F(InboxScreenTest, LoadMorePagesAfterTheLastItemOrItsConversationsFirstMessage) {
@@ -152,6 +154,10 @@ TEST_F(InboxScreenTest, LoadMorePagesAfterTheLastItemOrItsConversationsFirstMess
   EXPECT_EQ(asked[1].query_value("after"), "t4_m3meet");
 
   // An empty page: its "Load More." has nothing to page after, asks nothing and stays.
+  server->with_world([](standin::World& world) {
+    world.delete_message("t1_c8postreply");
+    return 0;
+  });
   w->read_unread(6);
   ASSERT_THAT(tree_rows(), ElementsAre("Load More."));
   activate(top_row(0));
@@ -172,7 +178,7 @@ TEST_F(InboxScreenTest, AFailedLoadKeepsTheTreeAndSaysWhy) {
 
   w->read_unread(1);
   const auto before = tree_rows();
-  ASSERT_EQ(before.size(), 7u);
+  ASSERT_EQ(before.size(), 9u);
   server->fail("GET", "message/comments", {.status = 503});
   {
     harness::Dialogs expected;
@@ -236,11 +242,11 @@ TEST_F(InboxScreenTest, ANewItemPlaysItsCueOutsideTheUnreadView) {
   harness::pump(100);
   EXPECT_THAT(harness::played(), IsEmpty()) << "never in the unread view";
 
-  w->read_unread(1);  // all: a read mention first, the new "Moderation" fourth
+  w->read_unread(1);  // all: a read post reply first, the new "Moderation" sixth
   tree()->SelectItem(top_row(0));
   w->playunread();
   EXPECT_THAT(harness::played(), IsEmpty()) << "a read item";
-  tree()->SelectItem(top_row(3));
+  tree()->SelectItem(top_row(5));
   w->playunread();
   EXPECT_THAT(harness::played(), ElementsAre("sounds/packs/default/new_message.ogg"));
   tree()->SelectItem(top_row(-1));
