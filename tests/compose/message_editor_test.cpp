@@ -3,6 +3,7 @@
 // recipient.
 #include <wx/button.h>
 
+#include "app/mywin.h"
 #include "compose/message_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
@@ -99,6 +100,21 @@ TEST_F(MessageEditor, ASubredditSendsAsItselfAndEscapeSendsNothing) {
   });
   new_message();
   EXPECT_EQ(composed().size(), 1u);
+}
+
+TEST_F(MessageEditor, MessageAuthorOpensTheEditorAddressedToTheAuthor) {
+  harness::Dialogs d;
+  d.dialog<message_dlg>([&](message_dlg& dlg) {
+    EXPECT_EQ(dlg.recip->GetValue(), "quiet_heron");
+    EXPECT_EQ(dlg.func, "") << "sent as the user";
+    fill(dlg, "quiet_heron", "Your post", "Thanks!");
+    dlg.send();
+    return dlg.GetReturnCode();
+  });
+  ASSERT_TRUE(g.cl->message_author);
+  g.cl->message_author("quiet_heron");
+  ASSERT_EQ(composed().size(), 1u);
+  EXPECT_EQ(composed()[0].form_value("to"), "quiet_heron");
 }
 
 TEST_F(MessageEditor, AFailedSendPutsTheBodyOnTheClipboardAndCloses) {
