@@ -33,7 +33,23 @@ void set_original_content(Client& client, const Post& post, bool on) {
 }
 
 void set_suggested_sort(Client& client, std::string_view fullname, std::string_view sort) {
-  client.post("api/set_suggested_sort/", {{"id", std::string(fullname)}, {"sort", std::string(sort)}});
+  client.post("api/set_suggested_sort/",
+              {{"id", std::string(fullname)}, {"sort", std::string(sort)}});
+}
+
+std::vector<Thing> removal_reasons_in_order(Client& client, std::string_view sr) {
+  DocPtr doc = client.get_doc(path("api", "v1", sr, "removal_reasons"));
+  const json& root = doc->root;
+  if (!root.is_object() || !root.contains("data") || !root["data"].is_object())
+    throw ApiError(ErrorKind::BadJSON, "Reddit's removal reasons are unreadable.");
+  const json& reasons = root["data"];
+  std::vector<Thing> out;
+  for (const auto& id : root.value("order", json::array())) {
+    if (!id.is_string()) continue;
+    auto found = reasons.find(id.get<std::string>());
+    if (found != reasons.end() && found->is_object()) out.emplace_back(doc, &*found);
+  }
+  return out;
 }
 
 void remove(Client& client, std::string_view fullname, bool spam) {
@@ -61,9 +77,10 @@ void ban(Client& client, std::string_view sr, std::string_view name, std::string
   client.post(path("r", sr, "api", "friend"), form);
 }
 
-void add_mod_note(Client& client, std::string_view sr, std::string_view user,
-                  std::string_view note, const std::optional<std::string>& label) {
-  Params form{{"user", std::string(user)}, {"subreddit", std::string(sr)}, {"note", std::string(note)}};
+void add_mod_note(Client& client, std::string_view sr, std::string_view user, std::string_view note,
+                  const std::optional<std::string>& label) {
+  Params form{
+      {"user", std::string(user)}, {"subreddit", std::string(sr)}, {"note", std::string(note)}};
   if (label) form.emplace_back("label", *label);
   client.post("api/mod/notes", form);
 }
@@ -89,8 +106,8 @@ std::vector<ModNote> mod_notes_of(const json& reply) {
 }
 
 std::vector<ModNote> recent_mod_notes(Client& client, std::string_view sr, std::string_view user) {
-  return mod_notes_of(
-      client.get("api/mod/notes/recent", {{"subreddits", std::string(sr)}, {"users", std::string(user)}}));
+  return mod_notes_of(client.get("api/mod/notes/recent",
+                                 {{"subreddits", std::string(sr)}, {"users", std::string(user)}}));
 }
 
 }  // namespace reddit

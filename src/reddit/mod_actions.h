@@ -23,6 +23,9 @@ void set_original_content(Client& client, const Post& post, bool on);
 // POST api/set_suggested_sort/ with the sort's word; "blank" takes the suggestion away.
 void set_suggested_sort(Client& client, std::string_view fullname, std::string_view sort);
 
+// GET api/v1/{sr}/removal_reasons: the subreddit's reasons (id, title, message) in the order
+// of the reply's "order", which is not that of the keys of its "data".
+std::vector<Thing> removal_reasons_in_order(Client& client, std::string_view sr);
 // POST api/remove/: removes the item as a moderator, as spam when `spam`.
 void remove(Client& client, std::string_view fullname, bool spam);
 // The form field "json" of api/v1/modactions/removal_reasons: {"item_ids": [fullname],
@@ -45,8 +48,8 @@ struct ModNote {
   std::string moderator;  // who wrote it (Reddit's "operator")
 };
 // POST api/mod/notes: a note about `user` in `sr`; no label field without a label.
-void add_mod_note(Client& client, std::string_view sr, std::string_view user,
-                  std::string_view note, const std::optional<std::string>& label);
+void add_mod_note(Client& client, std::string_view sr, std::string_view user, std::string_view note,
+                  const std::optional<std::string>& label);
 // GET api/mod/notes/recent: the latest note about `user` in `sr`, in a list of at most one
 // (Reddit answers null in the list when there is none).
 std::vector<ModNote> recent_mod_notes(Client& client, std::string_view sr, std::string_view user);

@@ -1,0 +1,50 @@
+// What the screen reader finds in the moderator dialogs.
+#include "mod_dialogs_fixture.h"
+#include "moderation/ban_dialog.h"
+#include "moderation/list_dialog.h"
+#include "moderation/note_dialog.h"
+#include "moderation/remove_dialog.h"
+
+namespace {
+
+using nlohmann::json;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+
+using ModDialogsAccessibility = ModDialogsTest;
+
+TEST_F(ModDialogsAccessibility, FieldsListsAndRowsAreNamed) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  removeit removal({reddit::Thing(json{{"id", "a"}, {"title", "Off topic"}})});
+  removal.Show();
+  banscreen ban("friendly_fern");
+  ban.Show();
+  const reddit::Thing comment = thing("t1_cmt");
+  moddialog note({comment, thing("t3_abc"), "olvo4reddit"});
+  note.Show();
+  listdialog picker({"confidence", "qa", "blank"}, "blank");
+  picker.Show();
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, ContainsRegex("text \"Removal note for other moderators.\" [^\n]*editable"));
+  EXPECT_THAT(dump, HasSubstr("check box \"mark as spam\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Removal Reasons.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Off topic\""));
+  EXPECT_THAT(dump, ContainsRegex("text \"Person to ban.\" [^\n]*text='friendly_fern'"));
+  EXPECT_THAT(dump, ContainsRegex("text \"Reason for ban.\" [^\n]*editable"));
+  EXPECT_THAT(dump, HasSubstr("table \"Ban duration.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"56 days\""));
+  EXPECT_THAT(dump, ContainsRegex("text \"Note to add, maximum 250 characters.\" [^\n]*editable"));
+  EXPECT_THAT(dump, HasSubstr("check box \"Attach the comment.\""));
+  EXPECT_THAT(dump, HasSubstr("check box \"Attach the submission.\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Choose a category for your note.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Solid Contributer\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Options.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"qa\""));
+  EXPECT_THAT(dump, HasSubstr("push button \"Go.\""));
+  EXPECT_THAT(dump, HasSubstr("push button \"Cancel.\""));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// A signed-in client over the stand-in with a post of a moderated subreddit, and the ways a
+// moderator works the dialogs: a row chosen, a button clicked, a real key pressed.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/core_fixture.h"
+#include "core/key_press.h"
+#include "reddit/api.h"
+#include "reddit/standin_fixture.h"
+
+class ModDialogsTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    server = std::make_unique<standin::Server>();
+    g.reddit = std::make_shared<reddit::Client>(olvo_test::standin_config(*server),
+                                                server->issue_refresh_token());
+    server->with_world([](standin::World& w) {
+      w.add_post({{"id", "abc"},
+                  {"subreddit", "olvo4reddit"},
+                  {"author", "friendly_fern"},
+                  {"title", "Orca reads the moderator menu"}});
+      return w.add_comment("t3_abc", {{"id", "cmt"}, {"author", "quiet_heron"}, {"body", "Yes"}});
+    });
+  }
+
+  reddit::Thing thing(const std::string& fullname) {
+    return reddit::info(*g.reddit, {fullname}).at(0);
+  }
+  std::vector<standin::Recorded> sent(const std::string& path) const {
+    return server->requests_to("POST", path);
+  }
+  // Every API request but the reads (signing in is no change).
+  size_t changes() const {
+    size_t n = 0;
+    for (const auto& r : server->requests()) n += r.api && r.method != "GET";
+    return n;
+  }
+
+  static std::vector<std::string> rows(ui::ReportList* list) {
+    std::vector<std::string> out;
+    for (long i = 0; i < list->GetItemCount(); ++i)
+      out.push_back(list->GetItemText(i).utf8_string());
+    return out;
+  }
+  // Moves to the row of `name` as the arrow keys do.
+  static void choose(ui::ReportList* list, const wxString& name) {
+    const long row = list->FindItem(0, name);
+    ASSERT_GE(row, 0) << name;
+    list->SetCurrent(row);
+  }
+  // Enter on the row of `name`.
+  static void activate(ui::ReportList* list, const wxString& name) {
+    choose(list, name);
+    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    event.SetEventObject(list);
+    event.m_itemIndex = list->GetFocusedItem();
+    list->HandleWindowEvent(event);
+  }
+  static void click(wxWindow* dialog, const wxString& label) {
+    for (wxWindow* child : dialog->GetChildren()) {
+      auto* button = dynamic_cast<wxButton*>(child);
+      if (!button || button->GetLabel() != label) continue;
+      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+      event.SetEventObject(button);
+      button->HandleWindowEvent(event);
+      return;
+    }
+    ADD_FAILURE() << "no button " << label;
+  }
+  // A click on a check box: it flips, then tells its handler.
+  static void tick(wxCheckBox* box) {
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue());
+    box->HandleWindowEvent(event);
+  }
+  // Escape as GTK delivers it to the shown dialog, with `control` focused; the code the dialog
+  // then holds.
+  static int real_escape(wxDialog* dialog, wxWindow* control) {
+    dialog->SetReturnCode(0);
+    dialog->Show();
+    control->SetFocus();
+    EXPECT_TRUE(harness::wait_until([&] { return focused_in(dialog, control); }));
+    press_real_key(dialog, GDK_KEY_Escape, GdkModifierType(0));
+    harness::wait_until([&] { return dialog->GetReturnCode() != 0; });
+    dialog->Hide();
+    return dialog->GetReturnCode();
+  }
+
+  std::unique_ptr<standin::Server> server;
+};
