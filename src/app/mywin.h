@@ -31,6 +31,7 @@
 #include "inbox/inbox_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
+#include "moderation/post_moderation.h"
 #include "post/post_screens.h"
 
 namespace ui {
@@ -56,7 +57,8 @@ class Mywin : public wxFrame,
               public PostScreens,
               public CommentScreens,
               public InboxScreens,
-              public ComposeScreens {
+              public ComposeScreens,
+              public PostModeration {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

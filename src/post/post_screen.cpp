@@ -155,15 +155,17 @@ void PostScreen::add_comment_tree(Mywin& win) {
 }
 
 void PostScreen::add_buttons_after_comments(Mywin& win, const reddit::Thing& post) {
-  // The moderator menu comes with the part that owns it.
   auto* refresh = new wxButton(body_, wxID_ANY, "Refresh.");
   refresh->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.refresh_post(); });
   row_->Add(refresh, cell(1));
   if (!post::is_stub(post) && g.reddit) {
     try {
       auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));
-      if (about.user_is_moderator().value_or(false))
-        row_->Add(new wxButton(body_, wxID_ANY, "Moderator Actions."), cell(1));
+      if (about.user_is_moderator().value_or(false)) {
+        moderate = new wxButton(body_, wxID_ANY, "Moderator Actions.");
+        moderate->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.modactioncontext(); });
+        row_->Add(moderate, cell(1));
+      }
     } catch (const std::exception&) {
       // Without an answer the moderator's button is left out.
     }

@@ -49,6 +49,7 @@ class PostScreen : public Screen {
   wxButton* save{};               // "Unsave.", for a saved post
   wxButton* thread{};             // follows the post's live thread in the stream
   CommentTree* tree{};            // "Comments."
+  wxButton* moderate{};           // "Moderator Actions.", for a moderator of the subreddit
   wxButton* close{};              // "Close.", or "Close all N posts." when there are several
 
  private:

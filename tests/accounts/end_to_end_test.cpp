@@ -590,6 +590,35 @@ TEST_F(Driven, ThePostScreensKeysOpenACommentAndSaveThePost) {
   EXPECT_EQ(saved[0].form_value("id"), "t3_p2orca");
 }
 
+// A moderator's post: "Moderator Actions." on the post screen pops up the menu of the post's
+// moderator actions, read by the screen reader row by row.
+TEST_F(Driven, AModeratedPostOffersItsModeratorActions) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return w.add_post({{"subreddit", "olvo4reddit"}, {"title", "Moderating with Orca"},
+                       {"author", "friendly_fern"}});
+  });
+  ASSERT_TRUE(sign_in_with_home({"Front Page.", "Logout."}));
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  // The stream shows the post too: Enter on the list's current row, the newest post, opens it.
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("Moderating with Orca") != std::string::npos; },
+      10000));
+  act({"keys", "Return"});
+  act({"wait", "Moderator Actions."});
+  act({"press", "Moderator Actions."});
+  EXPECT_THAT(act({"wait", "Mark as being original."}), HasSubstr("Mark as being original."));
+  const std::string menu = dump();
+  for (const char* row : {"Remove.", "Ban author.", "Create note.", "Suggest sort mode.",
+                          "Add moderator distinction.", "Mark as Not Safe for Work.",
+                          "Mark as containing spoilers.", "Mark as being original."})
+    EXPECT_THAT(menu, HasSubstr(std::string("menu item \"") + row + "\"")) << menu;
+  act({"keys", "Escape"});
+  EXPECT_TRUE(server->requests_to("POST", "api/set_original_content").empty());
+}
+
 // Another version on the program's web service: the new-version dialog comes up over the
 // account screen, its changes focused, and "Skip." leaves the program as it was.
 TEST_F(Driven, AnotherVersionOnTheWebServiceIsOfferedOverTheAccountScreen) {
