@@ -96,6 +96,10 @@ void AccountScreens::handle_threads() {
   if (w->timer) w->timer->Stop();
   discard_screen(w->panel);  // this runs in the screen's own timer event
   w->panel = nullptr;
+  // A poll that was under way at log-out may still have added rows after they were cleared;
+  // with every worker gone, nothing can add more.
+  boxes.clear();
+  first_run.reset();
   break_thread = 0;
   setup_login();
 }

@@ -257,10 +257,11 @@ TEST_F(Login, LogOutLeavesNothingOfTheAccountsStreams) {
   first_run.friends = 1;
 
   w->endit2();
-  EXPECT_EQ(boxes.size(), 0u);
   EXPECT_TRUE(g.streamthreads.get().empty());
-  EXPECT_EQ(first_run.inbox + first_run.threads + first_run.other + first_run.friends, 0);
+  // The stream worker may be in the middle of a poll: what counts is what the next account finds.
   ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }));
+  EXPECT_EQ(boxes.size(), 0u);
+  EXPECT_EQ(first_run.inbox + first_run.threads + first_run.other + first_run.friends, 0);
 }
 
 TEST_F(Login, FailureAfterTheWorkerStartedStopsItAndShowsTheAccountScreen) {
