@@ -32,6 +32,7 @@
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
 #include "moderation/post_moderation.h"
+#include "moderation/moderation_screens.h"
 #include "post/post_screens.h"
 
 namespace ui {
@@ -58,7 +59,8 @@ class Mywin : public wxFrame,
               public CommentScreens,
               public InboxScreens,
               public ComposeScreens,
-              public PostModeration {
+              public PostModeration,
+              public ModerationScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

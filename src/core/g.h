@@ -134,8 +134,9 @@ struct Session {
 
 // What one screen hands the next. The subsystems that own them add here, under these names and
 // no others: subr and subrc (the current post list), subs (the subreddit list), messages and
-// messagedata (inbox and moderation views), drafts, pages (wiki page names), unread and ms2
-// (inbox loading), links and original_text (markdown rewriting).
+// messagedata (the inbox views; the moderator screen keeps its records in its own list model),
+// drafts, pages (wiki page names), unread and ms2 (inbox loading), links and original_text
+// (markdown rewriting).
 struct ScreenState {
   // The source of the post list on screen (a subreddit, the front page, a personal listing) and
   // its posts in row order. GUI thread only: a listing loader works on copies.

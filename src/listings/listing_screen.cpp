@@ -102,7 +102,9 @@ void ListingScreen::add_buttons(Mywin& win) {
   if (subreddit)
     add_button("Rules.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.show_rules(); });
   note_time();
-  if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) add_button("Moderation.");
+  if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) {
+    add_button("Moderation.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.mod_inbox(); });
+  }
   if (subreddit) {
     int widgets = 0;
     try {

@@ -815,3 +815,29 @@ TEST_F(Driven, AMessageOpensFromTheInbox) {
 }
 
 }  // namespace
+
+// The moderator screen of a subscribed subreddit the user moderates, reached from
+// "My Subscriptions." through its listing's "Moderation.", and left with "Close.".
+TEST_F(Driven, TheModeratorScreenFromASubredditsListing) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Moderation."});
+  EXPECT_THAT(act({"wait", "Categories.", "focused"}), HasSubstr("table \"Categories.\""));
+  EXPECT_THAT(act({"wait", "Why was my post removed?"}), HasSubstr("Why was my post removed?"));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table \"Categories.\"")) << tree;
+  for (const char* row : {"Conversations.", "Bans", "Moderators, including invites.", "Settings."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(tree, HasSubstr("table \"Items.\"")) << tree;
+  act({"press", "Close."});
+  EXPECT_THAT(act({"wait", "Olvo For Reddit", "focused"}), HasSubstr("table"));
+  EXPECT_THAT(dump(), Not(HasSubstr("table \"Categories.\"")));
+}

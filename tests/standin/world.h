@@ -167,6 +167,17 @@ class World {
   std::string add_draft(json draft);
   bool delete_draft(const std::string& id);
 
+  // --- Moderation: a moderated subreddit's lists ---
+  // Seeds subreddit `name`'s moderation data (the shape of world.json's "moderation" entries):
+  // its own posts and comments, the queues (full names), bans, log, modmail, people, rules,
+  // collections, flair templates and removal reasons, each filled out in Reddit's shapes.
+  void set_moderation(const std::string& name, const json& seed);
+  // Whether the signed-in user moderates subreddit `name`.
+  bool moderates(const std::string& name) const;
+  // One of those lists ("modqueue", "banned", "conversations", "contributors", ...); an empty
+  // array when the subreddit has none.
+  json mod_list(const std::string& name, const std::string& which) const;
+
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
   std::string issue_code();                   // as the authorisation page shows it
@@ -205,6 +216,7 @@ class World {
   std::map<std::string, std::vector<std::string>> flair_;  // subreddit -> flair texts
   json prefs_ = json::object();
   std::map<std::string, json> moderators_, rules_, widgets_;  // lower subreddit name -> reply
+  std::map<std::string, json> moderation_;  // lower subreddit name -> its lists
   std::vector<json> sent_;
   std::vector<std::string> trusted_, blocked_, popular_users_;
   std::map<std::string, std::vector<std::string>> trophies_;  // lower user name -> names

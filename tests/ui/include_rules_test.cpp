@@ -34,7 +34,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"comments", {"compose", "services"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings/logic", "post", "services"}},
-    {"moderation", {"services"}},
+    {"moderation", {"listings/logic", "services"}},
     {"admin", {}},
     {"wiki", {}},
     {"services", {}},

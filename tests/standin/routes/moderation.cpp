@@ -1,10 +1,15 @@
-// Moderation: reports on posts and comments.
+// Moderation: reports on posts and comments, and the reads of a moderated subreddit's lists.
 #include <httplib.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "standin/routes/route.h"
 
 namespace standin {
 namespace {
+
+using json = nlohmann::json;
 
 void report(Call& c) {
   if (!c.known(c.arg("thing_id"))) return;
@@ -12,11 +17,150 @@ void report(Call& c) {
   c.no_errors();
 }
 
+// Reddit answers a moderator's reads of a subreddit that does not exist with 404, and of one the
+// user does not moderate with 403. False when it has answered so.
+bool moderated(Call& c, const std::string& sub) {
+  if (c.w.subreddit(sub).is_null()) {
+    c.not_found();
+    return false;
+  }
+  if (!c.w.moderates(sub)) {
+    c.forbidden();
+    return false;
+  }
+  return true;
+}
+
+// A page of `items` after the one whose `key` is the request's after, `limit` long (the
+// request's own, else 25, at most 100); `next` is the key of the page's last item when more
+// follow, else null.
+json page_of(const Call& c, const json& items, const std::function<std::string(const json&)>& key,
+             json& next) {
+  const int limit = std::clamp(to_int(c.r.query_value("limit"), 25), 1, 100);
+  const std::string after = c.r.query_value("after");
+  size_t start = 0;
+  if (!after.empty()) {
+    start = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (key(items[i]) == after) start = i + 1;
+  }
+  json out = json::array();
+  size_t i = start;
+  for (; i < items.size() && out.size() < static_cast<size_t>(limit); ++i) out.push_back(items[i]);
+  next = i < items.size() && !out.empty() ? json(key(out.back())) : json(nullptr);
+  return out;
+}
+
+json listing_of(const json& children, const json& after) {
+  return {{"kind", "Listing"},
+          {"data",
+           {{"modhash", nullptr},
+            {"dist", children.size()},
+            {"children", children},
+            {"after", after},
+            {"before", nullptr}}}};
+}
+
+// api/mod/conversations: keyed conversations and messages, and the ids in order.
+void conversations(Call& c) {
+  const std::string sub = c.r.query_value("entity");
+  if (sub.empty() || !moderated(c, sub)) return;
+  json next;
+  const json page = page_of(
+      c, c.w.mod_list(sub, "conversations"), [](const json& conv) { return conv.value("id", ""); },
+      next);
+  json reply = {{"conversations", json::object()},
+                {"messages", json::object()},
+                {"conversationIds", json::array()},
+                {"viewerId", "t2_" + c.w.user()}};
+  for (json conv : page) {
+    json refs = json::array();
+    for (const auto& m : conv["messages"]) {
+      reply["messages"][m["id"].get<std::string>()] = m;
+      refs.push_back({{"id", m["id"]}, {"key", "messages"}});
+    }
+    conv.erase("messages");
+    conv["objIds"] = refs;
+    const std::string id = conv["id"];
+    reply["conversationIds"].push_back(id);
+    reply["conversations"][id] = conv;
+  }
+  c.send(200, reply);
+}
+
+// r/{sub}/about/{which}: the queues list things of the world; bans and the log are records of
+// their own, paged by their ids.
+void about_listing(Call& c) {
+  const std::string& sub = c.param("sub");
+  const std::string& which = c.param("which");
+  if (!moderated(c, sub)) return;
+  const json list = c.w.mod_list(sub, which);
+  if (which != "banned" && which != "log") {
+    std::vector<std::string> fullnames;
+    for (const auto& f : list) fullnames.push_back(f);
+    return c.list(fullnames);
+  }
+  json next;
+  const json page = page_of(
+      c, list,
+      [&](const json& item) {
+        return which == "log" ? item["data"].value("id", "") : item.value("rel_id", "");
+      },
+      next);
+  c.send(200, listing_of(page, next));
+}
+
+void people(Call& c) {
+  if (!moderated(c, c.param("sub"))) return;
+  c.send(200, listing_of(c.w.mod_list(c.param("sub"), c.param("which")), nullptr));
+}
+
+void invited(Call& c) {
+  if (!moderated(c, c.param("sub"))) return;
+  json next;
+  const json page = page_of(
+      c, c.w.mod_list(c.param("sub"), "invited"),
+      [](const json& p) { return p.value("rel_id", ""); }, next);
+  c.send(200, {{"moderators", page}, {"after", next}, {"before", nullptr}});
+}
+
+void flair_templates(Call& c) {
+  if (!moderated(c, c.param("sub"))) return;
+  c.send(200, c.w.mod_list(c.param("sub"),
+                           c.param("kind") == "link_flair_v2" ? "link_flair" : "user_flair"));
+}
+
+void removal_reasons(Call& c) {
+  if (!moderated(c, c.param("sub"))) return;
+  json reply = {{"data", json::object()}, {"order", json::array()}};
+  for (const auto& r : c.w.mod_list(c.param("sub"), "removal_reasons")) {
+    reply["data"][r["id"].get<std::string>()] = r;
+    reply["order"].push_back(r["id"]);
+  }
+  c.send(200, reply);
+}
+
+// The collections of the subreddit whose full name is sr_fullname.
+void collections(Call& c) {
+  const std::string fullname = c.r.query_value("sr_fullname");
+  json sub = c.w.thing(fullname);
+  if (sub.is_null() || sub.value("kind", "") != "t5") return c.bad_request();
+  c.send(200, c.w.mod_list(sub["data"]["display_name"], "collections"));
+}
+
 }  // namespace
 
 const Routes& moderation_routes() {
   static const Routes routes = {
       {Root::Api, "POST", "api/report", report},
+      {Root::Api, "GET", "api/mod/conversations", conversations},
+      {Root::Api, "GET",
+       "r/{sub}/about/{which:banned|log|reports|modqueue|edited|unmoderated|spam}", about_listing},
+      {Root::Api, "GET", "r/{sub}/about/{which:contributors|wikicontributors}", people},
+      {Root::Api, "GET", "api/v1/{sub}/moderators_invited", invited},
+      {Root::Api, "GET", "r/{sub}/api/{kind:link_flair_v2|user_flair_v2}", flair_templates},
+      {Root::Api, "GET", "api/v1/{sub}/removal_reasons", removal_reasons},
+      {Root::Api, "GET", "api/v1/collections/subreddit_collections", collections},
   };
   return routes;
 }

@@ -129,6 +129,9 @@ void World::load(const json& seed) {
     generate_thread(t.value("subreddit", "blind"), t.value("comments", 100), t.value("seed", 1));
   const json shares = seed.value("share_links", json::object());
   for (auto& [code, fullname] : shares.items()) add_share_link(code, fullname);
+  // Last, so that the ids and times of everything above stay as they were.
+  const json moderation = seed.value("moderation", json::object());
+  for (auto& [sr, data] : moderation.items()) set_moderation(sr, data);
 }
 
 bool World::exists(const std::string& fullname) const { return things_.count(fullname) > 0; }

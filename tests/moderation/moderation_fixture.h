@@ -1,0 +1,62 @@
+// The listing of r/olvo4reddit, which the stand-in's user moderates, and its moderator screen.
+#pragma once
+
+#include "listings/listing_fixture.h"
+#include "moderation/logic/categories.h"
+
+class ModerationTest : public ListingTest {
+ protected:
+  void SetUp() override {
+    ListingTest::SetUp();
+    g.msp = false;
+    open_subreddit("olvo4reddit");
+  }
+
+  // Presses the listing's "Moderation." and waits for the screen with its conversations.
+  void open_moderation() {
+    click_listing_button("Moderation.");
+    ASSERT_TRUE(w->modpanel);
+    ASSERT_TRUE(wait_for(moderation::Category::Conversations));
+  }
+
+  void click_listing_button(const std::string& label) { click(w->subredditpanel, label); }
+
+  void click(wxWindow* screen, const std::string& label) {
+    for (wxWindow* child : screen->GetChildren()) {
+      auto* b = dynamic_cast<wxButton*>(child);
+      if (!b || b->GetLabel() != wxString::FromUTF8(label)) continue;
+      wxCommandEvent event(wxEVT_BUTTON, b->GetId());
+      event.SetEventObject(b);
+      b->ProcessWindowEvent(event);
+      harness::pump();
+      return;
+    }
+    ADD_FAILURE() << "no button " << label;
+  }
+
+  // Moves to the category `text` in "Categories." with the arrow keys, each row passed over
+  // selected on the way.
+  void choose(const std::string& text) {
+    const long row = w->cats->FindItem(0, wxString::FromUTF8(text));
+    ASSERT_GE(row, 0) << text;
+    w->cats->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->cats); }));
+    for (long at = w->cats->GetFocusedItem(); at != row; at = w->cats->GetFocusedItem()) {
+      press_real_key(w, at < row ? GDK_KEY_Down : GDK_KEY_Up, GdkModifierType(0));
+      harness::pump();
+      ASSERT_NE(w->cats->GetFocusedItem(), at) << "the arrow key did not move";
+    }
+  }
+
+  // Waits until the rows of `category` are shown.
+  bool wait_for(moderation::Category category) {
+    return harness::wait_until([&] { return w->modrows.category() == category; });
+  }
+
+  static std::vector<std::string> rows_of(ui::ReportList* list) {
+    std::vector<std::string> texts;
+    for (long i = 0; list && i < list->GetItemCount(); ++i)
+      texts.push_back(list->GetItemText(i).utf8_string());
+    return texts;
+  }
+};
