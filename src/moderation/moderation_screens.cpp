@@ -105,6 +105,11 @@ void ModerationScreens::change_mod_view(const wxString& text) {
   }
 }
 
+void ModerationScreens::reload_mod_view() {
+  if (const std::optional<moderation::Category> shown = modrows.category())
+    change_mod_view(ui::wx(moderation::info(*shown).text));
+}
+
 void ModerationScreens::start_mod_load(moderation::Category category) {
   Mywin* w = win();
   const long id = thread_pool.begin(mod_load);

@@ -36,6 +36,9 @@ class ModerationScreens : public MywinPart<ModerationScreens> {
   // loses its rows, and a worker reads the category; its rows come when the read is done. A
   // text that names no category loads nothing.
   void change_mod_view(const wxString& text);
+  // Reads the category whose rows are shown again, after an action changed it: the same
+  // steps as selecting it, whatever row of "Categories." has the focus.
+  void reload_mod_view();
   // Enter on row `row` of the items list, by the category whose rows are shown.
   void handle_mod(long row);
   // "New Conversation.": the modmail editor, once modmail is part of the program.

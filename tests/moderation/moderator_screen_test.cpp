@@ -188,6 +188,27 @@ TEST_F(ModerationTest, EnterGoesByTheCategoryWhoseRowsAreShown) {
   EXPECT_TRUE(w->modpanel->IsShown());
 }
 
+TEST_F(ModerationTest, AReloadReadsTheCategoryShownAgainNotTheOneFocused) {
+  open_moderation();
+  choose("Bans");
+  ASSERT_TRUE(wait_for(Category::Bans));
+  w->cats->Focus(w->cats->FindItem(0, "Rules"));
+  w->moditems->SetCurrent(1);
+  server->with_world([](standin::World& world) {
+    world.set_moderation("olvo4reddit", {{"banned", {{{"name", "newcomer"}}}}});
+    return 0;
+  });
+  server->clear_requests();
+  w->reload_mod_view();
+  EXPECT_TRUE(w->modrows.record_count() == 0) << "no record stays behind its row meanwhile";
+  ASSERT_TRUE(wait_for(Category::Bans));
+  EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/banned").size(), 1u);
+  EXPECT_TRUE(server->requests_to("GET", "r/olvo4reddit/about/rules").empty());
+  EXPECT_THAT(rows_of(w->moditems),
+              ElementsAre(StartsWith("newcomer was banned permanently"), "Add"));
+  EXPECT_EQ(w->moditems->GetFocusedItem(), 0);
+}
+
 TEST_F(ModerationTest, LeavingADetailScreenComesBackToTheRowItLeft) {
   open_moderation();
   choose("Bans");
