@@ -10,6 +10,10 @@ class ModerationTest : public ListingTest {
     ListingTest::SetUp();
     g.msp = false;
     open_subreddit("olvo4reddit");
+    // The listing asks for its flair choices after its rows; nothing of it is left to come.
+    ASSERT_TRUE(harness::wait_until(
+        [&] { return !server->requests_to("POST", "r/olvo4reddit/api/flairselector").empty(); }));
+    harness::pump(50);
   }
 
   // Presses the listing's "Moderation." and waits for the screen with its conversations.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
 #include "standin/client_config.h"
 #include "standin/server.h"
@@ -155,6 +156,17 @@ TEST_F(ModeratorLoads, ListingsTakeAtMostAHundred) {
   EXPECT_EQ(loaded.texts.size(), 100u);
   EXPECT_EQ(loaded.texts.front(), "Submission: Q0");
   EXPECT_EQ(server->requests_to("GET", "r/bigsub/about/modqueue").size(), 1u);
+}
+
+TEST_F(ModeratorLoads, ABanMadeThroughTheApiIsListedWithTheOthers) {
+  reddit::ban(*client, "olvo4reddit", "friendly_fern", "Off topic", 2);
+  reddit::ban(*client, "olvo4reddit", "quiet_heron", "Rude", std::nullopt);
+  const moderation::Loaded loaded = load(Category::Bans);
+  ASSERT_EQ(loaded.texts.size(), 4u);
+  EXPECT_THAT(loaded.texts[2], testing::MatchesRegex("friendly_fern was banned on .*\\. There "
+                                                     "are 2 days left\\."));
+  EXPECT_THAT(loaded.texts[3], testing::StartsWith("quiet_heron was banned permanently on "));
+  EXPECT_EQ(loaded.records[2].thing.str("note"), "Off topic");
 }
 
 TEST_F(ModeratorLoads, AFailedReadIsTheCallersAndASubredditNotModeratedIsRefused) {

@@ -2,6 +2,8 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 #include <functional>
 
 #include "standin/routes/route.h"
@@ -88,13 +90,30 @@ void conversations(Call& c) {
   c.send(200, reply);
 }
 
+// A ban made through r/{sub}/api/friend as about/banned lists it: made now, its days left the
+// ban's duration (left out for a permanent one), its reason as the note.
+json banned_record(const json& ban) {
+  const std::string name = ban.value("name", "");
+  std::string id;
+  for (char ch : name) id += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  json out = {{"name", name},
+              {"id", "t2_" + id},
+              {"rel_id", "rb_" + id},
+              {"date", static_cast<double>(std::time(nullptr))},
+              {"note", ban.value("ban_reason", "")}};
+  if (ban.contains("duration") && ban["duration"].is_number()) out["days_left"] = ban["duration"];
+  return out;
+}
+
 // r/{sub}/about/{which}: the queues list things of the world; bans and the log are records of
 // their own, paged by their ids.
 void about_listing(Call& c) {
   const std::string& sub = c.param("sub");
   const std::string& which = c.param("which");
   if (!moderated(c, sub)) return;
-  const json list = c.w.mod_list(sub, which);
+  json list = c.w.mod_list(sub, which);
+  if (which == "banned")
+    for (const json& ban : c.w.bans(sub)) list.push_back(banned_record(ban));
   if (which != "banned" && which != "log") {
     std::vector<std::string> fullnames;
     for (const auto& f : list) fullnames.push_back(f);
