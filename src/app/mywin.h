@@ -31,8 +31,8 @@
 #include "inbox/inbox_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
-#include "moderation/post_moderation.h"
 #include "moderation/moderation_screens.h"
+#include "moderation/post_moderation.h"
 #include "post/post_screens.h"
 
 namespace ui {
