@@ -60,8 +60,9 @@ double client_alone() {
   return since(start);
 }
 
+// What selecting a row of "Categories." runs.
 void select_category(const char* text) {
-  window->cats->SetCurrent(window->cats->FindItem(0, text));
+  window->change_mod_view(text);
   pump();
 }
 
