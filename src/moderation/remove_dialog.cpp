@@ -10,6 +10,7 @@
 #include "core/ui/utf8.h"
 #include "moderation/dialog_pattern.h"
 #include "reddit/mod_actions.h"
+#include "reddit/moderation.h"
 #include "services/error_log.h"
 
 removeit::removeit(std::vector<reddit::Thing> reasons)
@@ -54,7 +55,7 @@ bool removedialog(const reddit::Thing& item) {
   if (!g.reddit) return false;
   std::vector<reddit::Thing> reasons;
   try {
-    reasons = reddit::removal_reasons_in_order(*g.reddit, item.str("subreddit"));
+    reasons = reddit::removal_reasons(*g.reddit, item.str("subreddit"));
   } catch (const std::exception& e) {
     send_error2(e, "An error cropped up while removing.");
     return false;

@@ -37,21 +37,6 @@ void set_suggested_sort(Client& client, std::string_view fullname, std::string_v
               {{"id", std::string(fullname)}, {"sort", std::string(sort)}});
 }
 
-std::vector<Thing> removal_reasons_in_order(Client& client, std::string_view sr) {
-  DocPtr doc = client.get_doc(path("api", "v1", sr, "removal_reasons"));
-  const json& root = doc->root;
-  if (!root.is_object() || !root.contains("data") || !root["data"].is_object())
-    throw ApiError(ErrorKind::BadJSON, "Reddit's removal reasons are unreadable.");
-  const json& reasons = root["data"];
-  std::vector<Thing> out;
-  for (const auto& id : root.value("order", json::array())) {
-    if (!id.is_string()) continue;
-    auto found = reasons.find(id.get<std::string>());
-    if (found != reasons.end() && found->is_object()) out.emplace_back(doc, &*found);
-  }
-  return out;
-}
-
 void remove(Client& client, std::string_view fullname, bool spam) {
   client.post("api/remove/", {{"id", std::string(fullname)}, {"spam", spam ? "true" : "false"}});
 }

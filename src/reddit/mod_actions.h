@@ -23,9 +23,6 @@ void set_original_content(Client& client, const Post& post, bool on);
 // POST api/set_suggested_sort/ with the sort's word; "blank" takes the suggestion away.
 void set_suggested_sort(Client& client, std::string_view fullname, std::string_view sort);
 
-// GET api/v1/{sr}/removal_reasons: the subreddit's reasons (id, title, message) in the order
-// of the reply's "order", which is not that of the keys of its "data".
-std::vector<Thing> removal_reasons_in_order(Client& client, std::string_view sr);
 // POST api/remove/: removes the item as a moderator, as spam when `spam`.
 void remove(Client& client, std::string_view fullname, bool spam);
 // The form field "json" of api/v1/modactions/removal_reasons: {"item_ids": [fullname],
