@@ -91,7 +91,9 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   std::unique_ptr<wxTimer> timer2;       // its timer, every 100 ms
   // The running unsubscription: its progress and failure, shared with its worker.
   std::shared_ptr<listings::UnsubscribeJob> prog;
-  long sevent = -1;             // the row the subreddit menu opened on last
+  // The row a list's context menu opened on last: the subreddit list's (an entry of g.subs), or
+  // the post list's (a post of g.subrc, which the post menu's rows act on).
+  long sevent = -1;
   wxWeakRef<Screen> descpanel;  // the description screen
   // The wait after each unsubscription.
   std::chrono::milliseconds unsubscribe_pause{1000};

@@ -178,6 +178,37 @@ class PostScreens : public MywinPart<PostScreens> {
   // Seconds since the epoch as the second press is timed (tests set a clock of their own).
   std::function<double()> quick_info_clock;
 
+  // ---- Context menus' target, and what the user may do to a post of the post list ----------
+  // The target of the context menu opened last (the post list's, a comment's, or the inbox's
+  // Delete key): the item it opened on. `moderation` tells that the menu offered the moderator
+  // rows, whose actions then go through the item's moderation handle. It stays until the next
+  // menu replaces it.
+  struct MenuTarget {
+    reddit::Thing item;
+    bool moderation = false;
+  };
+  MenuTarget app_post;
+  // The moderator test of the context menus: g.subr is a subreddit whose record says that the
+  // user moderates it (the record is asked for once when it lacks the field; a failure is no).
+  bool moderates_subr();
+  // The post the post list's menu opened on: g.subrc at sevent; none when sevent names no post.
+  std::optional<reddit::Thing> menu_post() const;
+  // The post menu's rows: editing the user's own post, its inbox replies and an award.
+  void edit_post();
+  void enable_inbox();
+  void disable_inbox();
+  void award_post();
+  // Reports app_post's item (a post or a comment) with the reason the user types.
+  void report_item();
+  // What the post and comment rows share. Whether the user may edit `item`, told through a box
+  // (another's item) or the error explainer with `failure` (no author, or the user's name not
+  // to be had) when not.
+  bool may_edit(const reddit::Thing& item, const wxString& failure);
+  // Switches the inbox replies of `item`; "All set." or `failure` explained.
+  void inbox_replies(const reddit::Thing& item, bool enabled, const wxString& failure);
+  // Offers the award picker and `question`, then gives the award chosen.
+  void give_award(const reddit::Thing& item, const wxString& question);
+
   // The comment loader's post has come: a screen built for a post known only by its id is
   // built again with the post itself. False when a new load had to start instead.
   bool post_arrived(const reddit::Thing& fetched);

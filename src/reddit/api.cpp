@@ -366,7 +366,9 @@ std::string crosspost(Client& client, const Post& source, std::string_view sr,
 
 Thing edit(Client& client, std::string_view fullname, std::string_view text) {
   return first_thing(post_form(client, "api/editusertext",
-                               {{"thing_id", std::string(fullname)}, {"text", std::string(text)}}));
+                               {{"thing_id", std::string(fullname)},
+                                {"text", std::string(text)},
+                                {"validate_on_submit", "false"}}));
 }
 
 void send_replies(Client& client, std::string_view fullname, bool enabled) {
@@ -374,8 +376,14 @@ void send_replies(Client& client, std::string_view fullname, bool enabled) {
             {{"id", std::string(fullname)}, {"state", enabled ? "true" : "false"}});
 }
 
-json gild(Client& client, std::string_view fullname) {
-  return client.post(path("api", "v2", "gold", "gild", fullname));
+json gild(Client& client, std::string_view fullname, std::string_view gild_type,
+          bool is_anonymous, std::string_view message) {
+  return post_form(client, "api/v2/gold/gild",
+                   {{"gild_type", std::string(gild_type)},
+                    {"is_anonymous", is_anonymous ? "true" : "false"},
+                    {"thing_id", std::string(fullname)},
+                    {"message", std::string(message)}})
+      ->root;
 }
 
 const Subreddit& LazySubreddit::fetch() {

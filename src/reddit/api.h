@@ -127,11 +127,14 @@ Thing reply(Client& client, std::string_view parent_fullname, std::string_view t
 std::string crosspost(Client& client, const Post& source, std::string_view sr,
                       std::string_view title = {},
                       const std::optional<std::string>& flair_id = std::nullopt);
-// api/editusertext: answers the edited thing.
+// api/editusertext, not checked against the subreddit's rules on the way: answers the edited
+// thing.
 Thing edit(Client& client, std::string_view fullname, std::string_view text);
 void send_replies(Client& client, std::string_view fullname, bool enabled);
-// api/v2/gold/gild/{fullname}.
-nlohmann::json gild(Client& client, std::string_view fullname);
+// api/v2/gold/gild: gives the award `gild_type` (an id of the award table) to `fullname`, in the
+// giver's name or anonymously, with `message` (may be empty).
+nlohmann::json gild(Client& client, std::string_view fullname, std::string_view gild_type,
+                    bool is_anonymous, std::string_view message);
 
 // Lazy handles: nothing is fetched until fetch() is called, and then only once.
 class LazySubreddit {

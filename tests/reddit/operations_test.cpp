@@ -35,6 +35,9 @@ TEST_F(StandinTest, RepliesEditsAndDeletionsAppearInTheThread) {
   ASSERT_EQ(made.kind(), "t1");
   EXPECT_EQ(reddit::Comment(made).parent_id(), "t1_c1");
   reddit::edit(*client, made.fullname(), "Edited text");
+  // Not held to the subreddit's rules again, as the web site's own editor does.
+  EXPECT_EQ(server->requests_to("POST", "api/editusertext").at(0).form_value("validate_on_submit"),
+            "false");
   reddit::send_replies(*client, made.fullname(), false);
 
   auto forest = reddit::comments(*client, "p2orca");
@@ -118,8 +121,17 @@ TEST_F(StandinTest, StickyRedirectFlairSearchAndGild) {
   reddit::search(*client, "all", "orca").next();
   EXPECT_EQ(server->requests_to("GET", "r/all/search")[0].query_value("restrict_sr"), "false");
 
-  reddit::gild(*client, "t1_c1");
+  reddit::gild(*client, "t1_c1", "gid_3", false, "");
   EXPECT_EQ(reddit::info(*client, {"t1_c1"}).at(0).integer("gilded"), 1);
+  const auto gilded = server->requests_to("POST", "api/v2/gold/gild");
+  ASSERT_EQ(gilded.size(), 1u);
+  for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+           {"api_type", "json"},
+           {"gild_type", "gid_3"},
+           {"is_anonymous", "false"},
+           {"thing_id", "t1_c1"},
+           {"message", ""}})
+    EXPECT_EQ(gilded[0].form_value(field), value) << field;
 
   reddit::LazySubreddit lazy(*client, "python");
   server->clear_requests();

@@ -121,7 +121,8 @@ class World {
   json reply(const std::string& parent_fullname, const std::string& text);  // null: no parent
   json edit(const std::string& fullname, const std::string& text);
   void set_send_replies(const std::string& fullname, bool on);
-  void gild(const std::string& fullname);
+  // One more award `award` (an id of the award table) on the thing.
+  void gild(const std::string& fullname, const std::string& award);
   void subscribe(const std::string& subreddit, bool on);
   // Gives post `link` of `subreddit` the flair template `template_id`; false for no such template.
   bool select_flair(const std::string& subreddit, const std::string& link,

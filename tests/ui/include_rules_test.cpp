@@ -30,8 +30,8 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"compose", "listings/logic", "services"}},
     {"listings", {"compose", "post", "services"}},
-    {"post", {"comments", "listings/logic", "services"}},
-    {"comments", {"compose", "services"}},
+    {"post", {"comments", "compose", "listings/logic", "services"}},
+    {"comments", {"compose", "post", "services"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings/logic", "post", "services"}},
     {"moderation", {"listings/logic", "services"}},

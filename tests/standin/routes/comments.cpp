@@ -68,9 +68,11 @@ void send_replies(Call& c) {
   c.send(200, json::object());
 }
 
+// The award's form: which award (an id of the award table), to which thing.
 void gild(Call& c) {
-  if (!c.w.exists(c.param("thing"))) return c.not_found();
-  c.w.gild(c.param("thing"));
+  if (c.arg("gild_type").empty()) return c.bad_request();
+  if (!c.w.exists(c.arg("thing_id"))) return c.not_found();
+  c.w.gild(c.arg("thing_id"), c.arg("gild_type"));
   c.send(200, json::object());
 }
 
@@ -86,7 +88,7 @@ const Routes& comment_routes() {
       {Root::Api, "POST", "api/vote", vote},
       {Root::Api, "POST", "api/save|unsave", save},
       {Root::Api, "POST", "api/sendreplies", send_replies},
-      {Root::Api, "POST", "api/v2/gold/gild/{thing}", gild},
+      {Root::Api, "POST", "api/v2/gold/gild", gild},
   };
   return routes;
 }

@@ -31,6 +31,7 @@ std::string World::add_comment(const std::string& parent_fullname, json d) {
            {"permalink", post["permalink"].get<std::string>() + id + "/"},
            {"score", 1},
            {"ups", 1},
+           {"downs", 0},
            {"likes", nullptr},
            {"saved", false},
            {"replies", ""},
@@ -303,10 +304,10 @@ void World::set_send_replies(const std::string& fullname, bool on) {
   data_of(fullname)["send_replies"] = on;
 }
 
-void World::gild(const std::string& fullname) {
+void World::gild(const std::string& fullname, const std::string& award) {
   json& d = data_of(fullname);
   d["gilded"] = d.value("gilded", 0) + 1;
-  d["gildings"]["gid_2"] = d["gildings"].value("gid_2", 0) + 1;
+  d["gildings"][award] = d["gildings"].value(award, 0) + 1;
 }
 
 }  // namespace standin
