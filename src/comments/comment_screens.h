@@ -2,11 +2,16 @@
 // on a worker, and adding deeper levels as branches are opened.
 #pragma once
 
+#include <wx/weakref.h>
+
 #include <memory>
 #include <string>
 
 #include "core/mywin_part.h"
+#include "reddit/forest.h"
 
+class Screen;
+class wxButton;
 class wxDataViewItem;
 class wxKeyEvent;
 namespace comments {
@@ -17,6 +22,9 @@ class Client;
 }
 namespace text {
 struct FormatSettings;
+}
+namespace ui {
+class ReportList;
 }
 
 class CommentScreens : public MywinPart<CommentScreens> {
@@ -57,10 +65,42 @@ class CommentScreens : public MywinPart<CommentScreens> {
   void report_comment();
   void delete_comment();
 
+  // ---- Enter on a row, and the comment screen ---------------------------------------------
+  // The tree's activation: a more-comments row fetches what it stands for in its place, a
+  // comment opens on the comment screen.
+  void show_text(const wxDataViewItem& item);
+  // Fetches the comments of more-comments row `item` on this thread, puts them in its place
+  // (each under its parent) and says how many came; the row above it is selected after. A
+  // failed fetch is explained and leaves the tree as it was.
+  void load_more_comments(const wxDataViewItem& item);
+  // The save button: saves or unsaves the comment shown, and relabels once Reddit agreed.
+  void togglecommentsave();
+  // "Close." and Escape: back to the post screen as it was, the tree focused.
+  void closetext();
+
+  // ---- The comment menu ---------------------------------------------------------------------
+  // The context menu of the tree's selected comment (nothing for another row or none), from
+  // the tree and from the comment screen's information list.
+  void commentcontext();
+  // The author of the menu's comment: the comment screen closes, the profile opens.
+  void view_author_comment();
+  void edit_comment();
+  void enable_inboxc();
+  void disable_inboxc();
+  void award_comment();
+
   // The comments shown in the tree (empty until they have come).
   std::shared_ptr<comments::CommentThread> comment_thread;
+  wxWeakRef<Screen> tpanel;                  // the comment screen
+  wxWeakRef<ui::ReportList> commentinfo;     // its "Comment Information."
+  wxWeakRef<wxButton> savedbutton;           // its save button
 
  private:
   // 1 upvote, -1 downvote, 0 clear.
   void vote_comment(int dir);
+  void open_comment_screen(const wxDataViewItem& item);
+  // Takes the comment screen away and gives the post screen its own text field and item back.
+  void drop_comment_screen();
+
+  std::weak_ptr<reddit::CommentNode> shown_comment_;  // the comment on the comment screen
 };

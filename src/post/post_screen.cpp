@@ -140,6 +140,18 @@ void PostScreen::add_comment_tree(Mywin& win) {
   tree->GetWindow()->SetMinSize(wxSize(400, 400));
   tree->on_expand = [&win](const wxDataViewItem& item) { win.expanded(item); };
   tree->on_selection = [&win](const wxDataViewItem&) { win.playcomment(); };
+  tree->on_activate = [&win](const wxDataViewItem& item) { win.show_text(item); };
+  // The menu key and Shift+F10 ask without a position; a right click on a row comes as the
+  // toolkit tree's own event, and the menu is the selected row's either way.
+  CommentTree* comments = tree;
+  tree->GetWindow()->Bind(wxEVT_CONTEXT_MENU, [&win, comments](wxContextMenuEvent& e) {
+    if (e.GetPosition() != wxDefaultPosition && !comments->IsSelfVoicing()) return e.Skip();
+    win.commentcontext();
+  });
+  tree->GetWindow()->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [&win, comments](wxDataViewEvent& e) {
+    if (comments->IsValid(e.GetItem())) comments->SelectItem(e.GetItem());
+    win.commentcontext();
+  });
   // Bound after the tree's own key handler, so these see every key first.
   tree->GetWindow()->Bind(wxEVT_KEY_DOWN, [&win](wxKeyEvent& e) { win.handle_comments(e); });
   tree->GetWindow()->Bind(wxEVT_CHAR, [&win](wxKeyEvent& e) { win.block_comments(e); });

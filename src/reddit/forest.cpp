@@ -125,7 +125,8 @@ std::vector<NodePtr> CommentForest::expand(Client& client, const NodePtr& more,
     // comments/{post}/_/{parent}: the parent comment again, now with its replies in full.
     std::string parent = m.parent_id();
     std::string parent_id = parent.rfind("t1_", 0) == 0 ? parent.substr(3) : parent;
-    Params query;
+    // The whole of the parent's branch, as many comments as a post's page may hold.
+    Params query{{"limit", "2048"}};
     if (!sort.empty()) query.emplace_back("sort", sort);
     DocPtr doc = client.get_doc(path("comments", post_id, "_", parent_id), query);
     CommentForest thread = from_reply(doc);

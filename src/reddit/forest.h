@@ -35,8 +35,8 @@ class CommentForest {
   std::string link_fullname() const;  // "t3_..."
 
   // Expands one "more" node: api/morechildren in batches of at most 100 ids, or for "continue
-  // this thread" comments/{post}/_/{parent}. The node is replaced by what Reddit answers, each
-  // item under its parent_id. `sort` as the comments were fetched ("" for Reddit's default).
+  // this thread" comments/{post}/_/{parent} with limit=2048. The node is replaced by what
+  // Reddit answers, each item under its parent_id. `sort` as the comments were fetched ("" for Reddit's default).
   // Returns the nodes added at the place of the "more" (its new siblings).
   std::vector<NodePtr> expand(Client& client, const NodePtr& more, const std::string& sort = "");
 

@@ -725,6 +725,37 @@ TEST_F(Driven, ThePostScreensRefreshButtonReadsThePostAgain) {
       << dump();
 }
 
+// Enter on the first comment of a post opens it on a screen of its own; Escape goes back to
+// the tree.
+TEST_F(Driven, EnterOnACommentOpensItsScreen) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(spawn());
+
+  act({"wait", "Accounts.", "focused"});
+  act({"activate", "alice"});
+  act({"wait", "Home.", "focused"});
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "Orca keeps reading the wrong line"});
+  act({"wait", "quiet_heron - Try restarting Orca.", "selected"});
+  act({"keys", "Tab"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("tree table \"Comments.\"") != std::string::npos; },
+      10000));
+  act({"keys", "Return"});
+  act({"wait", "Comment Information."});
+  const std::string screen = dump();
+  EXPECT_THAT(screen, HasSubstr("table \"Comment Information.\"")) << screen;
+  EXPECT_THAT(screen, HasSubstr("table cell \"Author: quiet_heron\"")) << screen;
+  EXPECT_THAT(screen, testing::ContainsRegex("text \"Comment.\" \\[[^]]*'focused'")) << screen;
+  EXPECT_THAT(screen, HasSubstr("push button \"Unsave.\"")) << screen;
+  act({"keys", "Escape"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("tree table \"Comments.\"") != std::string::npos; },
+      10000));
+  EXPECT_THAT(dump(), Not(HasSubstr("\"Comment Information.\"")));
+}
+
 }  // namespace
 
 // The drafts kept on Reddit from the home list, one of them opened in the post editor and left.
