@@ -101,6 +101,8 @@ class CommentScreens : public MywinPart<CommentScreens> {
   void open_comment_screen(const wxDataViewItem& item);
   // Takes the comment screen away and gives the post screen its own text field and item back.
   void drop_comment_screen();
+  // The post screen again, its keys and its tree focused (home when it has gone).
+  void show_post_screen();
 
   std::weak_ptr<reddit::CommentNode> shown_comment_;  // the comment on the comment screen
 };

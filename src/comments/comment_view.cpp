@@ -113,6 +113,21 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   savedbutton = screen->save;
   shown_comment_ = node;
   w->t1 = screen->text;
+  // The text's menu refreshes the post the comment belongs to, as the post's own text does.
+  screen->text->offers_post_refresh = true;
+  // A post linked from the comment takes the post screen's place, as one linked from the
+  // post's own text does: the comment screen goes first, and the post's Close comes back
+  // through the posts opened before.
+  screen->text->on_link = [this, w](const std::string& target, const std::string& source) {
+    if (w->parse_wiki_link(target) || !w->is_reddit_post_link(target)) {
+      w->activate_content_link(target, source);
+      return;
+    }
+    drop_comment_screen();
+    w->activate_content_link(target, "post");
+    // The link led nowhere: the post screen the comment came from comes back.
+    if (w->postpanel && !w->postpanel->IsShown()) show_post_screen();
+  };
   screen->information->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                             [this](wxListEvent&) { commentcontext(); });
   screen->save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { togglecommentsave(); });
@@ -167,11 +182,20 @@ void CommentScreens::drop_comment_screen() {
   w->t1 = w->tt1.get();
 }
 
-void CommentScreens::closetext() {
+void CommentScreens::show_post_screen() {
   Mywin* w = win();
-  drop_comment_screen();
-  if (!w->postpanel) return;
+  if (!w->postpanel) {
+    // The post screen went while the comment was open: home is what is left.
+    if (w->homepanel) w->showpanel(w->homepanel);
+    if (w->homelist) w->homelist->SetFocus();
+    return;
+  }
   w->bind_comments(w->postpanel);
   w->showpanel(w->postpanel);
   if (w->comments) w->comments->GetWindow()->SetFocus();
+}
+
+void CommentScreens::closetext() {
+  drop_comment_screen();
+  show_post_screen();
 }

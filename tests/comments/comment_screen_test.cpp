@@ -150,6 +150,38 @@ TEST_F(CommentTest, SavingFollowsTheCommentAndRelabelsOnlyWhenReddit) {
   EXPECT_EQ(w->savedbutton->GetLabel(), "Save.");
 }
 
+TEST_F(CommentTest, APostLinkedFromTheCommentTakesThePostScreensPlace) {
+  open_orca();
+  ASSERT_TRUE(select("Try restarting Orca.").IsOk());
+  w->show_text(tree->GetSelection());
+  auto* text = dynamic_cast<RenderedText*>(w->t1.get());
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->on_link);
+  text->on_link("/r/Blind/comments/p1rule/y", text->web_source);
+  harness::pump();
+  EXPECT_FALSE(w->tpanel);
+  EXPECT_EQ(w->post.id(), "p1rule");
+  ASSERT_TRUE(w->postpanel && w->postpanel->IsShown());
+  // Its Close comes back to the post the comment belongs to.
+  w->endpost();
+  harness::pump();
+  EXPECT_EQ(w->post.id(), "p2orca");
+  EXPECT_TRUE(w->postpanel && w->postpanel->IsShown());
+
+  // A link to a post that cannot be had leaves the post screen.
+  ASSERT_TRUE(comments_loaded());
+  tree = w->comments;
+  ASSERT_TRUE(select("Try restarting Orca.").IsOk());
+  w->show_text(tree->GetSelection());
+  text = dynamic_cast<RenderedText*>(w->t1.get());
+  harness::Dialogs d;
+  d.message(wxOK, "I could not open that Reddit post.");
+  text->on_link("/r/Blind/s/Unknown", "");
+  EXPECT_FALSE(w->tpanel);
+  EXPECT_TRUE(w->postpanel && w->postpanel->IsShown());
+  EXPECT_EQ(w->post.id(), "p2orca");
+}
+
 TEST_F(CommentTest, TheAccessibilityLayerReadsTheCommentScreen) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
   open_orca();
