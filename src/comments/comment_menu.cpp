@@ -71,7 +71,7 @@ void CommentScreens::commentcontext() {
   const reddit::Thing comment = row->comment();
   w->app_post = {comment, false};
   comments::CommentMenuFacts facts;
-  facts.moderator = w->moderates_subr();
+  facts.moderator = w->moderates_listing();
   try {
     facts.user = w->signed_in_name();
   } catch (const std::exception&) {

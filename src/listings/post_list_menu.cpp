@@ -104,9 +104,12 @@ void ListingScreens::submissioncontext() {
   w->sevent = row;
   if (row >= static_cast<long>(g.subrc.size())) return;  // "Load More." or "Back."
   const reddit::Post post = g.subrc[static_cast<size_t>(row)];
+  const listings::PostMenuContext context = post_menu_context(post);
+  // The rows' handlers act on the menu's post; the moderator's through its moderation handle.
+  w->app_post = {post, context.moderator};
 
   wxMenu menu;
-  for (const listings::PostMenuRow& entry : listings::post_menu(post, post_menu_context(post))) {
+  for (const listings::PostMenuRow& entry : listings::post_menu(post, context)) {
     const int id = ui::command_id("post menu", command_name(entry.command));
     menu.Append(id, wxString::FromUTF8(entry.label));
     std::function<void()> run;
@@ -127,8 +130,20 @@ void ListingScreens::submissioncontext() {
           }
         };
         break;
+      case C::edit:
+        run = [w] { w->edit_post(); };
+        break;
+      case C::award:
+        run = [w] { w->award_post(); };
+        break;
       case C::report:
-        run = [this] { report_submission(); };
+        run = [w] { w->report_item(); };
+        break;
+      case C::enable_inbox:
+        run = [w] { w->enable_inbox(); };
+        break;
+      case C::disable_inbox:
+        run = [w] { w->disable_inbox(); };
         break;
       case C::hide:
         run = [this] { hidepost(); };
@@ -137,8 +152,8 @@ void ListingScreens::submissioncontext() {
         run = [this] { change_flair(); };
         break;
       default:
-        // Editing, awards, inbox replies, deleting and the moderators' tools come with their
-        // own handlers; until then their rows do nothing.
+        // Deleting and the moderators' tools come with their own handlers; until then their
+        // rows do nothing.
         break;
     }
     if (run)

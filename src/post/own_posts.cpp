@@ -8,7 +8,6 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
-#include "listings/logic/sources.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "services/error_log.h"
@@ -20,16 +19,6 @@ constexpr const char* kCantEdit = "I can't edit this submission.";
 constexpr const char* kInboxFailed = "something went wrong. Isn't that helpful?";
 
 }  // namespace
-
-bool PostScreens::moderates_subr() {
-  listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
-  if (!subreddit) return false;
-  try {
-    return subreddit->fetch_record("user_is_moderator").user_is_moderator().value_or(false);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
 
 std::optional<reddit::Thing> PostScreens::menu_post() const {
   const long row = win()->sevent;

@@ -188,9 +188,6 @@ class PostScreens : public MywinPart<PostScreens> {
     bool moderation = false;
   };
   MenuTarget app_post;
-  // The moderator test of the context menus: g.subr is a subreddit whose record says that the
-  // user moderates it (the record is asked for once when it lacks the field; a failure is no).
-  bool moderates_subr();
   // The post the post list's menu opened on: g.subrc at sevent; none when sevent names no post.
   std::optional<reddit::Thing> menu_post() const;
   // The post menu's rows: editing the user's own post, its inbox replies and an award.
