@@ -34,6 +34,7 @@
 #include "moderation/moderation_screens.h"
 #include "moderation/post_moderation.h"
 #include "post/post_screens.h"
+#include "wiki/wiki_screens.h"
 
 namespace ui {
 class ReportList;
@@ -60,7 +61,8 @@ class Mywin : public wxFrame,
               public InboxScreens,
               public ComposeScreens,
               public PostModeration,
-              public ModerationScreens {
+              public ModerationScreens,
+              public WikiScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

@@ -26,6 +26,9 @@ class ChatClient;
 namespace listings {
 class Source;
 }
+namespace reddit {
+class LazyWikiPage;
+}
 
 // A listing's default sort. Before the first log-in the setting is the plain text "new"; log-in
 // turns a text into the pair [text, null], and from then on it is a pair [sort, time filter].
@@ -156,6 +159,8 @@ struct ScreenState {
   // turned into rows, empty once they exist. GUI thread only.
   MessageData messagedata;
   std::vector<RedditItem> messages;
+  // The wiki page list's pages, entry r on row r (the command rows follow them).
+  std::vector<std::shared_ptr<reddit::LazyWikiPage>> pages;
 };
 
 struct G : Settings, Session, ScreenState {

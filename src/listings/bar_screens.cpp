@@ -98,8 +98,7 @@ void ListingScreens::activate_widget(long row) {
         if (!subreddit) return;
         discard_screen(wpanel);
         wpanel = nullptr;
-        // Without a wiki screen to take over, the listing comes back rather than nothing.
-        if (!show_wiki_page(subreddit->name(), kWikiToListing, *page)) closewidgets();
+        w->show_wiki_page(subreddit->name(), WikiScreens::kWikiToListing, *page);
         return;
       }
       // The moderators chose the link: only a web link reaches the browser, and a refusal
@@ -120,9 +119,4 @@ void ListingScreens::activate_widget(long row) {
       show_rules();
       return;
   }
-}
-
-bool ListingScreens::show_wiki_page(const std::string& subreddit, int actual,
-                                    const std::string& page, bool remember, bool replace) {
-  return wiki_page_screen && wiki_page_screen(subreddit, actual, page, remember, replace);
 }

@@ -97,7 +97,8 @@ void ListingScreen::add_buttons(Mywin& win) {
   if (subreddit)
     add_button("Search.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.search_r(); });
   note_time();
-  if (subreddit && subreddit->flag("wiki_enabled").value_or(false)) add_button("Wiki.");
+  if (subreddit && subreddit->flag("wiki_enabled").value_or(false))
+    add_button("Wiki.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.view_wiki2(); });
   note_time();
   if (subreddit)
     add_button("Rules.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.show_rules(); });

@@ -141,26 +141,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // Enter on widget row `row`: a text's viewer, a button's link, or the rules.
   void activate_widget(long row);
 
-  // ---- The wiki -----------------------------------------------------------------------------
-  // Where a wiki page's way back leads.
-  enum WikiReturn { kWikiToSubredditList = 1, kWikiToListing = 3 };
-  // Page `page` of r/`subreddit`'s wiki, with wiki return code `actual`; false when no wiki
-  // screen took over (the caller's screen stays as it is). `remember` records the page shown
-  // before in the wiki's own way back, `replace` destroys the wiki page screen shown before; a
-  // page opened from a link of another screen does neither (that screen is on content_history).
-  bool show_wiki_page(const std::string& subreddit, int actual, const std::string& page = "index",
-                      bool remember = true, bool replace = true);
-  // The wiki page screen comes with the wiki; until then this stands for it and returns whether
-  // it showed a screen. Null: no wiki screen.
-  std::function<bool(const std::string& subreddit, int actual, const std::string& page,
-                     bool remember, bool replace)>
-      wiki_page_screen;
-  // What the wiki page screen sets when it shows a page: its panel, the page's subreddit and
-  // its return code. Links of the page's text find their way back through them.
-  wxWeakRef<wxWindow> wppanel;
-  std::string wiki_subreddit;
-  std::optional<int> wikiactual;
-
   // ---- Quick comment preview (scrolling mode) ------------------------------------------------
   // Key-down in the post list or "Stream.": Alt+arrows walk the focused post's comments.
   void commentviews(wxListEvent& event);

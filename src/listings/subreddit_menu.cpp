@@ -77,7 +77,7 @@ void SubredditScreens::redditcontext(long row) {
         run = [this](wxCommandEvent&) { mail_mods(); };
         break;
       case listings::SubredditCommand::wiki:
-        run = [this](wxCommandEvent&) { view_wiki(); };
+        run = [w](wxCommandEvent&) { w->view_wiki(); };
         break;
       case listings::SubredditCommand::format_options:
         run = [this](wxCommandEvent&) { format_options(); };
@@ -163,14 +163,6 @@ void SubredditScreens::mail_mods() {
     return;
   }
   show_dialog("Message sent!", "Okay!", wxOK | wxICON_INFORMATION);
-}
-
-void SubredditScreens::view_wiki() {
-  Mywin* w = win();
-  listings::SubredditSource* subreddit = menu_subreddit();
-  if (!subreddit) return;
-  w->content_history.clear();
-  w->show_wiki_page(subreddit->name(), ListingScreens::kWikiToSubredditList);
 }
 
 void SubredditScreens::format_options() {

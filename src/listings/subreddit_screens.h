@@ -60,8 +60,6 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   void show_mods();
   // "Send a message to The Moderators.": asks for a subject and a body and sends them.
   void mail_mods();
-  // "View Wiki.": the menu's subreddit's wiki, with wiki return code 1.
-  void view_wiki();
   // "Subreddit specific format options.": the menu's subreddit's options screen.
   void format_options();
 

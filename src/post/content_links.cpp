@@ -67,9 +67,7 @@ void PostScreens::follow_wiki_link(const std::string& target, const std::string&
   }
   try {
     if (source == "wiki") {
-      if (!w->show_wiki_page(wiki, w->wikiactual.value_or(kNoCodeYet), page)) {
-        open_external_link(target);
-      }
+      w->show_wiki_page(wiki, w->wikiactual.value_or(kNoCodeYet), page);
       return;
     }
     // The text's own screen is kept for the way back, so the page neither replaces an earlier
@@ -78,11 +76,7 @@ void PostScreens::follow_wiki_link(const std::string& target, const std::string&
     wxWindow* left = source == "post" ? postpanel.get() : screen_of(focus, w);
     const int code = source == "post" ? actual : w->wikiactual.value_or(kNoCodeYet);
     push_content_origin(source, left, focus);
-    if (!w->show_wiki_page(wiki, code, page, false, false)) {
-      // No wiki page screen took over: the text comes back and the site shows the page.
-      if (left) restore_content_origin();
-      open_external_link(target);
-    }
+    w->show_wiki_page(wiki, code, page, false, false);
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while opening the wiki link.");
   }
@@ -148,10 +142,11 @@ std::function<void()> PostScreens::set_post_screen_aside() {
   Mywin* w = win();
   // The wiki page's handles are what they were when this screen was left, too.
   std::function<void()> wiki = [w, panel = w->wppanel, subreddit = w->wiki_subreddit,
-                                code = w->wikiactual] {
+                                code = w->wikiactual, page = w->cur_page] {
     w->wppanel = panel.get();
     w->wiki_subreddit = subreddit;
     w->wikiactual = code;
+    w->cur_page = page;
   };
   if (!postpanel) return wiki;
   // A comment load of the screen set aside must not fill whatever post is opened next.

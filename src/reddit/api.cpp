@@ -403,4 +403,35 @@ const Post& LazyPost::fetch() {
   return *fetched_;
 }
 
+Path wiki_page_path(std::string_view sr, std::string_view page) {
+  std::vector<std::string> segments{"r", std::string(sr), "wiki"};
+  size_t start = 0;
+  while (start <= page.size()) {
+    size_t end = page.find('/', start);
+    if (end == std::string_view::npos) end = page.size();
+    if (end > start) segments.emplace_back(page.substr(start, end - start));
+    start = end + 1;
+  }
+  return Path::from_segments(segments);
+}
+
+std::vector<std::string> wiki_pages(Client& client, std::string_view sr) {
+  json reply = client.get(path("r", sr, "wiki", "pages"));
+  std::vector<std::string> names;
+  const json* data = reply.is_object() && reply.contains("data") ? &reply["data"] : nullptr;
+  if (!data || !data->is_array())
+    throw ApiError(ErrorKind::BadJSON, "The wiki's page listing holds no list of pages.");
+  for (const auto& name : *data)
+    if (name.is_string()) names.push_back(name.get<std::string>());
+  return names;
+}
+
+const WikiPage& LazyWikiPage::fetch() {
+  if (!fetched_) {
+    if (!client_) throw ApiError(ErrorKind::ClientException, "No one is signed in.");
+    fetched_ = WikiPage(whole(client_->get_doc(wiki_page_path(subreddit_, name_))));
+  }
+  return *fetched_;
+}
+
 }  // namespace reddit

@@ -1,6 +1,7 @@
 // The Reddit operations the screens call, each one request (or one listing) of the client.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,6 +162,33 @@ class LazyPost {
   Client* client_;
   std::string id_;
   std::optional<Post> fetched_;
+};
+
+// --- Wikis ---
+// r/{sr}/wiki/{page}: a page name with "/" goes out as its segments, each encoded.
+Path wiki_page_path(std::string_view sr, std::string_view page);
+// r/{sr}/wiki/pages/: the names of the wiki's pages, in Reddit's order.
+std::vector<std::string> wiki_pages(Client& client, std::string_view sr);
+
+// One page of a subreddit's wiki: made without a request; its content is fetched when first
+// read, and then only once.
+class LazyWikiPage {
+ public:
+  LazyWikiPage(std::shared_ptr<Client> client, std::string sr, std::string name)
+      : client_(std::move(client)), subreddit_(std::move(sr)), name_(std::move(name)) {}
+  const std::string& subreddit() const { return subreddit_; }
+  const std::string& name() const { return name_; }
+  bool fetched() const { return fetched_.has_value(); }
+  // GET r/{sr}/wiki/{name}. Throws ApiError (NotFound for no such page, ClientException
+  // without a client); a failed fetch is tried again on the next read.
+  const WikiPage& fetch();
+  std::string content_html() { return fetch().content_html(); }
+  std::string content_md() { return fetch().content_md(); }
+
+ private:
+  std::shared_ptr<Client> client_;
+  std::string subreddit_, name_;
+  std::optional<WikiPage> fetched_;
 };
 
 // The things of an action reply: {"json": {"data": {"things": [...]}}}.

@@ -843,6 +843,26 @@ TEST_F(Driven, AMessageOpensFromTheInbox) {
   for (const char* row : {"Reply.", "View sender.", "Block sender.", "Mark as unread."})
     EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
   EXPECT_EQ(server->requests_to("POST", "api/read_message").size(), 1u);
+
+// A subreddit's wiki, reached from "My Subscriptions." through its listing's "Wiki.", and back.
+TEST_F(Driven, ASubredditsWikiFromItsListing) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "Blind"});
+  act({"wait", "Load More."});
+  act({"press", "Wiki."});
+  EXPECT_THAT(act({"wait", "index", "focused"}), HasSubstr("text \"index\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"index\" [^\n]*text='[^']*Heading Level 1 "
+                                           "Welcome to the r/Blind wiki"))
+      << tree;
+  EXPECT_THAT(tree, Not(testing::ContainsRegex("text \"index\" \\[[^]]*editable")));
+  EXPECT_THAT(tree, HasSubstr("push button \"Page list.\""));
+  act({"press", "Close."});
+  EXPECT_THAT(act({"wait", "Blind and visually impaired", "focused"}), HasSubstr("table"));
+  EXPECT_THAT(dump(), Not(HasSubstr("text \"index\"")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "listing_fixture.h"
 #include "listings/widget_viewer.h"
 #include "post/rendered_text.h"
+#include "reddit/api.h"
 
 namespace {
 
@@ -142,23 +143,17 @@ TEST_F(BarScreensTest, TheWidgetsAreListedFromWhatTheListingFetched) {
 
 TEST_F(BarScreensTest, ButtonsFollowTheirLinksOnlyToTheWikiOrTheWeb) {
   open_subreddit("Blind");
-  std::vector<std::string> wiki;
   press_button("Top and side bar items.");
-  // Without a wiki screen the listing comes back.
   w->activate_widget(1);
+  harness::pump();
+  ASSERT_TRUE(w->cur_page);
+  EXPECT_EQ(w->cur_page->subreddit() + " " + std::to_string(w->wikiactual.value_or(0)) + " " +
+                w->cur_page->name(),
+            "Blind 3 faq");
+  EXPECT_TRUE(harness::wait_until([&] { return !w->wpanel; }));
+  w->backwiki();
   harness::pump();
   EXPECT_TRUE(listing_back());
-
-  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page, bool,
-                            bool) {
-    wiki.push_back(sr + " " + std::to_string(actual) + " " + page);
-    return true;
-  };
-  press_button("Top and side bar items.");
-  w->activate_widget(1);
-  harness::pump();
-  EXPECT_THAT(wiki, ElementsAre("Blind 3 faq"));
-  EXPECT_TRUE(harness::wait_until([&] { return !w->wpanel; }));
 
   press_button("Top and side bar items.");
   w->activate_widget(2);

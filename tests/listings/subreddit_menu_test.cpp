@@ -346,14 +346,14 @@ TEST_F(SubredditMenuTest, ModeratorsThatCannotBeFetchedLeaveTheListAsItWas) {
 
 TEST_F(SubredditMenuTest, TheWikiAndFormatRowsCallTheirScreens) {
   subscriptions();
-  std::vector<std::string> calls;
-  w->wiki_page_screen = [&](const std::string& sr, int actual, const std::string& page, bool,
-                            bool) {
-    calls.push_back("wiki " + sr + " " + std::to_string(actual) + " " + page);
-    return true;
-  };
-  menu_on(2, "View Wiki.");
-  EXPECT_THAT(calls, ElementsAre("wiki python 1 index"));
+  menu_on(1, "View Wiki.");
+  ASSERT_TRUE(w->cur_page);
+  EXPECT_EQ(w->cur_page->subreddit() + " " + std::to_string(w->wikiactual.value_or(0)) + " " +
+                w->cur_page->name(),
+            "Blind 1 index");
+  EXPECT_TRUE(w->wppanel && w->wppanel->IsShown());
+  w->backwiki();
+  harness::pump();
   menu_on(3, "Subreddit specific format options.");
   EXPECT_EQ(w->subset_subreddit, "screenreaders");
   EXPECT_TRUE(w->subsetpanel && w->subsetpanel->IsShown());

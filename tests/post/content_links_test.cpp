@@ -7,59 +7,13 @@
 #include "core/ui/popup_menu.h"
 #include "platform/config.h"
 #include "post_fixture.h"
+#include "reddit/api.h"
 #include "text/webhandler.h"
+#include "wiki/wiki_page_screen.h"
 
 namespace {
 
 using testing::ElementsAre;
-
-// A wiki page screen as the wiki will have it: one text of web_source "wiki" and the way back
-// through content_history, recording every page asked for.
-class WikiStandIn {
- public:
-  explicit WikiStandIn(Mywin* w) : w_(w) {
-    w->wiki_page_screen = [this](const std::string& sr, int actual, const std::string& page,
-                                 bool remember, bool replace) {
-      calls.push_back(sr + " " + page + " " + std::to_string(actual) + (remember ? " R" : "") +
-                      (replace ? " X" : ""));
-      show(sr, actual, page, replace);
-      return true;
-    };
-  }
-  void show(const std::string& sr, int actual, const std::string& page, bool replace = true) {
-    if (replace) discard_screen(w_->wppanel);
-    auto* screen = new Screen(w_);
-    auto document = std::make_shared<webhandler::parser>(
-        "<p>Page " + page +
-        " links <a href=\"/r/Blind/comments/p2orca/x\">the orca post</a> "
-        "and <a href=\"/r/Blind/comments/p1rule/y\">the rules post</a>.</p>");
-    auto* text = new RenderedText(screen, "Wiki page.", document->text("markdown"));
-    text->web_parser = document;
-    text->web_source = "wiki";
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(text, 1, wxEXPAND);
-    screen->SetSizer(column);
-    w_->wppanel = screen;
-    w_->wiki_subreddit = sr;
-    w_->wikiactual = actual;
-    w_->t1 = text;
-    w_->showpanel(screen);
-    text->SetFocus();
-  }
-  // The wiki page's Close.
-  void close() {
-    discard_screen(w_->wppanel);
-    w_->wppanel = nullptr;
-    if (!w_->restore_content_origin()) calls.push_back("page list");
-  }
-  RenderedText* text() const {
-    return w_->wppanel ? dynamic_cast<RenderedText*>(w_->wppanel->GetChildren()[0]) : nullptr;
-  }
-  std::vector<std::string> calls;
-
- private:
-  Mywin* w_;
-};
 
 class ContentLinks : public PostTest {
  protected:
@@ -85,6 +39,16 @@ class ContentLinks : public PostTest {
     harness::pump();
   }
   bool shows(wxWindow* panel) { return panel && panel->IsShown(); }
+  // The wiki page on show: its subreddit, name and return code.
+  std::string wiki_shown() {
+    if (!shows(w->wppanel) || !w->cur_page) return "";
+    return w->cur_page->subreddit() + " " + w->cur_page->name() + " " +
+           std::to_string(w->wikiactual.value_or(0));
+  }
+  RenderedText* page_text(wxWindow* panel) {
+    auto* screen = dynamic_cast<WikiPageScreen*>(panel);
+    return screen ? screen->text : nullptr;
+  }
   std::string shown_post() { return w->postpanel && w->postpanel->IsShown() ? w->post.id() : ""; }
   // The rows of the next menu the text opens (none when it opens none), choosing `choose`.
   std::vector<std::string> menu_rows(wxWindow* view, const std::string& choose = "") {
@@ -106,7 +70,6 @@ class ContentLinks : public PostTest {
 };
 
 TEST_F(ContentLinks, EachLinkGoesToItsPlace) {
-  WikiStandIn wiki(w);
   open_linked();
   const std::string site = platform::config().reddit_web_root;
   struct Case {
@@ -116,8 +79,8 @@ TEST_F(ContentLinks, EachLinkGoesToItsPlace) {
     std::string opened;  // what the desktop got, if anything
   };
   const std::vector<Case> cases = {
-      {"/r/example/wiki/rules/posting", "example rules/posting 1", "", ""},
-      {"https://www.reddit.com/r/example/wiki", "example index 1", "", ""},
+      {"/r/Blind/wiki/tools/screen_readers", "Blind tools/screen_readers 1", "", ""},
+      {"https://www.reddit.com/r/Blind/wiki", "Blind index 1", "", ""},
       {"https://en.wikipedia.org/wiki/Screen_reader", "", "p2orca",
        "https://en.wikipedia.org/wiki/Screen_reader"},
       {"/u/someone", "", "p2orca", site + "/u/someone"},
@@ -127,20 +90,21 @@ TEST_F(ContentLinks, EachLinkGoesToItsPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    wiki.calls.clear();
     harness::shell().clear();
     wxWeakRef<wxWindow> before = w->postpanel.get();
     w->activate_content_link(c.link, "post");
     harness::pump();
-    EXPECT_EQ(wiki.calls.empty() ? "" : wiki.calls.front(), c.wiki);
+    EXPECT_EQ(wiki_shown(), c.wiki);
     EXPECT_EQ(harness::opened().empty() ? "" : harness::opened().front(), c.opened);
     if (!c.wiki.empty()) {
       // The post screen waits hidden underneath and comes back on the page's Close.
       ASSERT_TRUE(before);
       EXPECT_FALSE(before->IsShown());
       EXPECT_TRUE(shows(w->wppanel));
-      wiki.close();
+      w->backwiki();
       harness::pump();
+      // The way back of a page opened from a post is the post screen, not the wiki's own.
+      EXPECT_TRUE(w->wiki_history.empty());
     }
     EXPECT_EQ(shown_post(), c.post.empty() ? "p2orca" : c.post);
     if (shown_post() != "p2orca") w->endpost();  // back to the post that held the link
@@ -197,8 +161,7 @@ TEST_F(ContentLinks, OnlyWebAndMailAddressesReachTheDesktop) {
 }
 
 TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
-  WikiStandIn wiki(w);
-  wiki.show("Blind", ListingScreens::kWikiToSubredditList, "index");
+  w->show_wiki_page("Blind", WikiScreens::kWikiToSubredditList);
   wxWeakRef<wxWindow> first_page = w->wppanel.get();
   // Wiki page, post, wiki page, post.
   w->activate_content_link("/r/Blind/comments/p2orca/x", "wiki");
@@ -207,7 +170,7 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
   ASSERT_TRUE(comments_loaded());
   wxWeakRef<wxWindow> first_post = w->postpanel.get();
   w->activate_content_link("/r/Blind/wiki/faq", "post");
-  EXPECT_THAT(wiki.calls, ElementsAre("Blind faq 13"));
+  EXPECT_EQ(wiki_shown(), "Blind faq 13");
   wxWeakRef<wxWindow> second_page = w->wppanel.get();
   w->activate_content_link("/r/Blind/comments/p1rule/y", "wiki");
   EXPECT_EQ(w->post.id(), "p1rule");
@@ -217,7 +180,7 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
   w->endpost();
   harness::pump();
   EXPECT_TRUE(shows(second_page));
-  wiki.close();
+  w->backwiki();
   harness::pump();
   ASSERT_TRUE(shows(first_post));
   EXPECT_EQ(w->post.id(), "p2orca");
@@ -226,7 +189,7 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
   w->endpost();
   harness::pump();
   ASSERT_TRUE(shows(first_page));
-  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, wiki.text()); }));
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, page_text(first_page)); }));
   EXPECT_FALSE(second_page);  // closed for good
 
   // A wiki page destroyed while its post is open is passed over.
@@ -240,7 +203,6 @@ TEST_F(ContentLinks, ClosingWalksBackThroughWikiPagesAndPostsOneStepAtATime) {
 }
 
 TEST_F(ContentLinks, APostLeftBeforeItsCommentsCameGetsThemOnReturn) {
-  WikiStandIn wiki(w);
   server->fail("GET", "comments/p2orca", {.delay_ms = 400, .times = 1});
   open(fetch("p2orca"));
   w->activate_content_link("/r/Blind/wiki/faq", "post");
@@ -249,7 +211,7 @@ TEST_F(ContentLinks, APostLeftBeforeItsCommentsCameGetsThemOnReturn) {
       [&] { return server->requests_to("GET", "comments/p2orca").size() == 1; }));
   harness::pump(600);
   EXPECT_FALSE(w->comments);
-  wiki.close();
+  w->backwiki();
   ASSERT_TRUE(comments_loaded());
   EXPECT_EQ(server->requests_to("GET", "comments/p2orca").size(), 2u);
   EXPECT_EQ(w->post.id(), "p2orca");
@@ -280,13 +242,13 @@ TEST_F(ContentLinks, TheMenuOffersTheLinkRowsOnALinkAndTheRefreshRowsElsewhere) 
 }
 
 TEST_F(ContentLinks, AwayFromThePostATextOffersOnlyItsLinks) {
-  WikiStandIn wiki(w);
-  wiki.show("Blind", ListingScreens::kWikiToListing, "index");
-  RenderedText* text = wiki.text();
+  w->show_wiki_page("Blind", WikiScreens::kWikiToListing);
+  RenderedText* text = page_text(w->wppanel);
   ASSERT_TRUE(text);
   text->SetInsertionPoint(0);
   EXPECT_TRUE(menu_rows(text).empty());
-  key(GDK_KEY_k);
+  key(GDK_KEY_k);  // the FAQ
+  key(GDK_KEY_k);  // the post
   EXPECT_THAT(menu_rows(text, "Open."), ElementsAre("Open.", "Copy.", "Open in browser."));
   EXPECT_EQ(w->post.id(), "p2orca");
   EXPECT_EQ(w->actual, PostScreens::kToContentOrigin);

@@ -178,6 +178,16 @@ class World {
   // One of those lists ("modqueue", "banned", "conversations", "contributors", ...); an empty
   // array when the subreddit has none.
   json mod_list(const std::string& name, const std::string& which) const;
+  // --- Wikis ---
+  // Adds or replaces page `page` of subreddit `sr`'s wiki (its content_md and content_html; the
+  // HTML is made from the markdown when missing), which turns the subreddit's wiki on. Answers
+  // the page's record.
+  json set_wiki_page(const std::string& sr, const std::string& page, json data);
+  // A page as Reddit answers r/{sr}/wiki/{page} (kind "wikipage"); null when there is none.
+  json wiki_page(const std::string& sr, const std::string& page) const;
+  // The names of the wiki's pages, in the order they were made; empty for a subreddit without
+  // a wiki.
+  std::vector<std::string> wiki_page_names(const std::string& sr) const;
 
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
@@ -234,6 +244,7 @@ class World {
   std::map<std::string, std::string> share_links_;  // code -> post full name
   std::map<std::string, std::vector<json>> bans_;       // lower subreddit name -> bans
   std::map<std::string, std::vector<json>> mod_notes_;  // lower subreddit + "\n" + lower user
+  std::map<std::string, std::vector<json>> wikis_;  // lower subreddit name -> page records
 };
 
 }  // namespace standin

@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"inbox", {"compose", "listings/logic", "post", "services"}},
     {"moderation", {"listings/logic", "services"}},
     {"admin", {}},
-    {"wiki", {}},
+    {"wiki", {"compose", "listings/logic", "post", "services"}},
     {"services", {}},
     {"chat", {}},
 };

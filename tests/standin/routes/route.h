@@ -71,6 +71,7 @@ const Routes& inbox_routes();
 const Routes& moderation_routes();
 const Routes& posting_routes();
 const Routes& mod_action_routes();
+const Routes& wiki_routes();
 
 // api/submit of a text or link post (kind self or link).
 void submit_post(Call& c);

@@ -64,7 +64,7 @@ const Route* find_route(Root root, const Recorded& r, std::map<std::string, std:
   static const std::array tables = {&oauth_routes(),     &listing_routes(), &comment_routes(),
                                     &subreddit_routes(), &user_routes(),    &inbox_routes(),
                                     &moderation_routes(), &posting_routes(),
-                                    &mod_action_routes()};
+                                    &mod_action_routes(), &wiki_routes()};
   for (const Routes* table : tables)
     for (const Route& route : *table) {
       params.clear();

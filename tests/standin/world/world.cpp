@@ -132,6 +132,9 @@ void World::load(const json& seed) {
   // Last, so that the ids and times of everything above stay as they were.
   const json moderation = seed.value("moderation", json::object());
   for (auto& [sr, data] : moderation.items()) set_moderation(sr, data);
+  const json wikis = seed.value("wikis", json::object());
+  for (auto& [sr, pages] : wikis.items())
+    for (const auto& page : pages) set_wiki_page(sr, page.value("name", "index"), page);
 }
 
 bool World::exists(const std::string& fullname) const { return things_.count(fullname) > 0; }

@@ -1,0 +1,83 @@
+// The wiki part of the main window: a subreddit's wiki page as navigable text with its own way
+// back (Alt+Left), the list of the wiki's pages, and the ways out to where the wiki was entered.
+#pragma once
+
+#include <wx/weakref.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/mywin_part.h"
+
+class Screen;
+class wxWindow;
+namespace reddit {
+class LazyWikiPage;
+}
+namespace ui {
+class ReportList;
+}
+
+class WikiScreens : public MywinPart<WikiScreens> {
+ public:
+  // Where a wiki's way out leads (wikiactual). A page reached from a post's text carries the
+  // post screen's own code instead, and comes back through content_history.
+  enum WikiReturn { kWikiToSubredditList = 1, kWikiToPageList = 2, kWikiToListing = 3 };
+
+  // One step of the wiki's own way back: the wiki, the return code the page had, its name.
+  struct HistoryEntry {
+    std::string subreddit;
+    int actual;
+    std::string page;
+  };
+
+  // ---- Ways in ------------------------------------------------------------------------------
+  // "View Wiki." of the subreddit list's menu: both ways back start empty; code 1.
+  void view_wiki();
+  // "Wiki." of the listing screen: the wiki of g.subr; code 3, both ways back kept.
+  void view_wiki2();
+  // Page `page` of r/`subreddit`'s wiki with return code `actual`. A page that cannot be read
+  // opens the page list instead. `remember` records the page shown before in wiki_history,
+  // `replace` destroys the page screen shown before; a page opened from another screen's link
+  // does neither (that screen waits on content_history).
+  void show_wiki_page(const std::string& subreddit, int actual, const std::string& page = "index",
+                      bool remember = true, bool replace = true);
+  // A page handle of the page list: shown even when its text cannot be read.
+  void show_wiki_page(std::shared_ptr<reddit::LazyWikiPage> page, int actual, bool remember = true,
+                      bool replace = true);
+
+  // ---- The page screen ----------------------------------------------------------------------
+  // Alt+Left: the page shown before, or "No previous wiki page.".
+  void previous_wiki_page();
+  // "Close.": the screen a link left, else the page list, else the screen of wikiactual.
+  void backwiki();
+
+  // ---- The page list ------------------------------------------------------------------------
+  // "Page list.", and a page that cannot be read: the wiki's pages, "New Page." and "Back.".
+  void list_wiki();
+  // Activation of row `row` of the page list.
+  void swp(long row);
+
+  // ---- Shared state -------------------------------------------------------------------------
+  std::string wiki_subreddit;                      // the wiki being read (empty: none yet)
+  std::shared_ptr<reddit::LazyWikiPage> cur_page;  // the page the wiki screens act on
+  std::optional<int> wikiactual;                   // the return code; none before the first page
+  std::vector<HistoryEntry> wiki_history;          // newest last
+  wxWeakRef<wxWindow> wppanel;                     // the page screen
+  wxWeakRef<Screen> pagespanel;                    // the page list (the Parts' second wpanel)
+  wxWeakRef<ui::ReportList> pages;                 // its list
+
+ private:
+  void open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool remember, bool replace,
+                 const std::optional<std::string>& old_wiki,
+                 const std::shared_ptr<reddit::LazyWikiPage>& old_page, int old_code);
+  // The screens the wiki takes the place of: the subreddit list and the listing.
+  void hide_list_screens();
+  // Destroys the page screen, unless a followed link left it on content_history.
+  void discard_page_screen();
+  // Leaves the wiki by `code` for the screen it names; when that screen is gone or the code
+  // names none, for what content_history holds, else the listing, else the home screen.
+  void return_by_code(int code);
+};

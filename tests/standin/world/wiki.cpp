@@ -1,0 +1,56 @@
+// Subreddit wikis: their pages, by name, in the order they were made.
+#include <algorithm>
+
+#include "standin/world.h"
+#include "standin/world/shapes.h"
+
+namespace standin {
+
+using namespace shapes;
+
+json World::set_wiki_page(const std::string& sr, const std::string& page, json data) {
+  data["name"] = page;
+  const std::string md = data.value("content_md", "");
+  if (!data.contains("content_html"))
+    data["content_html"] =
+        "<!-- SC_OFF --><div class=\"md wiki\">" + md_html(md) + "</div><!-- SC_ON -->";
+  fill(data, {{"content_md", md},
+              {"may_revise", false},
+              {"reason", nullptr},
+              {"revision_date", next_time()},
+              {"revision_by", {{"kind", "t2"}, {"data", {{"name", user_}}}}},
+              {"revision_id", "rev-" + next_id()}});
+  std::vector<json>& pages = wikis_[lower(sr)];
+  auto same =
+      std::find_if(pages.begin(), pages.end(), [&](const json& p) { return p["name"] == page; });
+  if (same == pages.end()) {
+    pages.push_back(data);
+  } else {
+    *same = data;
+  }
+  auto sub = subreddit_names_.find(lower(sr));
+  if (sub != subreddit_names_.end()) things_[sub->second]["wiki_enabled"] = true;
+  return data;
+}
+
+json World::wiki_page(const std::string& sr, const std::string& page) const {
+  auto wiki = wikis_.find(lower(sr));
+  if (wiki == wikis_.end()) return nullptr;
+  for (const json& p : wiki->second) {
+    if (p["name"] != page) continue;
+    json data = p;
+    data.erase("name");
+    return {{"kind", "wikipage"}, {"data", data}};
+  }
+  return nullptr;
+}
+
+std::vector<std::string> World::wiki_page_names(const std::string& sr) const {
+  std::vector<std::string> names;
+  auto wiki = wikis_.find(lower(sr));
+  if (wiki != wikis_.end())
+    for (const json& p : wiki->second) names.push_back(p["name"]);
+  return names;
+}
+
+}  // namespace standin
