@@ -426,6 +426,13 @@ std::vector<std::string> wiki_pages(Client& client, std::string_view sr) {
   return names;
 }
 
+void wiki_edit(Client& client, std::string_view sr, std::string_view page,
+               std::string_view content, std::string_view reason) {
+  client.post(path("r", sr, "api", "wiki", "edit"), {{"content", std::string(content)},
+                                                     {"page", std::string(page)},
+                                                     {"reason", std::string(reason)}});
+}
+
 const WikiPage& LazyWikiPage::fetch() {
   if (!fetched_) {
     if (!client_) throw ApiError(ErrorKind::ClientException, "No one is signed in.");

@@ -170,6 +170,11 @@ Path wiki_page_path(std::string_view sr, std::string_view page);
 // r/{sr}/wiki/pages/: the names of the wiki's pages, in Reddit's order.
 std::vector<std::string> wiki_pages(Client& client, std::string_view sr);
 
+// POST r/{sr}/api/wiki/edit: page `page` gets `content` as its markdown, with `reason` for the
+// revision; a page that does not exist yet is made.
+void wiki_edit(Client& client, std::string_view sr, std::string_view page,
+               std::string_view content, std::string_view reason);
+
 // One page of a subreddit's wiki: made without a request; its content is fetched when first
 // read, and then only once.
 class LazyWikiPage {

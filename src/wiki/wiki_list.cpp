@@ -43,7 +43,10 @@ void WikiScreens::swp(long row) {
   if (!pages || row < 0 || row >= pages->GetItemCount()) return;
   // The command rows go by their text, as a page of that name would too.
   const wxString text = pages->GetItemText(row);
-  if (text == "New Page.") return;
+  if (text == "New Page.") {
+    newpage();
+    return;
+  }
   if (text == "Back.") {
     discard_screen(pagespanel);
     pagespanel = nullptr;

@@ -45,7 +45,10 @@ void WikiPageScreen::add_buttons(Mywin& win, bool moderator) {
     row->Add(button, 1, kRowFlags, 5);
     return button;
   };
-  if (moderator) edit = add("Edit.");
+  if (moderator) {
+    edit = add("Edit.");
+    edit->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.edit_page(); });
+  }
   page_list = add("Page list.");
   page_list->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.list_wiki(); });
   close = add("Close.");

@@ -12,6 +12,7 @@
 #include "core/mywin_part.h"
 
 class Screen;
+class wxTextCtrl;
 class wxWindow;
 namespace reddit {
 class LazyWikiPage;
@@ -60,6 +61,23 @@ class WikiScreens : public MywinPart<WikiScreens> {
   // Activation of row `row` of the page list.
   void swp(long row);
 
+  // ---- Writing ------------------------------------------------------------------------------
+  // Where the editor was opened from (num): the page screen's "Edit." or the page list's menu.
+  enum EditFrom { kEditFromPage = 1, kEditFromPageList = 2 };
+  // "Edit.": the editor on the page shown.
+  void edit_page();
+  // The editor on cur_page, its source read anew; `code` says where it returns.
+  void editwikipage(int code);
+  // "Save.": asks for a reason, then saves; a page screen it came from shows the new text.
+  void savewiki();
+  // "Cancel.", and the end of a save: back where the editor was opened from.
+  void goawaywiki();
+  // "New Page." of the page list: a title, a body and a reason.
+  void newpage();
+  // "Save." there: the page is made and gets its row above the command rows.
+  void savenewpage();
+  void cancelnewpage();
+
   // ---- Shared state -------------------------------------------------------------------------
   std::string wiki_subreddit;                      // the wiki being read (empty: none yet)
   std::shared_ptr<reddit::LazyWikiPage> cur_page;  // the page the wiki screens act on
@@ -68,6 +86,11 @@ class WikiScreens : public MywinPart<WikiScreens> {
   wxWeakRef<wxWindow> wppanel;                     // the page screen
   wxWeakRef<Screen> pagespanel;                    // the page list (the Parts' second wpanel)
   wxWeakRef<ui::ReportList> pages;                 // its list
+  int num = kEditFromPage;                         // where the editor returns
+  wxWeakRef<Screen> rewpanel;                      // the editor or the new page
+  wxWeakRef<wxTextCtrl> nt1;                       // the editor's text, or the new page's body
+  wxWeakRef<wxTextCtrl> nt2;                       // the new page's title
+  wxWeakRef<wxTextCtrl> nt3;                       // the new page's reason
 
  private:
   void open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool remember, bool replace,

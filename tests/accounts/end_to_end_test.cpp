@@ -843,26 +843,6 @@ TEST_F(Driven, AMessageOpensFromTheInbox) {
   for (const char* row : {"Reply.", "View sender.", "Block sender.", "Mark as unread."})
     EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
   EXPECT_EQ(server->requests_to("POST", "api/read_message").size(), 1u);
-
-// A subreddit's wiki, reached from "My Subscriptions." through its listing's "Wiki.", and back.
-TEST_F(Driven, ASubredditsWikiFromItsListing) {
-  HARNESS_IN_ACCESSIBILITY_SESSION();
-  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
-  act({"activate", "My Subscriptions."});
-  act({"wait", "Subreddits.", "focused"});
-  act({"activate", "Blind"});
-  act({"wait", "Load More."});
-  act({"press", "Wiki."});
-  EXPECT_THAT(act({"wait", "index", "focused"}), HasSubstr("text \"index\""));
-  const std::string tree = dump();
-  EXPECT_THAT(tree, testing::ContainsRegex("text \"index\" [^\n]*text='[^']*Heading Level 1 "
-                                           "Welcome to the r/Blind wiki"))
-      << tree;
-  EXPECT_THAT(tree, Not(testing::ContainsRegex("text \"index\" \\[[^]]*editable")));
-  EXPECT_THAT(tree, HasSubstr("push button \"Page list.\""));
-  act({"press", "Close."});
-  EXPECT_THAT(act({"wait", "Blind and visually impaired", "focused"}), HasSubstr("table"));
-  EXPECT_THAT(dump(), Not(HasSubstr("text \"index\"")));
 }
 
 }  // namespace
@@ -892,3 +872,62 @@ TEST_F(Driven, TheModeratorScreenFromASubredditsListing) {
   EXPECT_THAT(act({"wait", "Olvo For Reddit", "focused"}), HasSubstr("table"));
   EXPECT_THAT(dump(), Not(HasSubstr("table \"Categories.\"")));
 }
+
+namespace {
+
+// A subreddit's wiki, reached from "My Subscriptions." through its listing's "Wiki.", and back.
+TEST_F(Driven, ASubredditsWikiFromItsListing) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "Blind"});
+  act({"wait", "Load More."});
+  act({"press", "Wiki."});
+  EXPECT_THAT(act({"wait", "index", "focused"}), HasSubstr("text \"index\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"index\" [^\n]*text='[^']*Heading Level 1 "
+                                           "Welcome to the r/Blind wiki"))
+      << tree;
+  EXPECT_THAT(tree, Not(testing::ContainsRegex("text \"index\" \\[[^]]*editable")));
+  EXPECT_THAT(tree, HasSubstr("push button \"Page list.\""));
+  act({"press", "Close."});
+  EXPECT_THAT(act({"wait", "Blind and visually impaired", "focused"}), HasSubstr("table"));
+  EXPECT_THAT(dump(), Not(HasSubstr("text \"index\"")));
+}
+
+}  // namespace
+
+namespace {
+
+// A moderator's wiki page editor, reached through the subscriptions, the listing's "Wiki." and
+// "Edit.", and left by "Cancel.".
+TEST_F(Driven, AModeratorsWikiPageEditor) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Wiki."});
+  act({"wait", "index", "focused"});
+  act({"press", "Edit."});
+  EXPECT_THAT(act({"wait", "Page Editor.", "focused"}), HasSubstr("text \"Page Editor.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Page Editor.\" \\[[^]]*editable[^]]*\\] "
+                                           "text='# Olvo For Reddit\\\\n\\\\nSee \\[the keys\\]"))
+      << tree;
+  // A multi-line field: GTK puts it in a scroll pane of its own.
+  EXPECT_THAT(tree, HasSubstr("scroll pane \"Page Editor.\""));
+  EXPECT_THAT(tree, HasSubstr("push button \"Save.\""));
+  EXPECT_THAT(tree, HasSubstr("push button \"Cancel.\""));
+  act({"press", "Cancel."});
+  EXPECT_THAT(act({"wait", "index", "focused"}), HasSubstr("text \"index\""));
+  EXPECT_TRUE(server->requests_to("POST", "r/olvo4reddit/api/wiki/edit").empty());
+}
+
+}  // namespace

@@ -188,6 +188,12 @@ class World {
   // The names of the wiki's pages, in the order they were made; empty for a subreddit without
   // a wiki.
   std::vector<std::string> wiki_page_names(const std::string& sr) const;
+  // An edit of r/{sr}/api/wiki/edit by the world's user: the page gets `content` as its
+  // markdown (made when missing) and a revision with `reason`. Answers the page's record.
+  json edit_wiki_page(const std::string& sr, const std::string& page, const std::string& content,
+                      const std::string& reason);
+  // The page's revisions, newest first: {id, page, reason, timestamp, author, revision_hidden}.
+  std::vector<json> wiki_revisions(const std::string& sr, const std::string& page) const;
 
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
@@ -245,6 +251,7 @@ class World {
   std::map<std::string, std::vector<json>> bans_;       // lower subreddit name -> bans
   std::map<std::string, std::vector<json>> mod_notes_;  // lower subreddit + "\n" + lower user
   std::map<std::string, std::vector<json>> wikis_;  // lower subreddit name -> page records
+  std::map<std::string, std::vector<json>> wiki_revisions_;  // lower subreddit "\n" page -> newest last
 };
 
 }  // namespace standin

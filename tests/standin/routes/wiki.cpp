@@ -27,12 +27,23 @@ void page(Call& c) {
   c.send(200, found);
 }
 
+// Editing a page that does not exist yet makes it; Reddit answers an empty object.
+void edit(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  const std::string page = c.arg("page");
+  if (page.empty())
+    return c.send(400, {{"reason", "INVALID_PAGE_NAME"}, {"message", "Bad Request"}});
+  c.w.edit_wiki_page(c.param("sub"), page, c.arg("content"), c.arg("reason"));
+  c.send(200, json::object());
+}
+
 }  // namespace
 
 const Routes& wiki_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "r/{sub}/wiki/pages", pages},
       {Root::Api, "GET", "r/{sub}/wiki/**", page},
+      {Root::Api, "POST", "r/{sub}/api/wiki/edit", edit},
   };
   return routes;
 }

@@ -53,4 +53,30 @@ std::vector<std::string> World::wiki_page_names(const std::string& sr) const {
   return names;
 }
 
+json World::edit_wiki_page(const std::string& sr, const std::string& page,
+                           const std::string& content, const std::string& reason) {
+  const double now = next_time();
+  const std::string revision = "rev-" + next_id();
+  json record = set_wiki_page(sr, page,
+                              {{"content_md", content},
+                               {"revision_date", now},
+                               {"revision_id", revision},
+                               {"may_revise", true},
+                               {"reason", reason.empty() ? json(nullptr) : json(reason)}});
+  wiki_revisions_[lower(sr) + "\n" + page].push_back(
+      {{"id", revision},
+       {"page", page},
+       {"reason", reason.empty() ? json(nullptr) : json(reason)},
+       {"timestamp", now},
+       {"author", {{"kind", "t2"}, {"data", {{"name", user_}}}}},
+       {"revision_hidden", false}});
+  return record;
+}
+
+std::vector<json> World::wiki_revisions(const std::string& sr, const std::string& page) const {
+  auto it = wiki_revisions_.find(lower(sr) + "\n" + page);
+  if (it == wiki_revisions_.end()) return {};
+  return {it->second.rbegin(), it->second.rend()};
+}
+
 }  // namespace standin
