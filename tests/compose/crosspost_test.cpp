@@ -5,6 +5,7 @@
 
 #include "compose/crosspost_dlg.h"
 #include "compose_fixture.h"
+#include "core/control_driving.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
 #include "reddit/api.h"
@@ -42,12 +43,7 @@ class Crosspost : public ComposeTest {
     });
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
+  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
 
   // Moves to the row of `name` as the arrow keys do, and the list reports the selection.
   static void choose(ui::ReportList* list, const wxString& name) {
@@ -61,15 +57,7 @@ class Crosspost : public ComposeTest {
   }
 
   static void click(wxWindow* dialog, const wxString& label) {
-    for (wxWindow* child : dialog->GetChildren()) {
-      auto* button = dynamic_cast<wxButton*>(child);
-      if (!button || button->GetLabel() != label) continue;
-      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-      event.SetEventObject(button);
-      button->HandleWindowEvent(event);
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
+    harness::click_button(dialog, label);
   }
 
   std::vector<standin::Recorded> submitted() const {

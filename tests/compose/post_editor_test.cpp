@@ -7,6 +7,7 @@
 #include "compose/ask.h"
 #include "compose/post_dlg.h"
 #include "compose_fixture.h"
+#include "core/control_driving.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
 #include "reddit/api.h"
@@ -45,12 +46,7 @@ class PostEditor : public ComposeTest {
     return compose::subreddit_choices(reddit::subscribed(*g.reddit));
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
+  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
 
   static void choose(ui::ReportList* list, const wxString& name) {
     const long row = list->FindItem(0, name);
@@ -63,21 +59,14 @@ class PostEditor : public ComposeTest {
   }
 
   static void click(wxWindow* dialog, const wxString& label) {
-    for (wxWindow* child : dialog->GetChildren()) {
-      auto* button = dynamic_cast<wxButton*>(child);
-      if (!button || button->GetLabel() != label) continue;
-      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-      event.SetEventObject(button);
-      button->HandleWindowEvent(event);
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
+    harness::click_button(dialog, label);
   }
 
   static std::vector<std::string> labels(wxWindow* dialog) {
     std::vector<std::string> out;
     for (wxWindow* child : dialog->GetChildren())
-      if (auto* button = dynamic_cast<wxButton*>(child)) out.push_back(button->GetLabel().utf8_string());
+      if (auto* button = dynamic_cast<wxButton*>(child))
+        out.push_back(button->GetLabel().utf8_string());
     return out;
   }
 
@@ -89,9 +78,9 @@ class PostEditor : public ComposeTest {
 };
 
 TEST_F(PostEditor, OpensOnTheChosenSubredditWithItsRequirementsAndEveryField) {
-  requirements("Blind", {{"guidelines_text", "G"},
-                         {"title_text_max_length", 300},
-                         {"body_required_strings", {"S"}}});
+  requirements(
+      "Blind",
+      {{"guidelines_text", "G"}, {"title_text_max_length", 300}, {"body_required_strings", {"S"}}});
   post_dlg dlg(subscriptions(), 0, "A title", "A body", 0);
   EXPECT_EQ(dlg.GetTitle(), "New post.");
   EXPECT_THAT(rows(dlg.bmenu), ElementsAre("Blind", "python", "screenreaders"));
@@ -110,10 +99,14 @@ TEST_F(PostEditor, OpensOnTheChosenSubredditWithItsRequirementsAndEveryField) {
   EXPECT_TRUE(dlg.notif->GetValue());
   EXPECT_THAT(labels(&dlg), ElementsAre("Post.", "Save as Draft.", "Cancel."));
   const std::pair<wxWindow*, const char*> names[] = {
-      {dlg.bmenu, "Subreddits."},       {dlg.guidelines, "Posting guidelines."},
-      {dlg.subject, "Subject."},        {dlg.body, "body."},
-      {dlg.stats, "Post Statistics."},  {dlg.flairs, "Flairs."},
-      {dlg.medialist, "Media."},        {dlg.link, "Post as link."},
+      {dlg.bmenu, "Subreddits."},
+      {dlg.guidelines, "Posting guidelines."},
+      {dlg.subject, "Subject."},
+      {dlg.body, "body."},
+      {dlg.stats, "Post Statistics."},
+      {dlg.flairs, "Flairs."},
+      {dlg.medialist, "Media."},
+      {dlg.link, "Post as link."},
       {dlg.notif, "Receive notifications about this post?"}};
   for (const auto& [window, name] : names) EXPECT_EQ(ui::accessible_name(window), name);
   // The box stands before the subject in the Tab order.

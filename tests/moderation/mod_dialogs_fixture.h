@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/control_driving.h"
 #include "core/core_fixture.h"
 #include "core/key_press.h"
 #include "reddit/api.h"
@@ -44,12 +45,7 @@ class ModDialogsTest : public CoreTest {
     return n;
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
+  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
   // Moves to the row of `name` as the arrow keys do.
   static void choose(ui::ReportList* list, const wxString& name) {
     const long row = list->FindItem(0, name);
@@ -65,15 +61,7 @@ class ModDialogsTest : public CoreTest {
     list->HandleWindowEvent(event);
   }
   static void click(wxWindow* dialog, const wxString& label) {
-    for (wxWindow* child : dialog->GetChildren()) {
-      auto* button = dynamic_cast<wxButton*>(child);
-      if (!button || button->GetLabel() != label) continue;
-      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-      event.SetEventObject(button);
-      button->HandleWindowEvent(event);
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
+    harness::click_button(dialog, label);
   }
   // A click on a check box: it flips, then tells its handler.
   static void tick(wxCheckBox* box) {
