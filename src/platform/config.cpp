@@ -42,7 +42,7 @@ Config parse_config(const std::string& json_text) {
       {"reddit_web_root", &c.reddit_web_root}, {"reddit_api_root", &c.reddit_api_root},
       {"client_id", &c.client_id},             {"client_secret", &c.client_secret},
       {"redirect_uri", &c.redirect_uri},       {"service_root", &c.service_root},
-      {"update_public_key", &c.update_public_key}};
+      {"update_public_key", &c.update_public_key}, {"chat_url", &c.chat_url}};
   for (auto& [key, target] : fields) {
     auto it = doc.find(key);
     if (it == doc.end() || it->is_null()) continue;
@@ -50,7 +50,8 @@ Config parse_config(const std::string& json_text) {
     *target = it->get<std::string>();
   }
   // Roots are joined with paths that start with "/".
-  for (std::string* root : {&c.reddit_web_root, &c.reddit_api_root, &c.service_root}) {
+  for (std::string* root :
+       {&c.reddit_web_root, &c.reddit_api_root, &c.service_root, &c.chat_url}) {
     while (!root->empty() && root->back() == '/') root->pop_back();
   }
   return c;

@@ -16,6 +16,8 @@ struct Config {
   // Base64 of the Ed25519 public key that signs the program's installers; empty: no installer
   // is ever accepted.
   std::string update_public_key;
+  // The chat service (https, or http to a loopback host); empty means no chat.
+  std::string chat_url;
 };
 
 struct ConfigLoad {

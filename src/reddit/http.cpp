@@ -1,6 +1,7 @@
 #include "reddit/http.h"
 
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,8 @@ struct Collected {
   bool started = false;
   bool refused = false;
   bool cancelled = false;
+  bool idle = false;
+  std::chrono::steady_clock::time_point last_byte = std::chrono::steady_clock::now();
 };
 
 bool start_sink(Collected& c) {
@@ -55,6 +58,7 @@ size_t on_body(char* data, size_t size, size_t n, void* user) {
     c->reply.body.append(data, size * n);
     return size * n;
   }
+  c->last_byte = std::chrono::steady_clock::now();
   // Returning less than was given makes curl stop with a write error.
   if (!c->started && !start_sink(*c)) return 0;
   if (!c->sink->write(data, size * n)) {
@@ -69,6 +73,12 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* c = static_cast<Collected*>(user);
   if (c->control->cancel && c->control->cancel->load()) {
     c->cancelled = true;
+    return 1;
+  }
+  if (c->control->idle_ms > 0 &&
+      std::chrono::steady_clock::now() - c->last_byte >
+          std::chrono::milliseconds(c->control->idle_ms)) {
+    c->idle = true;
     return 1;
   }
   return 0;
@@ -252,6 +262,8 @@ StreamReply perform_stream(const Transfer& t, BodySink& sink, const StreamContro
   StreamReply out;
   if (c.cancelled) {
     out.end = StreamEnd::Cancelled;
+  } else if (c.idle) {
+    throw ApiError(ErrorKind::RequestException, "Nothing arrived for too long.");
   } else if (c.refused) {
     out.end = StreamEnd::Refused;
   } else if (code != CURLE_OK) {

@@ -58,6 +58,9 @@ struct StreamControl {
   // Aborted (as a failure) when fewer bytes than this a second arrive for `low_speed_seconds`.
   long low_speed_bytes = 0;
   long low_speed_seconds = 0;
+  // Aborted (as a failure) when no byte at all arrives for this long; 0 for no limit. Unlike the
+  // low-speed limit, a trickle of keep-alive bytes keeps such a transfer going.
+  long idle_ms = 0;
 };
 
 enum class StreamEnd { Complete, Refused, Cancelled };

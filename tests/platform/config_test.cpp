@@ -22,6 +22,7 @@ TEST(Config, MissingFileGivesDefaultsWithoutComplaint) {
   EXPECT_EQ(load.config.reddit_api_root, "https://oauth.reddit.com");
   EXPECT_EQ(load.config.client_id, "");
   EXPECT_EQ(load.config.service_root, "");
+  EXPECT_EQ(load.config.chat_url, "");
 }
 
 TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
@@ -29,7 +30,8 @@ TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
   harness::write_file(dir.file("c.json"), R"({
     "reddit_web_root": "http://127.0.0.1:8001/", "client_id": "abc",
     "client_secret": "", "redirect_uri": "http://127.0.0.1:9/cb",
-    "service_root": "http://127.0.0.1:8002", "unknown": [1, 2]})");
+    "service_root": "http://127.0.0.1:8002", "chat_url": "http://127.0.0.1:8003/chat/",
+    "unknown": [1, 2]})");
   platform::ConfigLoad load = platform::load_config_file(dir.file("c.json"));
   ASSERT_EQ(load.error, "");
   EXPECT_EQ(load.config.reddit_web_root, "http://127.0.0.1:8001");  // no trailing slash
@@ -38,6 +40,7 @@ TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
   EXPECT_EQ(load.config.client_secret, "");
   EXPECT_EQ(load.config.redirect_uri, "http://127.0.0.1:9/cb");
   EXPECT_EQ(load.config.service_root, "http://127.0.0.1:8002");
+  EXPECT_EQ(load.config.chat_url, "http://127.0.0.1:8003/chat");
 }
 
 TEST(Config, BadFilesAreNamedInTheMessageAndGiveDefaults) {

@@ -38,7 +38,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"admin", {}},
     {"wiki", {"compose", "listings/logic", "post", "services"}},
     {"services", {}},
-    {"chat", {}},
+    {"chat", {"compose", "services"}},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
