@@ -34,6 +34,7 @@
 #include "moderation/moderation_screens.h"
 #include "moderation/post_moderation.h"
 #include "post/post_screens.h"
+#include "services/service_screens.h"
 #include "wiki/wiki_screens.h"
 
 namespace ui {
@@ -62,7 +63,8 @@ class Mywin : public wxFrame,
               public ComposeScreens,
               public PostModeration,
               public ModerationScreens,
-              public WikiScreens {
+              public WikiScreens,
+              public ServiceScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

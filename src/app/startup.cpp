@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include <dlfcn.h>
 #include <wx/app.h>
 
 #include <chrono>
@@ -25,6 +24,7 @@
 #include "platform/folders.h"
 #include "platform/startup_sound.h"
 #include "services/crash_reporter.h"
+#include "services/recognition.h"
 #include "services/updator.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +84,9 @@ void detect_text_recognition() {
     ocr_enabled = false;
     return;
   }
-  // Images are decoded by a library loaded only now, so that starting without a service never
-  // waits for it.
-  void* images = dlopen(OLVO_IMAGE_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
-  ocr_enabled = images != nullptr;
+  // The picture library is loaded only now, so that starting without a service never waits
+  // for it and the dozen libraries it pulls in.
+  ocr_enabled = services::image_preparation() != nullptr;
 }
 
 std::string choose_data_folder() {

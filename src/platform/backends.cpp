@@ -3,12 +3,12 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "platform/audio.h"
 #include "platform/deferred.h"
+#include "platform/libraries.h"
 #include "platform/notify.h"
 #include "platform/shell.h"
 #include "platform/speech.h"
@@ -17,16 +17,12 @@ namespace platform {
 namespace {
 
 // The sound and speech devices live in a library of their own, loaded by the first thread that
-// opens one: lib/ beside the program's folder (the build's layout), else beside the program.
+// opens one.
 void* devices_library() {
   static void* const library = [] {
-    std::error_code error;
-    const auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    for (const auto& path : {folder / "../lib/libolvo_devices.so", folder / "libolvo_devices.so"})
-      if (void* found = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return found;
-    const char* why = dlerror();
-    std::cerr << "Sound and speech are off: " << (why ? why : "no device library") << std::endl;
-    return static_cast<void*>(nullptr);
+    void* found = open_program_library("libolvo_devices.so");
+    if (!found) std::cerr << "Sound and speech are off." << std::endl;
+    return found;
   }();
   return library;
 }

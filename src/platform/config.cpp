@@ -42,7 +42,8 @@ Config parse_config(const std::string& json_text) {
       {"reddit_web_root", &c.reddit_web_root}, {"reddit_api_root", &c.reddit_api_root},
       {"client_id", &c.client_id},             {"client_secret", &c.client_secret},
       {"redirect_uri", &c.redirect_uri},       {"service_root", &c.service_root},
-      {"update_public_key", &c.update_public_key}, {"chat_url", &c.chat_url}};
+      {"update_public_key", &c.update_public_key}, {"chat_url", &c.chat_url},
+      {"post_fetch_host", &c.post_fetch_host}};
   for (auto& [key, target] : fields) {
     auto it = doc.find(key);
     if (it == doc.end() || it->is_null()) continue;

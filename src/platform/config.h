@@ -18,6 +18,8 @@ struct Config {
   std::string update_public_key;
   // The chat service (https, or http to a loopback host); empty means no chat.
   std::string chat_url;
+  // The public web host of the social network whose post links the program can expand.
+  std::string post_fetch_host = "twitter.com";
 };
 
 struct ConfigLoad {

@@ -151,9 +151,6 @@ class PostScreens : public MywinPart<PostScreens> {
   // "Refresh in other view.": the open post's markdown source in its text field, which then
   // carries no document.
   void refresh_post2();
-  // "Run OCR.": text recognition of the open post's picture, when the program has it.
-  void run_ocr();
-  std::function<void()> text_recognition;
   std::string link;         // the link the text menu opened on; empty for none
   std::string link_source;  // where that link was shown
 

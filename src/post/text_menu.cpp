@@ -3,7 +3,6 @@
 
 #include "app/mywin.h"
 #include "core/g.h"
-#include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "post/post_screens.h"
@@ -30,7 +29,7 @@ void PostScreens::webcontext(RenderedText& view) {
     // Only the open post's own texts refresh it; elsewhere there would be nothing to refill.
     add("Refresh.", "refresh", [this] { refresh_post(); });
     add("Refresh in other view.", "other view", [this] { refresh_post2(); });
-    if (post.str("post_hint") == "image") add("Run OCR.", "ocr", [this] { run_ocr(); });
+    if (post.str("post_hint") == "image") add("Run OCR.", "ocr", [this] { win()->run_ocr(); });
   }
   if (menu.GetMenuItemCount() == 0) return;
   ui::popup_menu(&view, menu);
@@ -43,12 +42,4 @@ void PostScreens::refresh_post2() {
   tt1->SetDocument(std::string_view(post.str("selftext")));
   tt1->SetInsertionPoint(0);
   win()->Refresh();
-}
-
-void PostScreens::run_ocr() {
-  if (text_recognition) {
-    text_recognition();
-    return;
-  }
-  speak("sorry, OCR is not available on your current system.");
 }

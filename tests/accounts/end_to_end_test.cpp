@@ -930,4 +930,51 @@ TEST_F(Driven, AModeratorsWikiPageEditor) {
   EXPECT_TRUE(server->requests_to("POST", "r/olvo4reddit/api/wiki/edit").empty());
 }
 
+// "Run OCR." from the menu key in a picture post's text: the recognition screen's field holds
+// the words the web service read, and its "Close." comes on once they are there.
+TEST_F(Driven, APicturesWordsThroughTextRecognition) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  standin::WebService service;
+  service.answer("/i/sign.png",
+                 harness::read_file(OLVO_FIXTURES_DIR "/images/gradient-20x10.png"));
+  service.answer("/ocr/test.php", R"({"result":"hello"})");
+  nlohmann::json config;
+  std::ifstream(work_ / "olvo.json") >> config;
+  config["service_root"] = service.root();
+  std::ofstream(work_ / "olvo.json") << config.dump();
+  server->with_world([&](standin::World& w) {
+    w.add_post({{"subreddit", "Blind"},
+                {"title", "A sign by the road"},
+                {"url", service.root() + "/i/sign.png"},
+                {"post_hint", "image"},
+                {"selftext", "What does it say?"},
+                {"selftext_html", "<div class=\"md\"><p>What does it say?</p></div>"},
+                {"created_utc", 1700000600}});
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"Front Page.", "Logout."}));
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "A sign by the road"});
+  act({"wait", "A sign by the road", "focused", "role:text"});
+  act({"keys", "Menu"});
+  act({"do", "menu item", "Run OCR.", "click"});
+  // The post screen's own "Close." is hidden; the recognition screen's is the one showing.
+  act({"wait", "Close.", "enabled", "showing", "role:push button"});
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex(
+                        "text \"Image information.\" \\[[^]]*'focused'[^]]*\\] text='hello'"))
+      << tree;
+  EXPECT_THAT(tree, Not(testing::ContainsRegex("\"Image information.\" \\[[^]]*'editable'")))
+      << tree;
+  EXPECT_THAT(tree, HasSubstr("push button \"Close.\"")) << tree;
+  int uploads = 0;
+  for (const auto& r : service.requests()) uploads += r.path == "/ocr/test.php";
+  EXPECT_EQ(uploads, 1);
+  act({"keys", "Escape"});
+  EXPECT_THAT(act({"wait", "A sign by the road", "focused", "role:text"}),
+              HasSubstr("What does it say?"));
+  EXPECT_THAT(dump(), Not(HasSubstr("\"Image information.\"")));
+}
+
 }  // namespace

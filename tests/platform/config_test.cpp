@@ -23,6 +23,7 @@ TEST(Config, MissingFileGivesDefaultsWithoutComplaint) {
   EXPECT_EQ(load.config.client_id, "");
   EXPECT_EQ(load.config.service_root, "");
   EXPECT_EQ(load.config.chat_url, "");
+  EXPECT_EQ(load.config.post_fetch_host, "twitter.com");
 }
 
 TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
@@ -31,6 +32,7 @@ TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
     "reddit_web_root": "http://127.0.0.1:8001/", "client_id": "abc",
     "client_secret": "", "redirect_uri": "http://127.0.0.1:9/cb",
     "service_root": "http://127.0.0.1:8002", "chat_url": "http://127.0.0.1:8003/chat/",
+    "post_fetch_host": "x.example",
     "unknown": [1, 2]})");
   platform::ConfigLoad load = platform::load_config_file(dir.file("c.json"));
   ASSERT_EQ(load.error, "");
@@ -41,6 +43,7 @@ TEST(Config, ReadsEveryKeyAndKeepsDefaultsForAbsentOnes) {
   EXPECT_EQ(load.config.redirect_uri, "http://127.0.0.1:9/cb");
   EXPECT_EQ(load.config.service_root, "http://127.0.0.1:8002");
   EXPECT_EQ(load.config.chat_url, "http://127.0.0.1:8003/chat");
+  EXPECT_EQ(load.config.post_fetch_host, "x.example");
 }
 
 TEST(Config, BadFilesAreNamedInTheMessageAndGiveDefaults) {

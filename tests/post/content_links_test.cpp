@@ -221,10 +221,15 @@ TEST_F(ContentLinks, TheMenuOffersTheLinkRowsOnALinkAndTheRefreshRowsElsewhere) 
   open_linked("image");
   w->tt1->SetInsertionPoint(0);
   EXPECT_THAT(menu_rows(w->tt1), ElementsAre("Refresh.", "Refresh in other view.", "Run OCR."));
-  std::vector<std::string> recognised;
-  w->text_recognition = [&] { recognised.push_back(w->post.id()); };
+  // Without the image library the row only says so; the post stays with its focus.
+  ocr_enabled = false;
+  w->tt1->SetFocus();
   menu_rows(w->tt1, "Run OCR.");
-  EXPECT_THAT(recognised, ElementsAre("p2orca"));
+  EXPECT_THAT(harness::spoken(),
+              testing::Contains("sorry, OCR is not available on your current system."));
+  EXPECT_TRUE(shows(w->postpanel));
+  EXPECT_FALSE(w->ocrpanel);
+  EXPECT_TRUE(focused_in(w, w->tt1));
 
   key(GDK_KEY_k);
   key(GDK_KEY_k);

@@ -37,7 +37,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"moderation", {"listings/logic", "services"}},
     {"admin", {}},
     {"wiki", {"compose", "listings/logic", "post", "services"}},
-    {"services", {}},
+    {"services", {"comments"}},
     {"chat", {"compose", "services"}},
 };
 

@@ -30,6 +30,7 @@ PostResult perform(const std::string& url, std::string body, const char* content
     auto reply = reddit::http::perform(t);
     result.completed = true;
     result.status = reply.status;
+    result.body = std::move(reply.body);
   } catch (const std::exception& e) {
     result.error = e.what();
   }

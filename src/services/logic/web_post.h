@@ -1,4 +1,5 @@
-// Posting to the program's own web service (error log, crash reports): one request, no retry.
+// Posting to the program's own web service (error log, crash reports, text recognition): one
+// request, no retry.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@ namespace services {
 struct PostResult {
   bool completed = false;  // a reply came back (whatever its status)
   long status = 0;
+  std::string body;   // the reply's body
   std::string error;  // why the request did not complete
 };
 
