@@ -58,14 +58,21 @@ TEST_F(LinkedPosts, TheStreamsFocusedRowGetsThePostWrittenIn) {
 }
 
 TEST_F(LinkedPosts, TheSelectedCommentGetsThePostWrittenIn) {
-  open(fetch("p2orca"));
-  ASSERT_TRUE(comments_loaded());
-  const wxDataViewItem item = row_with(*w->comments, "Try restarting Orca.");
-  ASSERT_TRUE(item.IsOk());
-  w->comments->SetItemText(item, "quiet_heron - https://twitter.com/ann/status/17");
-  w->comments->SelectItem(item);
-  w->gettweet2();
-  EXPECT_EQ(w->comments->GetItemText(item).utf8_string(), "quiet_heron - ann: hello");
+  for (const bool self_voicing : {false, true}) {
+    SCOPED_TRACE(self_voicing ? "self-voicing tree" : "toolkit tree");
+    g.virtual_comment_tree = self_voicing;
+    open(fetch("p2orca"));
+    ASSERT_TRUE(comments_loaded());
+    const wxDataViewItem item = row_with(*w->comments, "Try restarting Orca.");
+    ASSERT_TRUE(item.IsOk());
+    w->comments->SetItemText(item, "quiet_heron - https://twitter.com/ann/status/17");
+    w->comments->SelectItem(item);
+    w->gettweet2();
+    EXPECT_EQ(w->comments->GetItemText(item).utf8_string(), "quiet_heron - ann: hello");
+    w->endpost();
+    harness::pump();
+  }
+  g.virtual_comment_tree = false;
 }
 
 TEST_F(LinkedPosts, ThePlatformsFetcherFailsAndTheHostIsASetting) {

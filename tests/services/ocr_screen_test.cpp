@@ -250,4 +250,20 @@ TEST_F(Recognition, FromACommentsTextItReturnsToTheComment) {
   EXPECT_TRUE(w->postpanel->IsShown());
 }
 
+// A screen taken away while its worker runs (the window closing) gets none of the steps: its
+// keys are never put on the main window.
+TEST_F(Recognition, AScreenGoneBeforeTheEndHearsNothingMore) {
+  service_.answer("/i/sign.png", 200, 300ms);
+  service_.answer("/ocr/test.php", R"({"result":"hello"})");
+  open_picture();
+  w->run_ocr();
+  ASSERT_TRUE(screen());
+  screen()->Destroy();
+  ASSERT_TRUE(harness::wait_until([&] { return !uploads().empty(); }));
+  harness::pump(300);
+  EXPECT_FALSE(w->ocrpanel);
+  EXPECT_EQ(command_for(w, wxACCEL_NORMAL, WXK_ESCAPE), -1);
+  EXPECT_NE(command_for(w, wxACCEL_CTRL, 'h'), -1);
+}
+
 }  // namespace
