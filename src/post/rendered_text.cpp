@@ -56,11 +56,18 @@ RenderedText::RenderedText(wxWindow* parent, const wxString& name, std::string_v
 
 std::string RenderedText::shown_mode() { return g.mode ? "modified" : "markdown"; }
 
+std::shared_ptr<const webhandler::parser> RenderedText::document() const {
+  if (web_parser || !window_document) return web_parser;
+  auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(const_cast<RenderedText*>(this)));
+  return w ? w->web : nullptr;
+}
+
 const webhandler::hlink* RenderedText::link_at_caret() const {
-  if (!web_parser) return nullptr;
+  const std::shared_ptr<const webhandler::parser> doc = document();
+  if (!doc) return nullptr;
   const long caret = GetDocumentCaret();
   const std::vector<const webhandler::hobject*> here =
-      g.mode ? web_parser->get_position(caret) : web_parser->get_current(caret);
+      g.mode ? doc->get_position(caret) : doc->get_current(caret);
   for (const webhandler::hobject* element : here) {
     if (element->type == "a") return webhandler::as_link(element);
   }
@@ -69,12 +76,13 @@ const webhandler::hlink* RenderedText::link_at_caret() const {
 
 long RenderedText::middle_of(const webhandler::hobject& element, const std::string& mode) const {
   // The middle, so that the same key again moves on.
-  const webhandler::Span span = web_parser->rendered_span(element, mode);
+  const webhandler::Span span = document()->rendered_span(element, mode);
   return span.end > span.start ? span.start + (span.end - span.start) / 2 : span.start;
 }
 
 void RenderedText::handle_web_navigation(wxKeyEvent& event) {
-  if (event.ControlDown() || event.AltDown() || !web_parser) {
+  const std::shared_ptr<const webhandler::parser> doc = document();
+  if (event.ControlDown() || event.AltDown() || !doc) {
     event.Skip();
     return;
   }
@@ -104,12 +112,12 @@ void RenderedText::handle_web_navigation(wxKeyEvent& event) {
   const std::string mode = shown_mode();
   const bool backwards = event.ShiftDown();
   const long caret = GetDocumentCaret();
-  const webhandler::hobject* found = backwards ? web_parser->find_prev(jump->kind, caret, mode)
-                                               : web_parser->find_next(jump->kind, caret, mode);
+  const webhandler::hobject* found = backwards ? doc->find_prev(jump->kind, caret, mode)
+                                               : doc->find_next(jump->kind, caret, mode);
   // Standing where a jump to it put the caret, the element found backwards is the one already
   // read: Shift would never get past it.
   if (found && backwards && middle_of(*found, mode) == caret)
-    found = web_parser->find_prev(jump->kind, web_parser->rendered_span(*found, mode).start, mode);
+    found = doc->find_prev(jump->kind, doc->rendered_span(*found, mode).start, mode);
   if (!found) {
     speak(std::string(backwards ? "No previous " : "No next ") + jump->name);
     return;

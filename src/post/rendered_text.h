@@ -18,6 +18,12 @@ class RenderedText : public ui::TextView {
   // and then the navigation keys and Enter pass through.
   std::shared_ptr<const webhandler::parser> web_parser;
   std::string web_source;  // "post", "wiki", ...; empty counts as "generic"
+  // A view without a document of its own that reads the main window's current one (Mywin::web)
+  // instead, whichever that is when a key is pressed.
+  bool window_document = false;
+  // What the keys and the menu work on: web_parser, else the main window's document when
+  // window_document is set; null for none.
+  std::shared_ptr<const webhandler::parser> document() const;
   // Enter on a link: the link's address and web_source. Unset: Enter passes through. A view
   // on the main window follows the link there (PostScreens::activate_content_link) and opens
   // the main window's text menu (PostScreens::webcontext).

@@ -436,7 +436,9 @@ void wiki_edit(Client& client, std::string_view sr, std::string_view page,
 const WikiPage& LazyWikiPage::fetch() {
   if (!fetched_) {
     if (!client_) throw ApiError(ErrorKind::ClientException, "No one is signed in.");
-    fetched_ = WikiPage(whole(client_->get_doc(wiki_page_path(subreddit_, name_))));
+    Params query;
+    if (!revision_.empty()) query.emplace_back("v", revision_);
+    fetched_ = WikiPage(whole(client_->get_doc(wiki_page_path(subreddit_, name_), query)));
   }
   return *fetched_;
 }

@@ -179,10 +179,16 @@ void wiki_edit(Client& client, std::string_view sr, std::string_view page,
 // read, and then only once.
 class LazyWikiPage {
  public:
-  LazyWikiPage(std::shared_ptr<Client> client, std::string sr, std::string name)
-      : client_(std::move(client)), subreddit_(std::move(sr)), name_(std::move(name)) {}
+  // With `revision`, the handle stands for that one revision of the page (GET with v=<id>).
+  LazyWikiPage(std::shared_ptr<Client> client, std::string sr, std::string name,
+               std::string revision = {})
+      : client_(std::move(client)),
+        subreddit_(std::move(sr)),
+        name_(std::move(name)),
+        revision_(std::move(revision)) {}
   const std::string& subreddit() const { return subreddit_; }
   const std::string& name() const { return name_; }
+  const std::string& revision() const { return revision_; }  // empty: the page as it is now
   bool fetched() const { return fetched_.has_value(); }
   // GET r/{sr}/wiki/{name}. Throws ApiError (NotFound for no such page, ClientException
   // without a client); a failed fetch is tried again on the next read.
@@ -192,9 +198,40 @@ class LazyWikiPage {
 
  private:
   std::shared_ptr<Client> client_;
-  std::string subreddit_, name_;
+  std::string subreddit_, name_, revision_;
   std::optional<WikiPage> fetched_;
 };
+
+// --- Wiki administration ---
+// GET r/{sr}/wiki/revisions/{page} with limit=100: the page's revisions in Reddit's order, at
+// most 100; each record has id, reason (null when none was given), timestamp and author (a t2
+// record, null when the account is gone).
+std::vector<Thing> wiki_revisions(Client& client, std::string_view sr, std::string_view page);
+// POST r/{sr}/api/wiki/revert: the page goes back to revision `revision`.
+void wiki_revert(Client& client, std::string_view sr, std::string_view page,
+                 std::string_view revision);
+
+// The settings of one page (the data of r/{sr}/wiki/settings/{page}).
+class WikiPageSettings : public Thing {
+ public:
+  using Thing::Thing;
+  explicit WikiPageSettings(Thing t) : Thing(std::move(t)) {}
+  // Whether the page is in the wiki's public page listing.
+  bool listed() const { return boolean("listed"); }
+  // Who may edit the page; absent when the reply gives none.
+  std::optional<long long> permlevel() const { return opt_integer("permlevel"); }
+  // The names of the page's own editors, in Reddit's order.
+  std::vector<std::string> editor_names() const;
+};
+WikiPageSettings wiki_settings(Client& client, std::string_view sr, std::string_view page);
+// POST r/{sr}/wiki/settings/{page}: `listed` as "true" or "false"; `permlevel` is sent when
+// given, so that a change of the listing keeps who may edit.
+void update_wiki_settings(Client& client, std::string_view sr, std::string_view page,
+                          bool listed, std::optional<long long> permlevel);
+// POST r/{sr}/api/wiki/alloweditor/add (`add`) or .../del: `user` may, or no longer may, edit
+// the page.
+void wiki_allow_editor(Client& client, std::string_view sr, std::string_view page,
+                       std::string_view user, bool add);
 
 // The things of an action reply: {"json": {"data": {"things": [...]}}}.
 std::vector<Thing> things_of(const DocPtr& doc);

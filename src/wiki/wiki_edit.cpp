@@ -21,11 +21,6 @@
 
 namespace {
 
-reddit::Client& client() {
-  if (!g.reddit) throw reddit::ApiError(reddit::ErrorKind::ClientException, "No one is signed in.");
-  return *g.reddit;
-}
-
 // The name Reddit gives a page of that title: lower case, blanks as underscores.
 std::string page_name(const wxString& title) {
   std::string name = ui::utf8(title.Lower());

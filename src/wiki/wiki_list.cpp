@@ -34,8 +34,21 @@ void WikiScreens::list_wiki() {
   pages->Append("New Page.");
   pages->Append("Back.");
   pages->SetCurrent(0);
+  // Only a moderator's list has the page menu; anyone else's context-menu key does nothing.
+  if (moderates(wiki_subreddit))
+    pages->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [w](wxListEvent& e) { w->wikiadmin(e.GetIndex()); });
   w->showpanel(screen);
   pages->SetFocus();
+}
+
+void WikiScreens::back_to_page_list() {
+  Mywin* w = win();
+  if (pagespanel) {
+    w->showpanel(pagespanel);
+    if (pages) pages->SetFocus();
+    return;
+  }
+  return_by_code(wikiactual.value_or(kWikiToListing));
 }
 
 void WikiScreens::swp(long row) {

@@ -12,6 +12,7 @@
 #include "listings/logic/sources.h"
 #include "post/rendered_text.h"
 #include "reddit/api.h"
+#include "reddit/error.h"
 #include "text/webhandler.h"
 #include "wiki/wiki_page_screen.h"
 
@@ -19,8 +20,14 @@ namespace {
 
 constexpr const char* kUnreadable = "Unable to retrieve page.";
 
-// Whether the signed-in user moderates r/`subreddit`; a look-up that fails counts as no.
-bool moderates(const std::string& subreddit) {
+}  // namespace
+
+reddit::Client& WikiScreens::client() {
+  if (!g.reddit) throw reddit::ApiError(reddit::ErrorKind::ClientException, "No one is signed in.");
+  return *g.reddit;
+}
+
+bool WikiScreens::moderates(const std::string& subreddit) {
   if (!g.reddit) return false;
   try {
     return reddit::subreddit_about(*g.reddit, subreddit).user_is_moderator().value_or(false);
@@ -28,8 +35,6 @@ bool moderates(const std::string& subreddit) {
     return false;
   }
 }
-
-}  // namespace
 
 void WikiScreens::view_wiki() {
   Mywin* w = win();

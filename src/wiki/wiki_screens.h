@@ -15,6 +15,7 @@ class Screen;
 class wxTextCtrl;
 class wxWindow;
 namespace reddit {
+class Client;
 class LazyWikiPage;
 }
 namespace ui {
@@ -78,6 +79,31 @@ class WikiScreens : public MywinPart<WikiScreens> {
   void savenewpage();
   void cancelnewpage();
 
+  // ---- Administration (moderators, from the page list's menu) -------------------------------
+  // The context menu on row `row` of the page list: "Edit page.", "Revisions.", "Contributors."
+  // and the public listing switch, for that row's page. Command rows and no row: no menu.
+  void wikiadmin(long row);
+  // "Edit page.": the editor on the menu's page, back to the page list.
+  void editwpage();
+  // The listing switch: the page in or out of the wiki's public page listing.
+  void togglepagew();
+  // "Revisions.": cur_page's revisions, each with its reason, date and author, then "Back.".
+  void revisionsp();
+  // Activation of row `row` there: that revision's text, or the page list for "Back.".
+  void reditors(long row);
+  // One revision's text with "Revert." and "Close.".
+  void view_revision(std::shared_ptr<reddit::LazyWikiPage> revision_page);
+  // "Revert.": after a Yes, the page goes back to the revision shown.
+  void revert();
+  // "Close." of the revision view: the revisions as they were.
+  void closerevert();
+  // "Contributors.": cur_page's editors, "Add." and "Back.".
+  void editorsw();
+  // (Re)fills the editors list from the page's settings, its first row focused.
+  void refresh_weditors();
+  // Activation of row `row` there: add an editor, remove one, or "Back.".
+  void weditors(long row);
+
   // ---- Shared state -------------------------------------------------------------------------
   std::string wiki_subreddit;                      // the wiki being read (empty: none yet)
   std::shared_ptr<reddit::LazyWikiPage> cur_page;  // the page the wiki screens act on
@@ -91,6 +117,10 @@ class WikiScreens : public MywinPart<WikiScreens> {
   wxWeakRef<wxTextCtrl> nt1;                       // the editor's text, or the new page's body
   wxWeakRef<wxTextCtrl> nt2;                       // the new page's title
   wxWeakRef<wxTextCtrl> nt3;                       // the new page's reason
+  wxWeakRef<Screen> ewpanel;                       // the revisions or the editors
+  wxWeakRef<ui::ReportList> editors;               // their list
+  std::vector<std::string> ids;                    // the revisions' ids, in row order
+  std::shared_ptr<reddit::LazyWikiPage> revision;  // the revision on view
 
  private:
   void open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool remember, bool replace,
@@ -98,6 +128,12 @@ class WikiScreens : public MywinPart<WikiScreens> {
                  const std::shared_ptr<reddit::LazyWikiPage>& old_page, int old_code);
   // The screens the wiki takes the place of: the subreddit list and the listing.
   void hide_list_screens();
+  // Whether the signed-in user moderates r/`subreddit`; a look-up that fails counts as no.
+  static bool moderates(const std::string& subreddit);
+  // The signed-in account's client; throws the client's error when no one is signed in.
+  static reddit::Client& client();
+  // Shows the page list again, its list focused.
+  void back_to_page_list();
   // Destroys the page screen, unless a followed link left it on content_history.
   void discard_page_screen();
   // Leaves the wiki by `code` for the screen it names; when that screen is gone or the code

@@ -978,3 +978,43 @@ TEST_F(Driven, APicturesWordsThroughTextRecognition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A moderator's revisions of a wiki page, reached through the subscriptions, the listing's
+// "Wiki.", the page list and the context-menu key on the page's row.
+TEST_F(Driven, AModeratorsWikiPageRevisions) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Wiki."});
+  act({"wait", "index", "focused"});
+  act({"press", "Page list."});
+  act({"wait", "Pages.", "focused"});
+  act({"keys", "Down", "Down"});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return act({"focused"}).find("table cell \"faq\"") != std::string::npos; }, 10000));
+  act({"keys", "Menu"});
+  act({"do", "menu item", "Revisions.", "click"});
+  EXPECT_THAT(act({"wait", "Revisions.", "focused"}), HasSubstr("table \"Revisions.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table \"Revisions.\"")) << tree;
+  EXPECT_THAT(tree, testing::ContainsRegex("table cell \"fix Created on [^\"]* by friendly_fern\""))
+      << tree;
+  EXPECT_THAT(tree, testing::ContainsRegex("table cell \"Original. Created on [^\"]* by "
+                                           "quiet_heron\""))
+      << tree;
+  EXPECT_THAT(tree, testing::ContainsRegex("table cell \"tidy Created on [^\"]* by Deleted.\""))
+      << tree;
+  EXPECT_THAT(tree, HasSubstr("table cell \"Back.\"")) << tree;
+  EXPECT_TRUE(server->requests_to("POST", "r/olvo4reddit/wiki/settings/faq").empty());
+}
+
+}  // namespace

@@ -194,6 +194,22 @@ class World {
                       const std::string& reason);
   // The page's revisions, newest first: {id, page, reason, timestamp, author, revision_hidden}.
   std::vector<json> wiki_revisions(const std::string& sr, const std::string& page) const;
+  // A revision of a page saved earlier (world.json's "revisions" of a page: reason, author
+  // name or null for a deleted account, timestamp, content_md). Answers its id.
+  std::string add_wiki_revision(const std::string& sr, const std::string& page, const json& seed);
+  // The page as it was at revision `id` (kind "wikipage"); null when the page or the revision
+  // is unknown.
+  json wiki_page_at(const std::string& sr, const std::string& page, const std::string& id) const;
+  // The page gets the text of revision `id` back; false when either is unknown.
+  bool revert_wiki_page(const std::string& sr, const std::string& page, const std::string& id);
+  // A page's settings as r/{sr}/wiki/settings/{page} answers them (kind "wikipagesettings":
+  // listed, permlevel, editors as t2 records); null when there is no such page.
+  json wiki_settings(const std::string& sr, const std::string& page) const;
+  // Seeds or changes them: `changes` may hold listed, permlevel and editors (names).
+  void set_wiki_settings(const std::string& sr, const std::string& page, const json& changes);
+  // Adds or removes `user` among the page's editors.
+  void allow_wiki_editor(const std::string& sr, const std::string& page, const std::string& user,
+                         bool add);
 
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
@@ -252,6 +268,8 @@ class World {
   std::map<std::string, std::vector<json>> mod_notes_;  // lower subreddit + "\n" + lower user
   std::map<std::string, std::vector<json>> wikis_;  // lower subreddit name -> page records
   std::map<std::string, std::vector<json>> wiki_revisions_;  // lower subreddit "\n" page -> newest last
+  std::map<std::string, json> wiki_revision_texts_;  // revision id -> {content_md, content_html}
+  std::map<std::string, json> wiki_settings_;  // lower subreddit "\n" page -> listed, permlevel, editors
 };
 
 }  // namespace standin

@@ -70,6 +70,8 @@ json World::edit_wiki_page(const std::string& sr, const std::string& page,
        {"timestamp", now},
        {"author", {{"kind", "t2"}, {"data", {{"name", user_}}}}},
        {"revision_hidden", false}});
+  wiki_revision_texts_[revision] = {{"content_md", record["content_md"]},
+                                    {"content_html", record["content_html"]}};
   return record;
 }
 

@@ -134,7 +134,16 @@ void World::load(const json& seed) {
   for (auto& [sr, data] : moderation.items()) set_moderation(sr, data);
   const json wikis = seed.value("wikis", json::object());
   for (auto& [sr, pages] : wikis.items())
-    for (const auto& page : pages) set_wiki_page(sr, page.value("name", "index"), page);
+    for (const auto& page : pages) {
+      const std::string name = page.value("name", "index");
+      json record = page;
+      record.erase("revisions");
+      record.erase("settings");
+      set_wiki_page(sr, name, record);
+      for (const auto& revision : page.value("revisions", json::array()))
+        add_wiki_revision(sr, name, revision);
+      if (page.contains("settings")) set_wiki_settings(sr, name, page["settings"]);
+    }
 }
 
 bool World::exists(const std::string& fullname) const { return things_.count(fullname) > 0; }

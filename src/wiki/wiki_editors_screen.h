@@ -1,0 +1,16 @@
+// A wiki page's editors ("Editors."): one row per editor, then "Add." and "Back.".
+#pragma once
+
+#include "core/screen.h"
+
+class Mywin;
+namespace ui {
+class ReportList;
+}
+
+class WikiEditorsScreen : public Screen {
+ public:
+  explicit WikiEditorsScreen(Mywin& win);
+
+  ui::ReportList* editors{};
+};
