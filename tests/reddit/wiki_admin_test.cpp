@@ -53,6 +53,14 @@ TEST_F(StandinTest, RevisionsComeNewestFirstAndEachOneReadsAsItWas) {
   EXPECT_THROW(reddit::wiki_revert(*shared, "olvo4reddit", "faq", "rev-none"), reddit::ApiError);
 }
 
+TEST_F(StandinTest, AtMostAHundredRevisionsAreListedInOneRequest) {
+  for (int i = 0; i < 101; ++i)
+    reddit::wiki_edit(*client, "olvo4reddit", "keys", "v" + std::to_string(i), "");
+  const auto revisions = reddit::wiki_revisions(*client, "olvo4reddit", "keys");
+  EXPECT_EQ(revisions.size(), 100u);
+  EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/wiki/revisions/keys").size(), 1u);
+}
+
 TEST_F(StandinTest, RedditsRevisionListingsReadWithTheirGoneAuthors) {
   server->fail("GET", "r/Blind/wiki/revisions/index",
                {.status = 200, .body = corpus("wiki__revisions_author_deleted.json")});

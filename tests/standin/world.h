@@ -195,7 +195,8 @@ class World {
   // The page's revisions, newest first: {id, page, reason, timestamp, author, revision_hidden}.
   std::vector<json> wiki_revisions(const std::string& sr, const std::string& page) const;
   // A revision of a page saved earlier (world.json's "revisions" of a page: reason, author
-  // name or null for a deleted account, timestamp, content_md). Answers its id.
+  // name or null for a deleted account, timestamp, content_md, and content_html when the
+  // markdown alone would not make it). Answers its id.
   std::string add_wiki_revision(const std::string& sr, const std::string& page, const json& seed);
   // The page as it was at revision `id` (kind "wikipage"); null when the page or the revision
   // is unknown.

@@ -272,6 +272,37 @@ TEST_F(WikiAdminTest, RevisionsListReadAndRevert) {
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->pages); }));
 }
 
+TEST_F(WikiAdminTest, ARevisionsLinksAreFollowedAndCloseComesBackToIt) {
+  server->with_world([](standin::World& world) {
+    world.add_wiki_revision(
+        "olvo4reddit", "faq",
+        {{"reason", "links"},
+         {"content_md", "See [the keys](/r/olvo4reddit/wiki/keys)."},
+         {"content_html", "<div class=\"md wiki\"><h1>Keys</h1><p>See <a "
+                          "href=\"/r/olvo4reddit/wiki/keys\">the keys</a>.</p></div>"}});
+    return 0;
+  });
+  open_page_list();
+  menu_on(kFaq, "Revisions.");
+  ASSERT_THAT(w->editors->GetItemText(0).utf8_string(), StartsWith("links Created on "));
+  enter_on(w->editors, 0);
+  ASSERT_TRUE(revision());
+  RenderedText* text = revision()->text;
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, text); }));
+  // The keys work on the main window's document, the revision's own while it is shown.
+  harness::reset_recorders();
+  key(GDK_KEY_k);
+  EXPECT_GT(text->GetDocumentCaret(), 0);
+  EXPECT_THAT(harness::spoken(), ElementsAre(HasSubstr("the keys")));
+  key(GDK_KEY_Return);
+  ASSERT_EQ(shown_page(), "keys");
+  EXPECT_FALSE(w->rewpanel->IsShown());
+  // "Close." on that page: the revision again, as a text the link left.
+  click_on_page(&WikiPageScreen::close);
+  ASSERT_TRUE(revision());
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, revision()->text); }));
+}
+
 TEST_F(WikiAdminTest, AFailingRevisionListingKeepsBack) {
   open_page_list();
   server->fail("GET", "r/olvo4reddit/wiki/revisions/faq", {.status = 500});

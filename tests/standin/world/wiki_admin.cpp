@@ -36,7 +36,8 @@ std::string World::add_wiki_revision(const std::string& sr, const std::string& p
   wiki_revision_texts_[id] = {
       {"content_md", md},
       {"content_html",
-       "<!-- SC_OFF --><div class=\"md wiki\">" + md_html(md) + "</div><!-- SC_ON -->"}};
+       seed.value("content_html",
+                  "<!-- SC_OFF --><div class=\"md wiki\">" + md_html(md) + "</div><!-- SC_ON -->")}};
   return id;
 }
 
