@@ -205,6 +205,7 @@ void AccountScreens::login(const wxString& account) {
 
     w->setup_main();
     signed_in_ = true;
+    w->enter_after_login();
   } catch (...) {
     const auto error = std::current_exception();
     if (is_tls_failure(error)) {

@@ -40,6 +40,8 @@ void AccountScreens::endit2() {
     std::cout << "Could not remove automatic login file: " << e.what() << std::endl;
   }
   if (w->timer) w->timer->Stop();
+  // One account's chats never reach the next.
+  w->stop_chat();
   saveaccount();
   // From here on g holds no account's settings: nothing may save them over the account file.
   signed_in_ = false;

@@ -147,6 +147,7 @@ void Mywin::set_close_handler(std::function<void()> handler) {
 
 void Mywin::endit(int status) {
   remove_tray_icon();
+  stop_chat();
   break_thread = 1;
   saveaccount();
   instance.reset();  // leaves no lock file behind

@@ -26,6 +26,7 @@
 #include "accounts/preference_screens.h"
 #include "accounts/settings_screens.h"
 #include "accounts/subreddit_options_screens.h"
+#include "chat/chat_screens.h"
 #include "comments/comment_screens.h"
 #include "compose/compose_screens.h"
 #include "inbox/inbox_screens.h"
@@ -64,7 +65,8 @@ class Mywin : public wxFrame,
               public PostModeration,
               public ModerationScreens,
               public WikiScreens,
-              public ServiceScreens {
+              public ServiceScreens,
+              public ChatScreens {
  public:
   // Holds the single-instance lock. In a second copy of the program it leaves the wake-up file
   // and ends the process with status 1.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,9 @@
 class Mywin;
 class taskbar;
 class SpellChecker;
+namespace chat {
 class ChatClient;
+}
 namespace listings {
 class Source;
 }
@@ -127,7 +130,7 @@ struct Session {
   std::optional<reddit::Multireddit> stream;  // the feed multireddit; empty = none
   std::shared_ptr<SpellChecker> spellchecker;
   std::vector<BackgroundThread> threads;  // the background worker
-  std::shared_ptr<ChatClient> chatbot;    // the chat client; empty until the chat signs in
+  std::shared_ptr<chat::ChatClient> chatbot;    // the chat client; empty until the chat signs in
 
   long uuid = 0;                    // row id of the next "Stream." row
   std::vector<SavedSub> savedsubs;  // one entry per "Stream." row, in row order
@@ -185,6 +188,8 @@ struct G : Settings, Session, ScreenState {
   Mywin* cl = nullptr;                             // the main window
   Mywin* frame = nullptr;                          // the same window, stored by its constructor
   taskbar* taskbaricon = nullptr;
+  // The chat's ready flag: set by the chat client's thread, polled by the GUI's ready timer.
+  std::atomic<int> gtg{0};
 
   // ---- Fixed tables -------------------------------------------------------------------------
   static constexpr std::array<std::string_view, 21> homelistb = {

@@ -486,6 +486,13 @@ void ChatPeer::hold_ready(bool hold) {
   hold_ready_ = hold;
 }
 
+void ChatPeer::release_ready() {
+  std::lock_guard lock(mutex_);
+  hold_ready_ = false;
+  for (auto& s : streams_) s->lines.push_back(nlohmann::json{{"type", "ready"}}.dump() + "\n");
+  wake_.notify_all();
+}
+
 void ChatPeer::cut_streams() {
   {
     std::lock_guard lock(mutex_);

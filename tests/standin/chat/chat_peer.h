@@ -71,6 +71,8 @@ class ChatPeer {
   // ---- The connection ------------------------------------------------------------------------
   // While held, a new event stream gets no "ready" line.
   void hold_ready(bool hold);
+  // Ends the hold and sends "ready" on every open stream.
+  void release_ready();
   // Ends every open event stream abruptly.
   void cut_streams();
   int open_streams() const;

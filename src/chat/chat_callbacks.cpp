@@ -1,0 +1,60 @@
+#include "chat/chat_callbacks.h"
+
+#include <wx/window.h>
+
+#include <iostream>
+
+#include "app/mywin.h"
+#include "chat/logic/chat_records.h"
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/gtk_state.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "core/ui/worker.h"
+
+namespace {
+
+// The handling of a join or leave on the GUI thread.
+void announce_member(const chat::Event& event, const std::string& what) {
+  ui::post_to_gui("chat member event", [event, what] {
+    Mywin* w = g.cl;
+    // A client stopped since (log-out) has nothing more to say.
+    if (!w || !g.chatbot) return;
+    if (w->channelurl.empty() || w->channelurl != event.channel_url) return;
+    const std::string text = event.user.value_or("") + what;
+    speak(text);
+    if (ui::ReportList* list = w->convo.get()) {
+      list->InsertItem(0, ui::wx(text));
+      // The user reading the list keeps the row being read.
+      if (!ui::has_focus(list)) list->SetCurrent(0);
+    }
+    w->Refresh();
+  });
+}
+
+}  // namespace
+
+void good_to_go() { g.gtg = 1; }
+
+void invited(const chat::Event&) {
+  speak("You have been invited to a new chat channel. Refresh the chat list to find out more.");
+}
+
+void user_joined(const chat::Event& event) { announce_member(event, " joined the chat."); }
+
+void user_left(const chat::Event& event) { announce_member(event, " left the chat."); }
+
+void user_typing(const chat::Event& event) {
+  ui::post_to_gui("chat typing event", [event] {
+    try {
+      Mywin* w = g.cl;
+      if (!w || !g.chatbot) return;
+      if (w->channelurl.empty() || w->channelurl != event.channel_url) return;
+      speak(event.user.value_or("") + " is typing.");
+      play(event_sound("typing"));
+    } catch (const std::exception& e) {
+      std::cout << e.what() << std::endl;
+    }
+  });
+}
