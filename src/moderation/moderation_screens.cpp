@@ -13,6 +13,7 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "listings/logic/sources.h"
+#include "moderation/list_editing.h"
 #include "moderation/moderator_screen.h"
 #include "services/error_log.h"
 
@@ -68,6 +69,7 @@ void ModerationScreens::mod_inbox() {
   moditems = screen->items;
   modrows.clear();
   modrows.attach(std::make_unique<ItemRows>(screen->items));
+  add_list_editing(*w);
   w->showpanel(screen);
   cats->SetFocus();
   // The conversations come with the screen: its items list keeps the name "Items." for them.

@@ -1018,3 +1018,40 @@ TEST_F(Driven, AModeratorsWikiPageRevisions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule editor of a moderated subreddit, reached through the subscriptions, the listing's
+// "Moderation.", the category "Rules" and its "Add." row, and left by "Cancel.".
+TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Moderation."});
+  act({"wait", "Categories.", "focused"});
+  act({"wait", "Why was my post removed?"});
+  // "Rules" is the sixth category from the end; each row passed over is shown on the way.
+  act({"keys", "End", "Up", "Up", "Up", "Up", "Up"});
+  EXPECT_THAT(act({"wait", "Be kind"}), HasSubstr("table cell \"Be kind\""));
+  act({"activate", "Add."});
+  EXPECT_THAT(act({"wait", "Short Name.", "focused"}), HasSubstr("\"Short Name.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Short Name.\" [^\n]*editable")) << tree;
+  EXPECT_THAT(tree, HasSubstr("\"Rule Description.\""));
+  EXPECT_THAT(tree, HasSubstr("table \"rule Type.\""));
+  EXPECT_THAT(tree, HasSubstr("table cell \"all\""));
+  EXPECT_THAT(tree, HasSubstr("table cell \"comment\""));
+  EXPECT_THAT(tree, HasSubstr("push button \"Create.\""));
+  act({"press", "Cancel."});
+  EXPECT_THAT(act({"wait", "Rules", "focused"}), HasSubstr("Rules"));
+  EXPECT_TRUE(server->requests_to("POST", "api/add_subreddit_rule").empty());
+}
+
+}  // namespace

@@ -174,13 +174,14 @@ TEST_F(ModerationTest, EnterGoesByTheCategoryWhoseRowsAreShown) {
   choose("Moderators, including invites.");
   ASSERT_TRUE(wait_for(Category::Moderators));
   EXPECT_THAT(rows_of(w->moditems),
-              ElementsAre("olvo_tester", "release_bot", "friendly_fern", "Invite."));
-  enter_on(w->moditems, 3);
+              ElementsAre("olvo_tester", "release_bot", "quiet_heron", "friendly_fern", "Invite."));
+  enter_on(w->moditems, 4);
   ASSERT_EQ(taken.size(), 4u);
   EXPECT_EQ(taken[3].branch, Branch::Moderator);
   EXPECT_TRUE(taken[3].command);
 
-  // A branch nobody has registered does nothing.
+  // A branch without an entry does nothing.
+  w->mod_branches.erase(Branch::Collection);
   choose("Collections");
   ASSERT_TRUE(wait_for(Category::Collections));
   enter_on(w->moditems, 0);

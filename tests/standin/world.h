@@ -178,6 +178,31 @@ class World {
   // One of those lists ("modqueue", "banned", "conversations", "contributors", ...); an empty
   // array when the subreddit has none.
   json mod_list(const std::string& name, const std::string& which) const;
+  // A redditor more, for a test that names someone the world file does not have.
+  void add_redditor(const std::string& name);
+  // A moderator's changes to those lists. People: `which` is "contributors",
+  // "wikicontributors", "invited" or "moderators"; adding fails for a name no redditor has,
+  // removing for a name the list lacks.
+  bool add_mod_person(const std::string& name, const std::string& which, const std::string& who);
+  bool remove_mod_person(const std::string& name, const std::string& which, const std::string& who);
+  // Flair templates of `kind` ("link_flair" or "user_flair"): a new one made of `fields` (its
+  // record), a change to the one whose id is `id` (its record; null when no template of either
+  // kind has the id) and a deletion (false when none has it).
+  json add_flair_template(const std::string& name, const std::string& kind, json fields);
+  json update_flair_template(const std::string& name, const std::string& id, const json& fields);
+  bool delete_flair_template(const std::string& name, const std::string& id);
+  // A new collection of the subreddit whose full name is `sr_fullname` (its record; null for no
+  // such subreddit), and a change to a field of a collection (false when there is none).
+  json add_collection(const std::string& sr_fullname, const std::string& title,
+                      const std::string& description);
+  bool update_collection(const std::string& collection_id, const std::string& key,
+                         const std::string& value);
+  // Rules by their short names: a new rule (its record; null when the name is taken), a change
+  // to the rule named `old_short_name` (its record; null when none has the name or the new name
+  // is another rule's) and a removal (false when none has the name).
+  json add_rule(const std::string& name, json rule);
+  json update_rule(const std::string& name, const std::string& old_short_name, const json& rule);
+  bool remove_rule(const std::string& name, const std::string& short_name);
   // --- Wikis ---
   // Adds or replaces page `page` of subreddit `sr`'s wiki (its content_md and content_html; the
   // HTML is made from the markdown when missing), which turns the subreddit's wiki on. Answers

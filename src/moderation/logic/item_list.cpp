@@ -99,4 +99,10 @@ bool ItemList::relabel(std::size_t at, std::string text) {
   return true;
 }
 
+bool ItemList::replace(std::size_t at, Record record, std::string text) {
+  if (at >= records_.size()) return false;
+  records_[at] = std::move(record);
+  return relabel(at, std::move(text));
+}
+
 }  // namespace moderation

@@ -79,6 +79,8 @@ class ItemList {
   bool remove(std::size_t at);
   bool move(std::size_t from, std::size_t to);
   bool relabel(std::size_t at, std::string text);
+  // Puts `record` behind item row `at` in place of its record, with `text` as the row.
+  bool replace(std::size_t at, Record record, std::string text);
 
  private:
   void write_all();

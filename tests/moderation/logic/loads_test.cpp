@@ -62,7 +62,7 @@ TEST_F(ModeratorLoads, EveryCategoryReadsAsItsRows) {
         "Submission: Keyboard shortcuts for the moderator screen"}},
       {Category::Spam, {"Submission: Buy cheap followers here"}},
       // The moderators first, then who is invited, alike.
-      {Category::Moderators, {"olvo_tester", "release_bot", "friendly_fern"}},
+      {Category::Moderators, {"olvo_tester", "release_bot", "quiet_heron", "friendly_fern"}},
       {Category::Contributors, {"friendly_fern", "quiet_heron"}},
       {Category::WikiContributors, {"quiet_heron"}},
       {Category::Rules, {"Be kind", "No selling"}},
@@ -130,7 +130,8 @@ TEST_F(ModeratorLoads, TheOtherReadsAskWhatRedditExpects) {
 
   load(Category::Moderators);
   EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/moderators").size(), 1u);
-  EXPECT_EQ(server->requests_to("GET", "api/v1/olvo4reddit/moderators_invited").size(), 1u);
+  // The stand-in pages the invitations one by one: two invitations, two pages.
+  EXPECT_EQ(server->requests_to("GET", "api/v1/olvo4reddit/moderators_invited").size(), 2u);
 
   const moderation::Loaded settings = load(Category::Settings);
   EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/edit").size(), 1u);

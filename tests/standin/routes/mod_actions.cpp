@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "standin/routes/mod_lists.h"
 #include "standin/routes/route.h"
 
 namespace standin {
@@ -82,7 +83,7 @@ void removal_reason(Call& c) {
 }
 
 void ban(Call& c) {
-  if (c.arg("type") != "banned") return c.bad_request();
+  if (c.arg("type") != "banned") return mod_lists::relationship(c);
   json record = {{"name", c.arg("name")}, {"ban_reason", c.arg("ban_reason")}, {"duration", nullptr}};
   if (!c.r.form_value("duration").empty()) {
     const int days = to_int(c.arg("duration"), -1);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 
+#include "standin/routes/mod_lists.h"
 #include "standin/routes/route.h"
 
 namespace standin {
@@ -37,8 +38,8 @@ bool moderated(Call& c, const std::string& sub) {
 // request's own, else 25, at most 100); `next` is the key of the page's last item when more
 // follow, else null.
 json page_of(const Call& c, const json& items, const std::function<std::string(const json&)>& key,
-             json& next) {
-  const int limit = std::clamp(to_int(c.r.query_value("limit"), 25), 1, 100);
+             json& next, int most = 100) {
+  const int limit = std::clamp(to_int(c.r.query_value("limit"), 25), 1, most);
   const std::string after = c.r.query_value("after");
   size_t start = 0;
   if (!after.empty()) {
@@ -134,12 +135,15 @@ void people(Call& c) {
   c.send(200, listing_of(c.w.mod_list(c.param("sub"), c.param("which")), nullptr));
 }
 
+// The subreddit's world may page its invitations more finely than the request asks.
 void invited(Call& c) {
   if (!moderated(c, c.param("sub"))) return;
+  const json per_page = c.w.mod_list(c.param("sub"), "invites_per_page");
   json next;
   const json page = page_of(
       c, c.w.mod_list(c.param("sub"), "invited"),
-      [](const json& p) { return p.value("rel_id", ""); }, next);
+      [](const json& p) { return p.value("rel_id", ""); }, next,
+      per_page.is_number_integer() ? std::max(1, per_page.get<int>()) : 100);
   c.send(200, {{"moderators", page}, {"after", next}, {"before", nullptr}});
 }
 
@@ -180,6 +184,15 @@ const Routes& moderation_routes() {
       {Root::Api, "GET", "r/{sub}/api/{kind:link_flair_v2|user_flair_v2}", flair_templates},
       {Root::Api, "GET", "api/v1/{sub}/removal_reasons", removal_reasons},
       {Root::Api, "GET", "api/v1/collections/subreddit_collections", collections},
+      {Root::Api, "POST", "r/{sub}/api/flairtemplate_v2", mod_lists::flair_template},
+      {Root::Api, "POST", "r/{sub}/api/deleteflairtemplate", mod_lists::delete_flair_template},
+      {Root::Api, "POST", "api/v1/collections/create_collection", mod_lists::create_collection},
+      {Root::Api, "POST",
+       "api/v1/collections/update_collection_title|update_collection_description",
+       mod_lists::update_collection},
+      {Root::Api, "POST", "api/add_subreddit_rule", mod_lists::add_rule},
+      {Root::Api, "POST", "api/update_subreddit_rule", mod_lists::update_rule},
+      {Root::Api, "POST", "api/remove_subreddit_rule", mod_lists::remove_rule},
   };
   return routes;
 }

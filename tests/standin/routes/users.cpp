@@ -1,6 +1,7 @@
 // Users: the signed-in user and their preferences, and any user's page and lists.
 #include <httplib.h>
 
+#include "standin/routes/mod_lists.h"
 #include "standin/routes/route.h"
 
 namespace standin {
@@ -88,7 +89,9 @@ void block(Call& c) {
 }
 
 // Unblocking: the "enemy" relation of the signed-in user, whose full name is the container.
+// Every other type is a change to a moderated subreddit's people.
 void unfriend(Call& c) {
+  if (c.arg("type") != "enemy") return mod_lists::relationship(c);
   const std::string me_fullname = "t2_" + c.w.me()["id"].get<std::string>();
   if (c.param("sub") != "all" || c.arg("type") != "enemy" || c.arg("container") != me_fullname)
     return c.bad_request();

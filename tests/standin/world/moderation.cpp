@@ -91,6 +91,7 @@ void World::set_moderation(const std::string& name, const json& seed) {
       list.push_back(person(p, clock_, "rb_"));
     out[people] = list;
   }
+  if (seed.contains("invites_per_page")) out["invites_per_page"] = seed["invites_per_page"];
 
   json conversations = json::array();
   for (json c : seed.value("conversations", json::array())) {
