@@ -247,7 +247,17 @@ TEST_F(FlairEditing, AUserFlairIsCreatedThenEditedByItsId) {
   EXPECT_THAT(items(), ElementsAre("Developer", "Tester", "Helpful", "Add."));
 }
 
-TEST_F(FlairEditing, AFailedUserFlairCreationIsExplainedAndAddsNoRow) {
+TEST_F(FlairEditing, AFailedCreationIsExplainedAndAddsNoRow) {
+  show("Post Flairs.");
+  server->fail("POST", "r/olvo4reddit/api/flairtemplate_v2", {.status = 500, .times = 1});
+  {
+    harness::Dialogs d;
+    d.dialog<new_flair_dlg>(fill("Solved")).message(wxOK, "Flair could not be created!");
+    enter("Add.");
+  }
+  EXPECT_THAT(items(), ElementsAre("Bug", "Announcement", "Add."));
+  EXPECT_EQ(w->modrows.record_count(), 2u);
+
   show("user flairs");
   server->fail("POST", "r/olvo4reddit/api/flairtemplate_v2", {.status = 500, .times = 1});
   {
