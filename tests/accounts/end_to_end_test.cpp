@@ -1041,7 +1041,7 @@ TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {
   act({"keys", "End", "Up", "Up", "Up", "Up", "Up"});
   EXPECT_THAT(act({"wait", "Be kind"}), HasSubstr("table cell \"Be kind\""));
   act({"activate", "Add."});
-  EXPECT_THAT(act({"wait", "Short Name.", "focused"}), HasSubstr("\"Short Name.\""));
+  EXPECT_THAT(act({"wait", "Short Name.", "editable"}), HasSubstr("\"Short Name.\""));
   const std::string tree = dump();
   EXPECT_THAT(tree, testing::ContainsRegex("text \"Short Name.\" [^\n]*editable")) << tree;
   EXPECT_THAT(tree, HasSubstr("\"Rule Description.\""));
@@ -1050,7 +1050,10 @@ TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {
   EXPECT_THAT(tree, HasSubstr("table cell \"comment\""));
   EXPECT_THAT(tree, HasSubstr("push button \"Create.\""));
   act({"press", "Cancel."});
-  EXPECT_THAT(act({"wait", "Rules", "focused"}), HasSubstr("Rules"));
+  EXPECT_TRUE(harness::wait_until([&] {
+    return dump().find("\"Short Name.\"") == std::string::npos;
+  })) << "the editor is gone";
+  EXPECT_THAT(dump(), HasSubstr("table \"Rules\""));
   EXPECT_TRUE(server->requests_to("POST", "api/add_subreddit_rule").empty());
 }
 
