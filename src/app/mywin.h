@@ -32,6 +32,7 @@
 #include "inbox/inbox_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
+#include "moderation/item_actions.h"
 #include "moderation/moderation_screens.h"
 #include "moderation/post_moderation.h"
 #include "post/post_screens.h"
@@ -63,6 +64,7 @@ class Mywin : public wxFrame,
               public InboxScreens,
               public ComposeScreens,
               public PostModeration,
+              public ItemModeration,
               public ModerationScreens,
               public WikiScreens,
               public ServiceScreens,

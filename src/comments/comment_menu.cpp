@@ -101,8 +101,29 @@ void CommentScreens::commentcontext() {
       case CommentCommand::disable_inbox:
         run = [this] { disable_inboxc(); };
         break;
-      default:
-        // Deleting, flair and the moderator's rows come with the moderator's part.
+      case CommentCommand::delete_flair:
+        run = [w] { w->deleteflair2(); };
+        break;
+      case CommentCommand::assign_flair:
+        run = [w] { w->assignflair2(); };
+        break;
+      case CommentCommand::delete_comment:
+        run = [w] { w->delete_item(); };
+        break;
+      case CommentCommand::distinguish:
+        run = [w] { w->manage_distinguish(); };
+        break;
+      case CommentCommand::ignore_reports:
+        run = [w] { w->ignore_reports(); };
+        break;
+      case CommentCommand::unignore_reports:
+        run = [w] { w->unignore_reports(); };
+        break;
+      case CommentCommand::lock:
+        run = [w] { w->lock_submission(); };
+        break;
+      case CommentCommand::remove:
+        run = [w] { w->kill_submission(); };
         break;
     }
     if (run) menu.Bind(wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
@@ -161,4 +182,24 @@ void CommentScreens::disable_inboxc() {
 void CommentScreens::award_comment() {
   if (CommentRowData* row = selected_comment(win()->comments))
     win()->give_award(row->comment(), "Are you sure you wish to award this comment?");
+}
+
+void CommentScreens::show_comment_deleted() {
+  Mywin* w = win();
+  wxDataViewItem item;
+  if (!selected_comment(w->comments, &item)) return;
+  w->comments->SetItemText(item, "deleted.");
+  w->comments->SetItemHasChildren(item, false);
+  w->Refresh();
+}
+
+reddit::Thing CommentScreens::read_comment_again() {
+  Mywin* w = win();
+  CommentRowData* row = selected_comment(w->comments);
+  if (!row || !g.reddit) return {};
+  const reddit::NodePtr node = row->node();
+  const reddit::Comment comment = node->comment();
+  const reddit::Comment fresh = reddit::comment_again(*g.reddit, comment.link_id(), comment.id());
+  if (fresh.valid()) node->thing = fresh;
+  return fresh;
 }

@@ -89,6 +89,14 @@ class CommentScreens : public MywinPart<CommentScreens> {
   void disable_inboxc();
   void award_comment();
 
+  // ---- What the moderator's and the author's actions change on the tree ---------------------
+  // The selected row reads "deleted." and no longer shows replies to open.
+  void show_comment_deleted();
+  // Reads the selected comment again from Reddit and keeps it as the row's comment; answers it
+  // (an invalid thing when Reddit no longer has it, and the row keeps what it had). A failed
+  // request goes to the caller.
+  reddit::Thing read_comment_again();
+
   // The comments shown in the tree (empty until they have come).
   std::shared_ptr<comments::CommentThread> comment_thread;
   wxWeakRef<Screen> tpanel;                  // the comment screen

@@ -151,9 +151,35 @@ void ListingScreens::submissioncontext() {
       case C::change_flair:
         run = [this] { change_flair(); };
         break;
-      default:
-        // Deleting and the moderators' tools come with their own handlers; until then their
-        // rows do nothing.
+      case C::delete_post:
+        run = [w] { w->delete_item(); };
+        break;
+      case C::distinguish:
+        run = [w] { w->manage_distinguish(); };
+        break;
+      case C::ignore_reports:
+        run = [w] { w->ignore_reports(); };
+        break;
+      case C::unignore_reports:
+        run = [w] { w->unignore_reports(); };
+        break;
+      case C::lock:
+        run = [w] { w->lock_submission(); };
+        break;
+      case C::nsfw:
+        run = [w] { w->set_nsfw(); };
+        break;
+      case C::remove:
+        run = [w] { w->kill_submission(); };
+        break;
+      case C::original:
+        run = [w] { w->set_original(); };
+        break;
+      case C::spoiler:
+        run = [w] { w->set_spoiler(); };
+        break;
+      case C::sticky:
+        run = [w] { w->set_stick(); };
         break;
     }
     if (run)

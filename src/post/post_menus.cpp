@@ -66,7 +66,6 @@ void PostScreens::run_red() {
   for (const post::InfoRow& row : post::information_menu(post, user_flair_allowed())) {
     const int id = ui::command_id("post information", command_of(row.action));
     menu.Append(id, row.label);
-    // The flair rows belong to the moderators' tools; until those come they do nothing.
     std::function<void()> act;
     switch (row.action) {
       case post::InfoAction::copy:
@@ -91,7 +90,10 @@ void PostScreens::run_red() {
         act = [this] { launchperm(); };
         break;
       case post::InfoAction::delete_flair:
+        act = [w] { w->deleteflair(); };
+        break;
       case post::InfoAction::assign_flair:
+        act = [w] { w->assignflair(); };
         break;
     }
     if (act)

@@ -1,5 +1,8 @@
 #include "reddit/mod_actions.h"
 
+#include "reddit/error.h"
+#include "reddit/listing.h"
+
 namespace reddit {
 namespace {
 
@@ -93,6 +96,53 @@ std::vector<ModNote> mod_notes_of(const json& reply) {
 std::vector<ModNote> recent_mod_notes(Client& client, std::string_view sr, std::string_view user) {
   return mod_notes_of(client.get("api/mod/notes/recent",
                                  {{"subreddits", std::string(sr)}, {"users", std::string(user)}}));
+}
+
+void distinguish_as(Client& client, std::string_view fullname, std::string_view how) {
+  client.post("api/distinguish/", {{"id", std::string(fullname)}, {"how", std::string(how)}});
+}
+
+void ignore_reports(Client& client, std::string_view fullname, bool ignore) {
+  client.post(ignore ? "api/ignore_reports/" : "api/unignore_reports/",
+              {{"id", std::string(fullname)}});
+}
+
+void lock(Client& client, std::string_view fullname, bool locked) {
+  client.post(locked ? "api/lock/" : "api/unlock/", {{"id", std::string(fullname)}});
+}
+
+void set_sticky(Client& client, std::string_view fullname, bool state) {
+  try {
+    client.post("api/set_subreddit_sticky/",
+                {{"id", std::string(fullname)}, {"state", state ? "true" : "false"}});
+  } catch (const ApiError& e) {
+    if (e.kind() != ErrorKind::Conflict) throw;
+  }
+}
+
+void select_user_flair(Client& client, std::string_view sr, std::string_view name,
+                       std::string_view text, std::string_view template_id) {
+  client.post(path("r", sr, "api", "selectflair"), {{"name", std::string(name)},
+                                                    {"text", std::string(text)},
+                                                    {"flair_template_id", std::string(template_id)}});
+}
+
+void delete_user_flair(Client& client, std::string_view sr, std::string_view name) {
+  client.post(path("r", sr, "api", "deleteflair"), {{"name", std::string(name)}});
+}
+
+std::vector<Subreddit> subscriptions_so_far(Client& client, std::exception_ptr& failure) {
+  std::vector<Subreddit> out;
+  failure = nullptr;
+  try {
+    ListingSource source(client, "subreddits/mine/subscriber", {}, 1024);
+    // A listing that never ends (a server bug) must not keep the user waiting forever.
+    for (int pages = 0; pages < 1000 && !source.exhausted(); ++pages)
+      for (auto& item : source.next().items) out.emplace_back(std::move(item));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  return out;
 }
 
 }  // namespace reddit

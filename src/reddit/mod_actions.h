@@ -1,6 +1,7 @@
 // A moderator's single actions on a post or comment, bans and mod notes: one request each.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,5 +53,28 @@ void add_mod_note(Client& client, std::string_view sr, std::string_view user, st
 std::vector<ModNote> recent_mod_notes(Client& client, std::string_view sr, std::string_view user);
 // The notes of such a reply (exposed for tests).
 std::vector<ModNote> mod_notes_of(const nlohmann::json& reply);
+
+// --- The moderator's and the author's actions of a post's or comment's menu ---
+// POST api/distinguish/ with `how` as the picker gives it ("yes", "admin", "special", or "no"
+// to take the distinction away); no sticky field.
+void distinguish_as(Client& client, std::string_view fullname, std::string_view how);
+// POST api/ignore_reports/ or api/unignore_reports/.
+void ignore_reports(Client& client, std::string_view fullname, bool ignore);
+// POST api/lock/ or api/unlock/.
+void lock(Client& client, std::string_view fullname, bool locked);
+// POST api/set_subreddit_sticky/ with `state` and no slot number: Reddit picks the slot. A 409
+// (the post is sticky already) is the state asked for, so it counts as done.
+void set_sticky(Client& client, std::string_view fullname, bool state);
+
+// POST r/{sr}/api/selectflair/: gives the redditor `name` the user flair template
+// `template_id` with the template's own `text`.
+void select_user_flair(Client& client, std::string_view sr, std::string_view name,
+                       std::string_view text, std::string_view template_id);
+// POST r/{sr}/api/deleteflair: takes the redditor's user flair in the subreddit away.
+void delete_user_flair(Client& client, std::string_view sr, std::string_view name);
+
+// Every subreddit the user subscribes to (subreddits/mine/subscriber, `limit` 1024 a page),
+// walked page by page. What came before a failure is kept: `failure` then holds the error.
+std::vector<Subreddit> subscriptions_so_far(Client& client, std::exception_ptr& failure);
 
 }  // namespace reddit

@@ -1021,6 +1021,43 @@ TEST_F(Driven, AModeratorsWikiPageRevisions) {
 
 namespace {
 
+// The user flair dialog for the signed-in user's own post, reached from "Front Page." through
+// "Post Information." and its "Assign user flair.".
+TEST_F(Driven, TheUserFlairDialogFromTheUsersOwnPost) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    w.add_post({{"subreddit", "screenreaders"},
+                {"author", w.user()},
+                {"title", "My notes on braille tables"},
+                {"created_utc", 1700000600}});
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"Front Page.", "Logout."}));
+  act({"activate", "Front Page."});
+  act({"wait", "Load More."});
+  act({"activate", "--containing", "My notes on braille tables"});
+  act({"wait", "Post Information.", "focusable"});
+  act({"activate", "--containing", "Author: "});
+  act({"wait", "Assign user flair.", "role:menu item"});
+  act({"do", "menu item", "Assign user flair.", "click"});
+  // r/screenreaders keeps its user flairs from a user who does not moderate it: that is told
+  // first, and the dialog comes all the same.
+  act({"wait", "OK", "role:push button"});
+  act({"press", "OK"});
+  // Without a window manager the dialog is not made the active window: its focus is not asked.
+  EXPECT_THAT(act({"wait", "Subreddits.", "role:table"}), HasSubstr("table \"Subreddits.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table \"Flairs.\"")) << tree;
+  for (const char* row : {"olvo4reddit", "screenreaders"})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(tree, HasSubstr("push button \"Assign.\"")) << tree;
+  act({"press", "Cancel."});
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return dump().find("\"Flairs.\"") == std::string::npos; }, 10000));
+  EXPECT_TRUE(server->requests_to("POST", "r/screenreaders/api/selectflair").empty());
+}
+
 // The rule editor of a moderated subreddit, reached through the subscriptions, the listing's
 // "Moderation.", the category "Rules" and its "Add." row, and left by "Cancel.".
 TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {

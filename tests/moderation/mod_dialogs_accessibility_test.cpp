@@ -1,9 +1,11 @@
 // What the screen reader finds in the moderator dialogs.
 #include "mod_dialogs_fixture.h"
 #include "moderation/ban_dialog.h"
+#include "moderation/distinguish_dlg.h"
 #include "moderation/list_dialog.h"
 #include "moderation/note_dialog.h"
 #include "moderation/remove_dialog.h"
+#include "moderation/user_flair_dlg.h"
 
 namespace {
 
@@ -45,6 +47,32 @@ TEST_F(ModDialogsAccessibility, FieldsListsAndRowsAreNamed) {
   EXPECT_THAT(dump, HasSubstr("table cell \"qa\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Go.\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Cancel.\""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModDialogsAccessibility, ThePickerAndTheUserFlairListsAreNamed) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  distinguish picker;
+  picker.Show();
+  userflair_dlg flair({"alpha", "olvo4reddit"}, 1, "friendly_fern");
+  flair.Show();
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, HasSubstr("table \"Distinguish options.\""));
+  for (const char* row : {"yes", "admin", "special"})
+    EXPECT_THAT(dump, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  EXPECT_THAT(dump, HasSubstr("push button \"OK\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Subreddits.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"olvo4reddit\""));
+  EXPECT_THAT(dump, HasSubstr("table \"Flairs.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Developer\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"Tester\""));
+  EXPECT_THAT(dump, HasSubstr("push button \"Assign.\""));
 }
 
 }  // namespace

@@ -124,4 +124,32 @@ TEST(ModNotesReply, ReadsRedditsNestedShape) {
   EXPECT_TRUE(reddit::mod_notes_of(json::parse(R"({"other": 1})")).empty());
 }
 
+TEST_F(ModActions, StickyTakenAsDoneWhenRedditSaysItIsAlready) {
+  reddit::set_sticky(*client, "t3_abc", true);
+  EXPECT_EQ(post_data()["stickied"], true);
+  EXPECT_EQ(last("api/set_subreddit_sticky").form_value("state"), "true");
+  EXPECT_EQ(last("api/set_subreddit_sticky").form_value("num"), "");
+  // Reddit answers 409 for a post that is sticky already.
+  EXPECT_NO_THROW(reddit::set_sticky(*client, "t3_abc", true));
+  server->fail("POST", "api/set_subreddit_sticky", {.status = 403});
+  EXPECT_THROW(reddit::set_sticky(*client, "t3_abc", false), reddit::ApiError);
+}
+
+TEST_F(ModActions, SubscriptionsKeepWhatCameBeforeAFailure) {
+  server->with_world([](standin::World& w) {
+    for (int i = 0; i < 150; ++i) w.subscribe("sub" + std::to_string(i), true);
+    return 0;
+  });
+  std::exception_ptr failure;
+  EXPECT_EQ(reddit::subscriptions_so_far(*client, failure).size(), 153u);
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(server->requests_to("GET", "subreddits/mine/subscriber")[0].query_value("limit"),
+            "1024");
+  // The stand-in gives 100 a page: the second page fails.
+  server->fail("GET", "subreddits/mine/subscriber", {.status = 500});
+  server->clear_requests();
+  EXPECT_TRUE(reddit::subscriptions_so_far(*client, failure).empty());
+  EXPECT_TRUE(failure);
+}
+
 }  // namespace

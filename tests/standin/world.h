@@ -144,6 +144,9 @@ class World {
   // latest (null when there is none) and a new one.
   json latest_mod_note(const std::string& subreddit, const std::string& user) const;
   void add_mod_note(const std::string& subreddit, const std::string& user, json note);
+  // A user's flair in `subreddit` ({text, id}, null for none): the user's posts and comments
+  // there then carry it as their author flair.
+  void set_user_flair(const std::string& subreddit, const std::string& user, const json& flair);
   // api/compose: false when `to` names no redditor and no subreddit ("r/name").
   bool send_message(const std::string& to, const std::string& subject, const std::string& text);
   // Seeds subreddit `name`'s moderators (names), rules ({short_name, description[,

@@ -1,6 +1,7 @@
 // Moderator actions on posts and comments, bans and mod notes.
 #include <httplib.h>
 
+#include <map>
 #include <set>
 
 #include "standin/routes/mod_lists.h"
@@ -26,9 +27,14 @@ bool moderated_thing(Call& c, const std::string& fullname) {
 void distinguish(Call& c) {
   const std::string id = c.arg("id");
   if (!moderated_thing(c, id)) return;
-  const std::string how = c.arg("how");
-  if (how != "yes" && how != "no") return c.bad_request();
-  c.w.set_mod_field(id, "distinguished", how == "yes" ? json("moderator") : json(nullptr));
+  // The picker's words, and "no" for none: what each leaves in the thing's "distinguished".
+  static const std::map<std::string, json> kinds = {{"yes", "moderator"},
+                                                    {"admin", "admin"},
+                                                    {"special", "special"},
+                                                    {"no", nullptr}};
+  const auto kind = kinds.find(c.arg("how"));
+  if (kind == kinds.end()) return c.bad_request();
+  c.w.set_mod_field(id, "distinguished", kind->second);
   c.things_reply(c.w.thing(id));
 }
 
@@ -126,7 +132,66 @@ void recent_notes(Call& c) {
   c.send(200, {{"mod_notes", notes}});
 }
 
+// api/ignore_reports, api/unignore_reports, api/lock, api/unlock: Reddit answers an empty
+// object.
+void switch_field(Call& c) {
+  const std::string id = c.arg("id");
+  if (!moderated_thing(c, id)) return;
+  const std::string& which = c.param("which");
+  const bool off = which.rfind("un", 0) == 0;
+  c.w.set_mod_field(id, which.find("lock") != std::string::npos ? "locked" : "ignore_reports", !off);
+  c.send(200, json::object());
+}
+
+// A post that is sticky already answers 409 Conflict, as Reddit does.
+void sticky(Call& c) {
+  const std::string id = c.arg("id");
+  if (id.rfind("t3_", 0) != 0) return c.bad_request();
+  if (!moderated_thing(c, id)) return;
+  const bool state = c.arg("state") == "true";
+  if (state && c.w.thing(id)["data"].value("stickied", false)) {
+    c.send(409, {{"json", {{"errors", {{"CONFLICT", "conflict", "id"}}}}}});
+    return;
+  }
+  c.w.set_mod_field(id, "stickied", state);
+  c.no_errors();
+}
+
+// Reddit answers a moderator's flair change in a subreddit the user does not moderate with 403.
+bool moderated_sub(Call& c) {
+  if (c.w.subreddit(c.param("sub")).is_null()) {
+    c.not_found();
+    return false;
+  }
+  if (!c.w.moderates(c.param("sub"))) {
+    c.forbidden();
+    return false;
+  }
+  return true;
+}
+
+void delete_user_flair(Call& c) {
+  if (!moderated_sub(c)) return;
+  if (c.w.redditor(c.arg("name")).is_null()) return c.bad_request();
+  c.w.set_user_flair(c.param("sub"), c.arg("name"), nullptr);
+  c.no_errors();
+}
+
 }  // namespace
+
+// r/{sub}/api/selectflair with a user's name instead of a post: one of the subreddit's user
+// flair templates, with the text sent.
+void select_user_flair(Call& c) {
+  if (!moderated_sub(c)) return;
+  if (c.w.redditor(c.arg("name")).is_null()) return c.bad_request();
+  const std::string id = c.arg("flair_template_id");
+  for (const json& t : c.w.mod_list(c.param("sub"), "user_flair"))
+    if (t.value("id", "") == id) {
+      c.w.set_user_flair(c.param("sub"), c.arg("name"), {{"text", c.arg("text")}, {"id", id}});
+      return c.no_errors();
+    }
+  c.bad_request();
+}
 
 const Routes& mod_action_routes() {
   static const Routes routes = {
@@ -139,6 +204,9 @@ const Routes& mod_action_routes() {
       {Root::Api, "POST", "r/{sub}/api/friend", ban},
       {Root::Api, "POST", "api/mod/notes", add_note},
       {Root::Api, "GET", "api/mod/notes/recent", recent_notes},
+      {Root::Api, "POST", "api/{which:ignore_reports|unignore_reports|lock|unlock}", switch_field},
+      {Root::Api, "POST", "api/set_subreddit_sticky", sticky},
+      {Root::Api, "POST", "r/{sub}/api/deleteflair", delete_user_flair},
   };
   return routes;
 }

@@ -75,6 +75,8 @@ const Routes& wiki_routes();
 
 // api/submit of a text or link post (kind self or link).
 void submit_post(Call& c);
+// r/{sub}/api/selectflair naming a user: the user's flair.
+void select_user_flair(Call& c);
 
 // The first route of `root` whose method and pattern match the request, its {names} filled in
 // `params`; null when none does.

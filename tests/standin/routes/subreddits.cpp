@@ -60,6 +60,7 @@ void flair_selector(Call& c) {
 }
 
 void select_flair(Call& c) {
+  if (c.arg("link").empty() && !c.arg("name").empty()) return select_user_flair(c);
   if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
   if (!c.known(c.arg("link"))) return;
   if (!c.w.select_flair(c.param("sub"), c.arg("link"), c.arg("flair_template_id")))

@@ -42,4 +42,19 @@ void World::add_mod_note(const std::string& subreddit, const std::string& user, 
   mod_notes_[lower(subreddit) + "\n" + lower(user)].push_back(note);
 }
 
+void World::set_user_flair(const std::string& subreddit, const std::string& user,
+                           const json& flair) {
+  for (auto& [fullname, data] : things_) {
+    const std::string kind = kind_of(fullname);
+    const auto text = [&](const char* key) {
+      return data.contains(key) && data[key].is_string() ? data[key].get<std::string>() : "";
+    };
+    if ((kind != "t1" && kind != "t3") || text("author") != user ||
+        lower(text("subreddit")) != lower(subreddit))
+      continue;
+    data["author_flair_text"] = flair.is_null() ? json(nullptr) : flair["text"];
+    data["author_flair_template_id"] = flair.is_null() ? json(nullptr) : flair["id"];
+  }
+}
+
 }  // namespace standin

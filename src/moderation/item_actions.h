@@ -1,0 +1,49 @@
+// The moderator's actions on one post or comment, the rows that end the post list's and the
+// comment tree's menus, with the author's own delete and the user flair commands of the post
+// information and comment menus. Each acts on the menu's target (app_post), runs on the GUI
+// thread and confirms or explains in a box.
+#pragma once
+
+#include <string>
+
+#include "core/mywin_part.h"
+
+namespace reddit {
+class Thing;
+}
+
+class ItemModeration : public MywinPart<ItemModeration> {
+ public:
+  // "Distinguish." asks the kind first (the picker left: nothing sent); "Undistinguish." takes
+  // the distinction away.
+  void manage_distinguish();
+  void ignore_reports();
+  void unignore_reports();
+  // The marks switch by the target's field as the menu read it: "Lock." or "Unlock.", and for
+  // posts the NSFW, original-content, spoiler and sticky marks. Locking a comment reads it
+  // again, so that its next menu offers "Unlock.".
+  void lock_submission();
+  void set_nsfw();
+  void set_original();
+  void set_spoiler();
+  void set_stick();
+  // "Remove.": asks the reason (cancelled: nothing sent), removes, and adds the reason as the
+  // moderators' note when there is one. A post's listing is loaded again; a comment's row reads
+  // "deleted." and the comment screen, when open, closes.
+  void kill_submission();
+  // "Delete post." and "Delete comment." on the user's own item.
+  void delete_item();
+
+  // The flair of the open post's author (assignflair, deleteflair) or of the menu comment's
+  // author (assignflair2, deleteflair2), in the item's own subreddit.
+  void assignflair();
+  void assignflair2();
+  void deleteflair();
+  void deleteflair2();
+
+ private:
+  // What a removal or deletion leaves on screen: the listing again, or the comment's row.
+  void show_item_gone(bool close_comment_screen);
+  void assign_user_flair(const reddit::Thing& item);
+  void delete_user_flair(const reddit::Thing& item);
+};
