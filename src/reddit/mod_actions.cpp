@@ -145,4 +145,12 @@ std::vector<Subreddit> subscriptions_so_far(Client& client, std::exception_ptr& 
   return out;
 }
 
+void approve(Client& client, std::string_view fullname) {
+  client.post("api/approve/", {{"id", std::string(fullname)}});
+}
+
+void unban(Client& client, std::string_view sr, std::string_view name) {
+  client.post(path("r", sr, "api", "unfriend"), {{"name", std::string(name)}, {"type", "banned"}});
+}
+
 }  // namespace reddit

@@ -77,4 +77,9 @@ void delete_user_flair(Client& client, std::string_view sr, std::string_view nam
 // walked page by page. What came before a failure is kept: `failure` then holds the error.
 std::vector<Subreddit> subscriptions_so_far(Client& client, std::exception_ptr& failure);
 
+// POST api/approve/: the item is approved as a moderator.
+void approve(Client& client, std::string_view fullname);
+// POST r/{sr}/api/unfriend/ with type = banned: the ban of `name` is lifted.
+void unban(Client& client, std::string_view sr, std::string_view name);
+
 }  // namespace reddit

@@ -182,4 +182,45 @@ std::vector<Thing> removal_reasons(Client& client, std::string_view sr) {
   return out;
 }
 
+ModmailConversation mod_conversation(Client& client, std::string_view id) {
+  const DocPtr doc = client.get_doc(path("api", "mod", "conversations", id));
+  const json& root = doc->root;
+  auto conversation = root.is_object() ? root.find("conversation") : root.end();
+  if (!root.is_object() || conversation == root.end() || !conversation->is_object())
+    throw ApiError(ErrorKind::BadJSON, "Reddit gave no conversation.");
+  json one = *conversation;
+  json own = json::array();
+  const json& messages = root.value("messages", json::object());
+  for (const auto& ref : one.value("objIds", json::array())) {
+    if (!ref.is_object() || ref.value("key", "") != "messages") continue;
+    const std::string message_id = ref.value("id", "");
+    if (messages.is_object() && messages.contains(message_id)) own.push_back(messages[message_id]);
+  }
+  one["messages"] = std::move(own);
+  return ModmailConversation(Thing(std::move(one)));
+}
+
+std::vector<Thing> conversation_messages(Client& client, const ModmailConversation& conversation) {
+  std::vector<Thing> carried = conversation.elements("messages");
+  const bool complete = conversation.field("messages") &&
+                        conversation.field("messages")->is_array() &&
+                        static_cast<long long>(carried.size()) >= conversation.num_messages();
+  if (complete) return carried;
+  if (conversation.id().empty()) throw ApiError(ErrorKind::BadJSON, "The conversation has no id.");
+  return mod_conversation(client, conversation.id()).elements("messages");
+}
+
+void mark_conversation_read(Client& client, std::string_view id) {
+  client.post("api/mod/conversations/read", {{"conversationIds", std::string(id)}});
+}
+
+void reply_conversation(Client& client, std::string_view id, std::string_view body) {
+  client.post(path("api", "mod", "conversations", id),
+              {{"body", std::string(body)}, {"isAuthorHidden", "false"}, {"isInternal", "false"}});
+}
+
+void archive_conversation(Client& client, std::string_view id) {
+  client.post(path("api", "mod", "conversations", id, "archive"));
+}
+
 }  // namespace reddit

@@ -54,4 +54,17 @@ std::vector<Rule> rules(Client& client, std::string_view sr);
 // api/v1/{sr}/removal_reasons: the reasons of "data" in the order of "order".
 std::vector<Thing> removal_reasons(Client& client, std::string_view sr);
 
+// GET api/mod/conversations/{id}: the whole conversation, its messages as the array "messages"
+// in the order of its objIds.
+ModmailConversation mod_conversation(Client& client, std::string_view id);
+// The messages of `conversation`: those it came with when it carries all of them (its
+// numMessages), else those of the whole conversation fetched once.
+std::vector<Thing> conversation_messages(Client& client, const ModmailConversation& conversation);
+// POST api/mod/conversations/read with conversationIds.
+void mark_conversation_read(Client& client, std::string_view id);
+// POST api/mod/conversations/{id}: a reply that shows its author and is no internal note.
+void reply_conversation(Client& client, std::string_view id, std::string_view body);
+// POST api/mod/conversations/{id}/archive.
+void archive_conversation(Client& client, std::string_view id);
+
 }  // namespace reddit

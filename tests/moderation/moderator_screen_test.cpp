@@ -35,7 +35,8 @@ TEST_F(ModerationTest, ModerationShowsTheCategoriesAndTheConversationsAskedOnce)
   EXPECT_TRUE(focused_in(w, w->cats));
 
   EXPECT_THAT(rows_of(w->moditems),
-              ElementsAre("Why was my post removed?", "Moderator applications"));
+              ElementsAre("Why was my post removed?", "Moderator applications",
+                          "Is <b> allowed in titles & flairs?"));
   EXPECT_EQ(ui::accessible_name(w->moditems), "Items.");
   EXPECT_EQ(w->moditems->GetColumnTitle(), "Items.");
   EXPECT_EQ(w->moditems->GetFocusedItem(), 0);
@@ -74,7 +75,10 @@ TEST_F(ModerationTest, EachCategoryNamesTheListAndFillsItInRedditsOrder) {
   EXPECT_THAT(
       rows_of(w->moditems),
       ElementsAre("spam_bot_42 was banned on March 5, 2023 at 14:03:22. There are 3 days left.",
-                  "troll_99 was banned permanently on February 21, 2023 at 17:20:00", "Add"));
+                  "troll_99 was banned permanently on February 21, 2023 at 17:20:00",
+                  "shortcut_copier was banned on February 10, 2023 at 03:33:20. There are 12 "
+                  "days left.",
+                  "follower_seller was banned permanently on January 29, 2023 at 13:46:40", "Add"));
   EXPECT_EQ(w->moditems->GetColumnTitle(), "Bans");
   EXPECT_EQ(ui::accessible_name(w->moditems), "Bans");
   EXPECT_EQ(w->moditems->GetFocusedItem(), 0);
@@ -84,7 +88,7 @@ TEST_F(ModerationTest, EachCategoryNamesTheListAndFillsItInRedditsOrder) {
   ASSERT_TRUE(wait_for(Category::Log));
   EXPECT_THAT(rows_of(w->moditems),
               ElementsAre("banned user by olvo_tester", "removed link by quiet_heron",
-                          "approved comment by olvo_tester"));
+                          "approved comment by olvo_tester", "reorderwidgets by release_bot"));
   server->clear_requests();
   choose("Queue.");
   ASSERT_TRUE(wait_for(Category::Queue));
@@ -163,7 +167,7 @@ TEST_F(ModerationTest, EnterGoesByTheCategoryWhoseRowsAreShown) {
   harness::pump();
   ASSERT_EQ(w->cats->GetItemText(w->cats->GetFocusedItem()), "Rules");
   enter_on(w->moditems, 0);
-  enter_on(w->moditems, 2);
+  enter_on(w->moditems, 4);
   ASSERT_EQ(taken.size(), 3u);
   EXPECT_EQ(taken[1].branch, Branch::Ban);
   EXPECT_FALSE(taken[1].command);

@@ -152,4 +152,40 @@ TEST_F(ModActions, SubscriptionsKeepWhatCameBeforeAFailure) {
   EXPECT_TRUE(failure);
 }
 
+TEST_F(ModActions, ApprovalReportsAndLocksShowInThePostReadNext) {
+  reddit::approve(*client, "t3_abc");
+  reddit::ignore_reports(*client, "t3_abc", true);
+  reddit::lock(*client, "t3_abc", true);
+  json d = post_data();
+  EXPECT_EQ(d["approved"], true);
+  EXPECT_EQ(d["ignore_reports"], true);
+  EXPECT_EQ(d["locked"], true);
+  EXPECT_EQ(last("api/approve").form_value("id"), "t3_abc");
+  reddit::ignore_reports(*client, "t3_abc", false);
+  reddit::lock(*client, "t3_abc", false);
+  d = post_data();
+  EXPECT_EQ(d["ignore_reports"], false);
+  EXPECT_EQ(d["locked"], false);
+  EXPECT_EQ(last("api/unlock").form_value("id"), "t3_abc");
+  EXPECT_EQ(last("api/unignore_reports").form_value("id"), "t3_abc");
+}
+
+TEST_F(ModActions, AnUnbanLiftsSeededAndNewBansAndRefusesAPersonNotBanned) {
+  reddit::ban(*client, "olvo4reddit", "friendly_fern", "", std::nullopt);
+  reddit::unban(*client, "olvo4reddit", "friendly_fern");
+  reddit::unban(*client, "olvo4reddit", "troll_99");
+  const standin::Recorded sent = last("r/olvo4reddit/api/unfriend");
+  EXPECT_EQ(sent.form_value("name"), "troll_99");
+  EXPECT_EQ(sent.form_value("type"), "banned");
+  const json banned = server->with_world([](standin::World& w) {
+    json names = json::array();
+    for (const auto& b : w.mod_list("olvo4reddit", "banned")) names.push_back(b["name"]);
+    for (const auto& b : w.bans("olvo4reddit")) names.push_back(b["name"]);
+    return names;
+  });
+  EXPECT_EQ(std::find(banned.begin(), banned.end(), "troll_99"), banned.end());
+  EXPECT_EQ(std::find(banned.begin(), banned.end(), "friendly_fern"), banned.end());
+  EXPECT_THROW(reddit::unban(*client, "olvo4reddit", "troll_99"), reddit::ApiError);
+}
+
 }  // namespace

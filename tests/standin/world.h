@@ -181,6 +181,17 @@ class World {
   // One of those lists ("modqueue", "banned", "conversations", "contributors", ...); an empty
   // array when the subreddit has none.
   json mod_list(const std::string& name, const std::string& which) const;
+  // Lifts `name`'s ban in subreddit `name` (a seeded one or one made through api/friend);
+  // false when there is none.
+  bool unban(const std::string& subreddit, const std::string& name);
+  // A modmail conversation of any moderated subreddit by its id, its messages as an array;
+  // null when there is none.
+  json mod_conversation(const std::string& id) const;
+  // Marks a conversation read, adds a reply of the world's user, archives it; false when there
+  // is no such conversation.
+  bool read_conversation(const std::string& id);
+  bool reply_conversation(const std::string& id, const std::string& body_markdown);
+  bool archive_conversation(const std::string& id);
   // A redditor more, for a test that names someone the world file does not have.
   void add_redditor(const std::string& name);
   // A moderator's changes to those lists. People: `which` is "contributors",

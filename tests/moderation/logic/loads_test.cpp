@@ -42,16 +42,20 @@ TEST_F(ModeratorLoads, EveryCategoryReadsAsItsRows) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {Category::Conversations, {"Why was my post removed?", "Moderator applications"}},
+      {Category::Conversations,
+       {"Why was my post removed?", "Moderator applications",
+        "Is <b> allowed in titles & flairs?"}},
       {Category::Queue,
        {"Submission: Buy cheap followers here", "Comment on Is the new release accessible?",
         "Submission: Is the new release accessible?"}},
       {Category::Bans,
        {"spam_bot_42 was banned on March 5, 2023 at 14:03:22. There are 3 days left.",
-        "troll_99 was banned permanently on February 21, 2023 at 17:20:00"}},
+        "troll_99 was banned permanently on February 21, 2023 at 17:20:00",
+        "shortcut_copier was banned on February 10, 2023 at 03:33:20. There are 12 days left.",
+        "follower_seller was banned permanently on January 29, 2023 at 13:46:40"}},
       {Category::Log,
        {"banned user by olvo_tester", "removed link by quiet_heron",
-        "approved comment by olvo_tester"}},
+        "approved comment by olvo_tester", "reorderwidgets by release_bot"}},
       {Category::Reports,
        {"Submission: Is the new release accessible?", "Comment on Is the new release accessible?"}},
       {Category::Edited,

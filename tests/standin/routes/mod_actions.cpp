@@ -177,6 +177,25 @@ void delete_user_flair(Call& c) {
   c.no_errors();
 }
 
+void approve(Call& c) {
+  const std::string id = c.arg("id");
+  if (!moderated_thing(c, id)) return;
+  c.w.set_mod_field(id, "approved", true);
+  c.w.set_mod_field(id, "removed", false);
+  c.send(200, json::object());
+}
+
+// Lifting a ban that does not exist is an error Reddit reports in the reply.
+void unban(Call& c) {
+  if (c.arg("type") != "banned" || c.arg("name").empty()) return c.bad_request();
+  if (!c.w.moderates(c.param("sub"))) return c.forbidden();
+  if (!c.w.unban(c.param("sub"), c.arg("name"))) {
+    c.send(200, {{"json", {{"errors", {{"NOT_BANNED", "that user is not banned", "name"}}}}}});
+    return;
+  }
+  c.no_errors();
+}
+
 }  // namespace
 
 // r/{sub}/api/selectflair with a user's name instead of a post: one of the subreddit's user
@@ -207,6 +226,8 @@ const Routes& mod_action_routes() {
       {Root::Api, "POST", "api/{which:ignore_reports|unignore_reports|lock|unlock}", switch_field},
       {Root::Api, "POST", "api/set_subreddit_sticky", sticky},
       {Root::Api, "POST", "r/{sub}/api/deleteflair", delete_user_flair},
+      {Root::Api, "POST", "api/approve", approve},
+      {Root::Api, "POST", "r/{sub}/api/unfriend", unban},
   };
   return routes;
 }

@@ -171,6 +171,61 @@ void collections(Call& c) {
   c.send(200, c.w.mod_list(sub["data"]["display_name"], "collections"));
 }
 
+// A conversation as api/mod/conversations/{id} answers it: the conversation with its objIds,
+// its messages keyed by id. Null (after answering 404 or 403) when it may not be had.
+json conversation_reply(Call& c, const std::string& id) {
+  json conv = c.w.mod_conversation(id);
+  if (conv.is_null()) {
+    c.not_found();
+    return nullptr;
+  }
+  if (!moderated(c, conv["owner"].value("displayName", ""))) return nullptr;
+  json reply = {{"conversation", conv},
+                {"messages", json::object()},
+                {"modActions", json::object()},
+                {"user", {{"name", conv["participant"].value("name", "")}}}};
+  json refs = json::array();
+  for (const auto& m : conv["messages"]) {
+    reply["messages"][m["id"].get<std::string>()] = m;
+    refs.push_back({{"id", m["id"]}, {"key", "messages"}});
+  }
+  reply["conversation"].erase("messages");
+  reply["conversation"]["objIds"] = refs;
+  return reply;
+}
+
+void conversation(Call& c) {
+  const json reply = conversation_reply(c, c.param("id"));
+  if (!reply.is_null()) c.send(200, reply);
+}
+
+// Several ids may come joined by commas; Reddit answers an empty object.
+void read_conversations(Call& c) {
+  const auto ids = split(c.arg("conversationIds"), ',');
+  if (ids.empty()) return c.bad_request();
+  for (const auto& id : ids)
+    if (c.w.mod_conversation(id).is_null()) return c.not_found();
+  for (const auto& id : ids) c.w.read_conversation(id);
+  c.send(200, json::object());
+}
+
+// A reply: Reddit answers 201 with the conversation as it is now.
+void reply_conversation(Call& c) {
+  const std::string& id = c.param("id");
+  if (conversation_reply(c, id).is_null()) return;
+  const std::string body = c.arg("body");
+  if (body.empty()) return c.bad_request();
+  c.w.reply_conversation(id, body);
+  c.send(201, conversation_reply(c, id));
+}
+
+void archive_conversation(Call& c) {
+  const std::string& id = c.param("id");
+  if (conversation_reply(c, id).is_null()) return;
+  c.w.archive_conversation(id);
+  c.send(200, conversation_reply(c, id));
+}
+
 }  // namespace
 
 const Routes& moderation_routes() {
@@ -184,6 +239,10 @@ const Routes& moderation_routes() {
       {Root::Api, "GET", "r/{sub}/api/{kind:link_flair_v2|user_flair_v2}", flair_templates},
       {Root::Api, "GET", "api/v1/{sub}/removal_reasons", removal_reasons},
       {Root::Api, "GET", "api/v1/collections/subreddit_collections", collections},
+      {Root::Api, "GET", "api/mod/conversations/{id}", conversation},
+      {Root::Api, "POST", "api/mod/conversations/read", read_conversations},
+      {Root::Api, "POST", "api/mod/conversations/{id}", reply_conversation},
+      {Root::Api, "POST", "api/mod/conversations/{id}/archive", archive_conversation},
       {Root::Api, "POST", "r/{sub}/api/flairtemplate_v2", mod_lists::flair_template},
       {Root::Api, "POST", "r/{sub}/api/deleteflairtemplate", mod_lists::delete_flair_template},
       {Root::Api, "POST", "api/v1/collections/create_collection", mod_lists::create_collection},

@@ -117,7 +117,7 @@ const Routes& user_routes() {
       {Root::Api, "GET", "prefs/trusted", trusted},
       {Root::Api, "POST", "api/add_whitelisted|remove_whitelisted", whitelist},
       {Root::Api, "POST", "api/block_user", block},
-      {Root::Api, "POST", "r/{sub}/api/unfriend", unfriend},
+      {Root::Api, "POST", "r/{sub:all}/api/unfriend", unfriend},
       {Root::Api, "GET", "users/popular", popular},
       {Root::Api, "GET", "users/search", search},
       {Root::Api, "GET", "user|u/{name}/{which}", items},

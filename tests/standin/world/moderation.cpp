@@ -101,7 +101,9 @@ void World::set_moderation(const std::string& name, const json& seed) {
     json authors = json::array();
     int m = 0;
     for (json msg : c.value("messages", json::array())) {
-      const std::string author = msg.value("author", participant);
+      const std::string author = msg.contains("author") && msg["author"].is_string()
+                                     ? msg["author"].get<std::string>()
+                                     : participant;
       const std::string body = msg.value("body", "");
       const json who = {{"name", author},
                         {"isMod", author != participant},
@@ -113,8 +115,10 @@ void World::set_moderation(const std::string& name, const json& seed) {
                         {"isApproved", false},
                         {"id", 1000 + m}};
       authors.push_back(who);
+      // A message whose author's account is gone comes without one.
+      const bool gone = msg.contains("author") && msg["author"].is_null();
       messages.push_back({{"id", id + "m" + std::to_string(++m)},
-                          {"author", who},
+                          {"author", gone ? json(nullptr) : who},
                           {"body", md_html(body)},
                           {"bodyMarkdown", body},
                           {"isInternal", false},
