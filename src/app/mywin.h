@@ -32,6 +32,7 @@
 #include "inbox/inbox_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
+#include "moderation/detail_screens.h"
 #include "moderation/item_actions.h"
 #include "moderation/moderation_screens.h"
 #include "moderation/post_moderation.h"
@@ -66,6 +67,7 @@ class Mywin : public wxFrame,
               public PostModeration,
               public ItemModeration,
               public ModerationScreens,
+              public ModDetailScreens,
               public WikiScreens,
               public ServiceScreens,
               public ChatScreens {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "app/mywin.h"
+#include "compose/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/accessible.h"
@@ -157,4 +158,4 @@ void ModerationScreens::handle_mod(long row) {
   if (branch != mod_branches.end() && branch->second) branch->second(*act);
 }
 
-void ModerationScreens::new_conversation() {}
+void ModerationScreens::new_conversation() { ::new_message(modsub.name); }

@@ -41,7 +41,8 @@ class ModerationScreens : public MywinPart<ModerationScreens> {
   void reload_mod_view();
   // Enter on row `row` of the items list, by the category whose rows are shown.
   void handle_mod(long row);
-  // "New Conversation.": the modmail editor, once modmail is part of the program.
+  // "New Conversation.": the message editor, sending in the moderated subreddit's name, which
+  // starts a modmail conversation; the items list is not read again.
   void new_conversation();
 
   // ---- Fields -------------------------------------------------------------------------------

@@ -1058,6 +1058,36 @@ TEST_F(Driven, TheUserFlairDialogFromTheUsersOwnPost) {
   EXPECT_TRUE(server->requests_to("POST", "r/screenreaders/api/selectflair").empty());
 }
 
+// A modmail conversation, reached through the subscriptions, the listing's "Moderation." and
+// the conversation's row, and left by "Close.".
+TEST_F(Driven, AModmailConversationFromTheModeratorScreen) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Moderation."});
+  act({"wait", "Categories.", "focused"});
+  act({"activate", "Why was my post removed?"});
+  EXPECT_THAT(act({"wait", "Conversation.", "focused"}), HasSubstr("text \"Conversation.\""));
+  const std::string tree = dump();
+  EXPECT_THAT(tree, testing::ContainsRegex("text \"Conversation.\" [^\n]*text='Why was my post "
+                                           "removed\\?\\\\nspam_bot_42:"))
+      << tree;
+  for (const char* button : {"Reply.", "Archive.", "Close."})
+    EXPECT_THAT(tree, HasSubstr("push button \"" + std::string(button) + "\"")) << button;
+  EXPECT_EQ(server->requests_to("POST", "api/mod/conversations/read").size(), 1u);
+  // The moderator screen's own "Close." is still there, hidden underneath.
+  act({"press", "--last", "Close."});
+  EXPECT_THAT(act({"wait", "Items.", "focused"}), HasSubstr("table \"Items.\""));
+  EXPECT_THAT(dump(), Not(HasSubstr("text \"Conversation.\"")));
+}
+
 // The rule editor of a moderated subreddit, reached through the subscriptions, the listing's
 // "Moderation.", the category "Rules" and its "Add." row, and left by "Cancel.".
 TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {

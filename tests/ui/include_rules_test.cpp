@@ -34,7 +34,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"comments", {"compose", "post", "services"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings/logic", "post", "services"}},
-    {"moderation", {"compose", "listings/logic", "services"}},
+    {"moderation", {"compose", "listings/logic", "post", "services"}},
     {"admin", {}},
     {"wiki", {"compose", "listings/logic", "post", "services"}},
     {"services", {"comments"}},
