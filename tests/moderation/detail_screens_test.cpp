@@ -4,6 +4,8 @@
 #include "compose/message_dlg.h"
 #include "moderation/ban_dialog.h"
 #include "moderation/conversation_screen.h"
+#include "moderation/note_dialog.h"
+#include "moderation/remove_dialog.h"
 #include "moderation/report_screen.h"
 #include "moderation_fixture.h"
 #include "post/rendered_text.h"
@@ -158,6 +160,60 @@ TEST_F(DetailTest, ACommentIsApprovedItselfAndOpensItsPostWhichLeadsBackToTheIte
   EXPECT_TRUE(w->modpanel->IsShown());
   EXPECT_TRUE(focused_in(w, w->moditems));
   EXPECT_FALSE(w->cpanel) << "not the detail screen";
+}
+
+TEST_F(DetailTest, TheDialogRowsActOnTheScreensOwnItem) {
+  server->with_world([](standin::World& world) {
+    world.set_mod_field("t3_m2post", "author", "[deleted]");
+    return 0;
+  });
+  open_moderation();
+  open_row("Queue.", Category::Queue, 0);
+  ASSERT_TRUE(report());
+  const std::vector<std::string> text = lines(report()->text);
+  ASSERT_GE(text.size(), 4u);
+  EXPECT_EQ(text[2], "Author: Deleted.");
+  EXPECT_EQ(text[3], "Upvotes: 1") << "no note or profile lines";
+  {
+    harness::Dialogs d;
+    d.dialog<banscreen>([](banscreen& dlg) {
+      EXPECT_EQ(dlg.t1->GetValue(), "") << "a deleted author names nobody";
+      return wxID_CANCEL;
+    });
+    act("Ban author");
+  }
+  {
+    harness::Dialogs d;
+    d.dialog<removeit>([](removeit& dlg) { return wxID_CANCEL; });
+    act("Remove");
+  }
+  click(w->cpanel, "Close.");
+  ASSERT_TRUE(harness::wait_until([&] { return !w->cpanel; }));
+
+  // A comment's note may attach the comment or its post.
+  enter_on(w->moditems, 1);
+  ASSERT_TRUE(report());
+  {
+    harness::Dialogs d;
+    d.dialog<banscreen>([](banscreen& dlg) {
+      EXPECT_EQ(dlg.t1->GetValue(), "spam_bot_42");
+      return wxID_CANCEL;
+    });
+    act("Ban author");
+  }
+  {
+    harness::Dialogs d;
+    d.dialog<moddialog>([](moddialog& dlg) {
+      EXPECT_EQ(dlg.info.item.fullname(), "t1_mc1");
+      EXPECT_EQ(dlg.info.post.fullname(), "t3_m1post");
+      EXPECT_EQ(dlg.info.subreddit, "olvo4reddit");
+      EXPECT_TRUE(dlg.mod1) << "the comment may be attached";
+      return wxID_CANCEL;
+    });
+    act("add user note");
+  }
+  EXPECT_THAT(posted("api/mod/notes"), IsEmpty());
+  EXPECT_THAT(posted("r/olvo4reddit/api/friend"), IsEmpty());
 }
 
 TEST_F(DetailTest, ALogEntryHasNoTargetAndItsUnknownCodeOnlyFails) {

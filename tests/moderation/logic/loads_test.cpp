@@ -90,8 +90,8 @@ TEST_F(ModeratorLoads, ConversationsAreAskedForTheSubredditAndCarryTheirMessages
   EXPECT_EQ(asked[0].query_value("limit"), "100");
   EXPECT_EQ(asked[0].query_value("raw_json"), "1");
   EXPECT_EQ(asked[0].query_value("after"), "");
-  EXPECT_EQ(asked[1].query_value("after"), "mm2");
-  ASSERT_EQ(loaded.records.size(), 2u);
+  EXPECT_EQ(asked[1].query_value("after"), "mm3");
+  ASSERT_EQ(loaded.records.size(), 3u);
   EXPECT_EQ(loaded.records[0].kind, RecordKind::Conversation);
   const auto messages = loaded.records[0].thing.elements("messages");
   ASSERT_EQ(messages.size(), 2u);
@@ -167,11 +167,11 @@ TEST_F(ModeratorLoads, ABanMadeThroughTheApiIsListedWithTheOthers) {
   reddit::ban(*client, "olvo4reddit", "friendly_fern", "Off topic", 2);
   reddit::ban(*client, "olvo4reddit", "quiet_heron", "Rude", std::nullopt);
   const moderation::Loaded loaded = load(Category::Bans);
-  ASSERT_EQ(loaded.texts.size(), 4u);
-  EXPECT_THAT(loaded.texts[2], testing::MatchesRegex("friendly_fern was banned on .*\\. There "
+  ASSERT_EQ(loaded.texts.size(), 6u);
+  EXPECT_THAT(loaded.texts[4], testing::MatchesRegex("friendly_fern was banned on .*\\. There "
                                                      "are 2 days left\\."));
-  EXPECT_THAT(loaded.texts[3], testing::StartsWith("quiet_heron was banned permanently on "));
-  EXPECT_EQ(loaded.records[2].thing.str("note"), "Off topic");
+  EXPECT_THAT(loaded.texts[5], testing::StartsWith("quiet_heron was banned permanently on "));
+  EXPECT_EQ(loaded.records[4].thing.str("note"), "Off topic");
 }
 
 TEST_F(ModeratorLoads, AFailedReadIsTheCallersAndASubredditNotModeratedIsRefused) {

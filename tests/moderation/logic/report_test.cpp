@@ -73,7 +73,7 @@ json queued_post() {
           {"ups", 5},
           {"downs", 0},
           {"selftext", "hi"},
-          {"mod_reports", {{"spam", "alice"}}},
+          {"mod_reports", json::array({json::array({"spam", "alice"})})},
           {"user_reports", {{"ugly", 3}}}};
 }
 
@@ -147,7 +147,8 @@ TEST(ItemReport, ACommentTellsWhatItAnswersAndKeepsItsPostToOpen) {
                         {"body", "me too"},
                         {"link_id", "t3_p1"},
                         {"parent_id", "t3_p1"},
-                        {"mod_reports", {{"rude", "alice"}, {"off topic", "carol"}}}};
+                        {"mod_reports", json::array({json::array({"rude", "alice"}),
+                                                     json::array({"off topic", "carol"})})}};
   reddit.posts["p1"] = thing("t3", queued_post());
   auto report =
       moderation::item_report({RecordKind::Comment, thing("t1", comment)}, reddit.sources());
