@@ -34,6 +34,7 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
   // "Message author." of the post screen writes through the message editor.
   message_author = [](const std::string& author) { ::new_message({}, wxString::FromUTF8(author)); };
   register_detail_branches();
+  add_settings_branches();
 
   instance = std::make_unique<wxSingleInstanceChecker>();
   if (instance->Create("Olvo For Reddit.") && instance->IsAnotherRunning()) {

@@ -17,6 +17,7 @@
 
 class Screen;
 class wxWindow;
+class wxKeyEvent;
 namespace ui {
 class ReportList;
 }
@@ -65,4 +66,25 @@ class ModerationScreens : public MywinPart<ModerationScreens> {
   void start_mod_load(moderation::Category category);
   void show_mod_load(long generation, moderation::Category category,
                      std::shared_ptr<const moderation::Loaded> loaded, std::exception_ptr failure);
+
+  // ---- The settings editor, the list keys and the removal reasons ---------------------------
+ public:
+  // Puts the settings editor and the removal reasons on mod_branches.
+  void add_settings_branches();
+  // Enter on the row `row` of "Settings.": the setting gets a new value on Reddit, asked for by
+  // its kind, and its row says it. A cancelled prompt changes nothing.
+  void edit_setting(long row);
+  // The items list's own key-down: Delete deletes a collection or a user flair template after
+  // a question; Alt+Up and Alt+Down move a rule or a flair template on Reddit, then in the
+  // list. Other keys, and these in other categories, go on to the list.
+  void movestuff(wxKeyEvent& event);
+  // Enter on the row `row` of "Removal Reasons": "Add." makes a reason, whose row comes before
+  // "Add."; a reason's row offers "Edit." and "Delete.".
+  void removal_context(long row);
+  void editreason(long row);
+  void deletereason(long row);
+
+ private:
+  void delete_mod_item(long row);
+  void move_mod_item(long row, bool up);
 };

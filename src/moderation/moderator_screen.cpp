@@ -39,6 +39,7 @@ void ModeratorScreen::add_items(Mywin& win) {
   row_->Add(new wxStaticText(this, wxID_ANY, "Items."), 0, kRowFlags, 5);
   items = new ui::ReportList(this, wxID_ANY, "Items.", "Items.");
   items->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.handle_mod(e.GetIndex()); });
+  items->Bind(wxEVT_KEY_DOWN, [&win](wxKeyEvent& e) { win.movestuff(e); });
   row_->Add(items, 1, kRowFlags, 5);
 }
 

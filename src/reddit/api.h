@@ -236,4 +236,35 @@ void wiki_allow_editor(Client& client, std::string_view sr, std::string_view pag
 // The things of an action reply: {"json": {"data": {"things": [...]}}}.
 std::vector<Thing> things_of(const DocPtr& doc);
 
+// --- A moderator's changes to a subreddit's settings and lists ---
+// PATCH api/v1/subreddit/update_settings: one setting `name` (as the update names it) takes
+// `value` (true, false, a text or null) in the subreddit whose full name is `sr_fullname`; the
+// JSON object carries nothing else but `sr` and api_type.
+void update_setting(Client& client, std::string_view sr_fullname, std::string_view name,
+                    const nlohmann::json& value);
+// The body of that request (exposed for tests).
+nlohmann::json setting_update_body(std::string_view sr_fullname, std::string_view name,
+                                   const nlohmann::json& value);
+// POST api/v1/collections/delete_collection with collection_id.
+void delete_collection(Client& client, std::string_view collection_id);
+// PATCH r/{sr}/api/flair_template_order with flair_type ("USER_FLAIR", "LINK_FLAIR") and
+// subreddit in the query, and every template's id in their new order as the JSON array body.
+void order_flair_templates(Client& client, std::string_view sr, std::string_view flair_type,
+                           const std::vector<std::string>& ids);
+// POST api/reorder_subreddit_rules with r and new_rule_order: the rules' short names in their
+// new order, joined by commas and percent-encoded before the form encodes them again.
+void reorder_rules(Client& client, std::string_view sr, const std::vector<std::string>& names);
+// new_rule_order as the form receives it: only letters, digits, "_.-~" and the commas (also
+// those inside a name) stay as they are.
+std::string rule_order_value(const std::vector<std::string>& names);
+// POST api/v1/{sr}/removal_reasons with title and message: the new reason as Reddit keeps it,
+// its id from the reply. Throws BadJSON when the reply names no id.
+Thing create_removal_reason(Client& client, std::string_view sr, std::string_view title,
+                            std::string_view message);
+// PUT api/v1/{sr}/removal_reasons/{id} with title and message.
+void update_removal_reason(Client& client, std::string_view sr, std::string_view id,
+                           std::string_view title, std::string_view message);
+// DELETE api/v1/{sr}/removal_reasons/{id}.
+void delete_removal_reason(Client& client, std::string_view sr, std::string_view id);
+
 }  // namespace reddit

@@ -977,6 +977,44 @@ TEST_F(Driven, APicturesWordsThroughTextRecognition) {
   EXPECT_THAT(dump(), Not(HasSubstr("\"Image information.\"")));
 }
 
+// A subreddit's removal reasons on the moderator screen, reached through the subscriptions and
+// the listing's "Moderation.", and a new reason made from "Add.".
+TEST_F(Driven, TheRemovalReasonsOfAModeratedSubreddit) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  server->with_world([](standin::World& w) {
+    w.subscribe("olvo4reddit", true);
+    return 0;
+  });
+  ASSERT_TRUE(sign_in_with_home({"My Subscriptions.", "Logout."}));
+  act({"activate", "My Subscriptions."});
+  act({"wait", "Subreddits.", "focused"});
+  act({"activate", "olvo4reddit"});
+  act({"wait", "Load More."});
+  act({"press", "Moderation."});
+  act({"wait", "Categories.", "focused"});
+  act({"wait", "Why was my post removed?"});
+  // "Removal Reasons" is the row above the last one.
+  act({"keys", "End", "Up"});
+  EXPECT_THAT(act({"wait", "Removal Reasons", "role:table"}),
+              HasSubstr("table \"Removal Reasons\""));
+  act({"wait", "Off topic"});
+  std::string tree = dump();
+  for (const char* row : {"Spam", "Off topic", "Add."})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row << tree;
+
+  act({"activate", "Add."});
+  act({"wait", "Title", "editable"});
+  act({"settext", "Title", "Duplicate"});
+  act({"settext", "MEssage", "Already posted."});
+  act({"press", "Save."});
+  act({"wait", "Duplicate"});
+  tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table cell \"Duplicate\"")) << tree;
+  const auto made = server->requests_to("POST", "api/v1/olvo4reddit/removal_reasons");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].form_value("message"), "Already posted.");
+}
+
 }  // namespace
 
 namespace {

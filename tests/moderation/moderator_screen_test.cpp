@@ -145,7 +145,8 @@ TEST_F(ModerationTest, ACategoryLeftBeforeItsRowsCameShowsNothingOfThem) {
   ASSERT_TRUE(wait_for(Category::Rules));
   harness::pump(600);
   EXPECT_EQ(w->modrows.category(), Category::Rules);
-  EXPECT_THAT(rows_of(w->moditems), ElementsAre("Be kind", "No selling", "Add."));
+  EXPECT_THAT(rows_of(w->moditems),
+              ElementsAre("Be kind", "No selling", "No spam, please", "Add."));
   EXPECT_EQ(ui::accessible_name(w->moditems), "Rules");
 }
 

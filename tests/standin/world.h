@@ -217,6 +217,23 @@ class World {
   json add_rule(const std::string& name, json rule);
   json update_rule(const std::string& name, const std::string& old_short_name, const json& rule);
   bool remove_rule(const std::string& name, const std::string& short_name);
+  // A moderator's changes, each answering false when there is nothing to change. A setting is
+  // stored under the name about/edit lists it by (an update's "type" is "subreddit_type").
+  bool update_setting(const std::string& sr_fullname, const std::string& key, const json& value);
+  bool delete_collection(const std::string& collection_id);
+  // New orders: exactly the ids of the templates of `kind` ("user_flair", "link_flair"), or
+  // exactly the rules' short names; anything else changes nothing.
+  bool order_flair_templates(const std::string& name, const std::string& kind,
+                             const std::vector<std::string>& ids);
+  bool order_rules(const std::string& name, const std::vector<std::string>& short_names);
+  // The short names of the subreddit's rules, in their order.
+  std::vector<std::string> rule_names(const std::string& name) const;
+  // A new removal reason (its record, with a new id), a changed one, a deleted one.
+  json add_removal_reason(const std::string& name, const std::string& title,
+                          const std::string& message);
+  bool update_removal_reason(const std::string& name, const std::string& id,
+                             const std::string& title, const std::string& message);
+  bool delete_removal_reason(const std::string& name, const std::string& id);
   // --- Wikis ---
   // Adds or replaces page `page` of subreddit `sr`'s wiki (its content_md and content_html; the
   // HTML is made from the markdown when missing), which turns the subreddit's wiki on. Answers

@@ -99,6 +99,17 @@ bool ItemList::relabel(std::size_t at, std::string text) {
   return true;
 }
 
+bool ItemList::swap(std::size_t a, std::size_t b) {
+  if (a >= records_.size() || b >= records_.size()) return false;
+  std::swap(records_[a], records_[b]);
+  std::swap(texts_[a], texts_[b]);
+  if (view_) {
+    view_->relabel(a, texts_[a]);
+    view_->relabel(b, texts_[b]);
+  }
+  return true;
+}
+
 bool ItemList::replace(std::size_t at, Record record, std::string text) {
   if (at >= records_.size()) return false;
   records_[at] = std::move(record);

@@ -79,7 +79,10 @@ class ItemList {
   bool remove(std::size_t at);
   bool move(std::size_t from, std::size_t to);
   bool relabel(std::size_t at, std::string text);
-  // Puts `record` behind item row `at` in place of its record, with `text` as the row.
+  // Items `a` and `b` change places: the two records and the two rows' texts, the rows
+  // themselves staying where they are (the list's focus and selection do not move).
+  bool swap(std::size_t a, std::size_t b);
+  // Item `at` stands for `record` from now on, and reads `text`.
   bool replace(std::size_t at, Record record, std::string text);
 
  private:

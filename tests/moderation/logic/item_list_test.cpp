@@ -119,6 +119,19 @@ TEST_F(ItemListTest, AViewAttachedLaterGetsTheRowsAndADetachedOneNoMore) {
   EXPECT_EQ(list.row_count(), 1u);
 }
 
+TEST_F(ItemListTest, SwappedItemsTradeRecordsAndTextsInPlaceAndAReplacedOneReadsAnew) {
+  list.show(Category::Rules, {user("a"), user("b"), user("c")}, {"a", "b", "c"});
+  EXPECT_TRUE(list.swap(2, 1));
+  EXPECT_THAT(shown, ElementsAre("a", "c", "b", "Add."));
+  EXPECT_THAT(names(), ElementsAre("a", "c", "b"));
+  EXPECT_TRUE(list.replace(0, user("z"), "z"));
+  EXPECT_THAT(shown, ElementsAre("z", "c", "b", "Add."));
+  EXPECT_THAT(names(), ElementsAre("z", "c", "b"));
+  EXPECT_FALSE(list.swap(2, 3)) << "the command row stays last";
+  EXPECT_FALSE(list.replace(3, user("y"), "y"));
+  EXPECT_THAT(shown, ElementsAre("z", "c", "b", "Add."));
+}
+
 TEST(ItemList, ARecordNeedsItsRow) {
   ItemList list;
   EXPECT_THROW(list.show(Category::Bans, {user("a")}, {}), std::invalid_argument);

@@ -69,9 +69,10 @@ TEST_F(ModeratorLoads, EveryCategoryReadsAsItsRows) {
       {Category::Moderators, {"olvo_tester", "release_bot", "quiet_heron", "friendly_fern"}},
       {Category::Contributors, {"friendly_fern", "quiet_heron"}},
       {Category::WikiContributors, {"quiet_heron"}},
-      {Category::Rules, {"Be kind", "No selling"}},
+      {Category::Rules, {"Be kind", "No selling", "No spam, please"}},
       {Category::Collections, {"Release notes"}},
-      {Category::UserFlairs, {"Developer", "Tester"}},
+      {Category::UserFlairs,
+       {"Developer", "Tester", "Translator", "Screen reader user", "Newcomer"}},
       {Category::PostFlairs, {"Bug", "Announcement"}},
       {Category::RemovalReasons, {"Spam", "Off topic"}},
   };

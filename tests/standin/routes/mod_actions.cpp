@@ -196,6 +196,15 @@ void unban(Call& c) {
   c.no_errors();
 }
 
+// A new removal reason of subreddit `sub`: the reply carries its id.
+void new_removal_reason(Call& c) {
+  const std::string& sub = c.param("sub");
+  if (c.w.subreddit(sub).is_null()) return c.not_found();
+  if (!c.w.moderates(sub)) return c.forbidden();
+  if (c.arg("title").empty() || c.arg("message").empty()) return c.bad_request();
+  c.send(200, {{"id", c.w.add_removal_reason(sub, c.arg("title"), c.arg("message"))["id"]}});
+}
+
 }  // namespace
 
 // r/{sub}/api/selectflair with a user's name instead of a post: one of the subreddit's user
@@ -228,6 +237,7 @@ const Routes& mod_action_routes() {
       {Root::Api, "POST", "r/{sub}/api/deleteflair", delete_user_flair},
       {Root::Api, "POST", "api/approve", approve},
       {Root::Api, "POST", "r/{sub}/api/unfriend", unban},
+      {Root::Api, "POST", "api/v1/{sub}/removal_reasons", new_removal_reason},
   };
   return routes;
 }

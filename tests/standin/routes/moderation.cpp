@@ -226,6 +226,88 @@ void archive_conversation(Call& c) {
   c.send(200, conversation_reply(c, id));
 }
 
+// The subreddit named by a moderator's change: false when it has answered that there is none
+// or that the user does not moderate it.
+bool moderated_fullname(Call& c, const std::string& fullname) {
+  const json sub = c.w.thing(fullname);
+  if (sub.is_null() || sub.value("kind", "") != "t5") {
+    c.bad_request();
+    return false;
+  }
+  return moderated(c, sub["data"]["display_name"].get<std::string>());
+}
+
+// A JSON object of settings under their update names, and `sr`.
+void update_settings(Call& c) {
+  const json& body = c.r.json;
+  if (!body.is_object() || !body.contains("sr") || !body["sr"].is_string()) return c.bad_request();
+  const std::string sr = body["sr"].get<std::string>();
+  if (!moderated_fullname(c, sr)) return;
+  for (auto it = body.begin(); it != body.end(); ++it)
+    if (it.key() != "sr" && it.key() != "api_type") c.w.update_setting(sr, it.key(), it.value());
+  c.send(200, {{"json", {{"errors", json::array()}}}});
+}
+
+void delete_collection(Call& c) {
+  if (!c.w.delete_collection(c.arg("collection_id"))) return c.bad_request();
+  c.res.status = 200;  // Reddit answers this one with an empty body
+}
+
+// The query names the kind and the subreddit; the body is the array of every template's id.
+void flair_template_order(Call& c) {
+  const std::string& sub = c.param("sub");
+  if (!moderated(c, sub)) return;
+  const std::string type = c.r.query_value("flair_type");
+  const json& ids = c.r.json;
+  if ((type != "USER_FLAIR" && type != "LINK_FLAIR") || c.r.query_value("subreddit") != sub ||
+      !ids.is_array())
+    return c.bad_request();
+  std::vector<std::string> order;
+  for (const auto& id : ids) {
+    if (!id.is_string()) return c.bad_request();
+    order.push_back(id);
+  }
+  if (!c.w.order_flair_templates(sub, type == "USER_FLAIR" ? "user_flair" : "link_flair", order))
+    return c.bad_request();
+  c.res.status = 204;
+}
+
+// new_rule_order arrives percent-encoded once more, its commas left bare, also those inside a
+// name: the names are found by matching the rules' own names from the front.
+void reorder_rules(Call& c) {
+  const std::string sub = c.arg("r");
+  if (sub.empty() || !moderated(c, sub)) return;
+  const std::string order = httplib::detail::decode_url(c.arg("new_rule_order"), false);
+  std::vector<std::string> names = c.w.rule_names(sub);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::vector<std::string> found;
+  for (size_t at = 0; at < order.size();) {
+    auto name = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+      return order.compare(at, n.size(), n) == 0 &&
+             (at + n.size() == order.size() || order[at + n.size()] == ',');
+    });
+    if (name == names.end()) return c.bad_request();
+    found.push_back(*name);
+    at += name->size() + 1;
+  }
+  if (!c.w.order_rules(sub, found)) return c.bad_request();
+  c.send(200, json::object());
+}
+
+// A change or a deletion answers nothing (204). Making one is among the moderator actions,
+// after api/v1/modactions/removal_reasons, which the same pattern would take.
+void change_removal_reason(Call& c) {
+  const std::string& sub = c.param("sub");
+  if (!moderated(c, sub)) return;
+  const bool done =
+      c.r.method == "DELETE"
+          ? c.w.delete_removal_reason(sub, c.param("id"))
+          : c.w.update_removal_reason(sub, c.param("id"), c.arg("title"), c.arg("message"));
+  if (!done) return c.not_found();
+  c.res.status = 204;
+}
+
 }  // namespace
 
 const Routes& moderation_routes() {
@@ -252,6 +334,11 @@ const Routes& moderation_routes() {
       {Root::Api, "POST", "api/add_subreddit_rule", mod_lists::add_rule},
       {Root::Api, "POST", "api/update_subreddit_rule", mod_lists::update_rule},
       {Root::Api, "POST", "api/remove_subreddit_rule", mod_lists::remove_rule},
+      {Root::Api, "PATCH", "api/v1/subreddit/update_settings", update_settings},
+      {Root::Api, "POST", "api/v1/collections/delete_collection", delete_collection},
+      {Root::Api, "PATCH", "r/{sub}/api/flair_template_order", flair_template_order},
+      {Root::Api, "POST", "api/reorder_subreddit_rules", reorder_rules},
+      {Root::Api, "PUT|DELETE", "api/v1/{sub}/removal_reasons/{id}", change_removal_reason},
   };
   return routes;
 }

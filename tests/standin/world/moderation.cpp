@@ -186,6 +186,8 @@ void World::set_moderation(const std::string& name, const json& seed) {
     reasons.push_back(r);
   }
   out["removal_reasons"] = reasons;
+  // Settings beside those about/edit makes from the subreddit's record, or in their place.
+  if (seed.contains("settings")) out["settings"] = seed["settings"];
 
   moderation_[lower(name)] = out;
   if (seed.contains("moderators")) set_moderators(name, seed["moderators"]);

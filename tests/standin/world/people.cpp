@@ -126,22 +126,26 @@ json World::subreddit_settings(const std::string& name) const {
   json sub = subreddit(name);
   if (sub.is_null()) return nullptr;
   const json& d = sub["data"];
-  return {{"kind", "subreddit_settings"},
-          {"data",
-           {{"subreddit_id", d["name"]},
-            {"title", d["title"]},
-            {"public_description", d["public_description"]},
-            {"description", d["description"]},
-            {"default_set", true},
-            {"language", "en"},
-            {"content_options", "any"},
-            {"subreddit_type", d["subreddit_type"]},
-            {"over_18", d["over18"]},
-            {"allow_images", true},
-            {"spam_links", "high"},
-            {"wiki_edit_age", 0},
-            {"domain", nullptr},
-            {"submit_text", ""}}}};
+  json settings = {{"kind", "subreddit_settings"},
+                   {"data",
+                    {{"subreddit_id", d["name"]},
+                     {"title", d["title"]},
+                     {"public_description", d["public_description"]},
+                     {"description", d["description"]},
+                     {"default_set", true},
+                     {"language", "en"},
+                     {"content_options", "any"},
+                     {"subreddit_type", d["subreddit_type"]},
+                     {"over_18", d["over18"]},
+                     {"allow_images", true},
+                     {"spam_links", "high"},
+                     {"wiki_edit_age", 0},
+                     {"domain", nullptr},
+                     {"submit_text", ""}}}};
+  // What a moderator set, and the settings a moderation seed adds.
+  const json changed = mod_list(name, "settings");
+  if (changed.is_object()) settings["data"].update(changed);
+  return settings;
 }
 
 bool World::update_subreddit(const std::string& sr_fullname, const json& form) {
