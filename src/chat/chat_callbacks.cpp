@@ -6,6 +6,7 @@
 
 #include "app/mywin.h"
 #include "chat/logic/chat_records.h"
+#include "chat/logic/chat_text.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
@@ -53,6 +54,33 @@ void user_typing(const chat::Event& event) {
       if (w->channelurl.empty() || w->channelurl != event.channel_url) return;
       speak(event.user.value_or("") + " is typing.");
       play(event_sound("typing"));
+    } catch (const std::exception& e) {
+      std::cout << e.what() << std::endl;
+    }
+  });
+}
+
+std::function<void(std::chrono::steady_clock::time_point)> chat_row_shown;
+
+void new_messagee(const chat::Event& event) {
+  const chat::IncomingMessage m = chat::incoming_message(event);
+  // Every message of every channel is heard at once, on the client's thread.
+  play(event_sound("chat"));
+  ui::post_to_gui("chat message", [m, url = event.channel_url, read = event.received] {
+    try {
+      Mywin* w = g.cl;
+      if (!w || !g.chatbot) return;
+      ui::ReportList* list = w->convo.get();
+      if (!w->channelurl.empty() && w->channelurl == url && list) {
+        list->InsertItem(0, ui::wx(m.row()));
+        // The user reading the list keeps the row being read.
+        if (!ui::has_focus(list)) list->SetCurrent(0);
+        speak(m.spoken());
+        if (chat_row_shown) chat_row_shown(read);
+      } else {
+        speak(m.elsewhere());
+      }
+      w->Refresh();
     } catch (const std::exception& e) {
       std::cout << e.what() << std::endl;
     }

@@ -2,6 +2,8 @@
 // and someone joined, left or is typing.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace chat {
@@ -22,3 +24,10 @@ void invited(const chat::Event& event);
 void user_joined(const chat::Event& event);
 void user_left(const chat::Event& event);
 void user_typing(const chat::Event& event);
+// A message: the chat sound at once, then on the GUI thread a row at the top of the conversation
+// of its channel, if that one is on screen, or else only its sender named.
+void new_messagee(const chat::Event& event);
+
+// Called on the GUI thread once a message's row is shown, with the time its line was read
+// (benchmarks).
+extern std::function<void(std::chrono::steady_clock::time_point)> chat_row_shown;

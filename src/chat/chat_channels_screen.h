@@ -1,14 +1,21 @@
-// The signed-in chat's screen, left with "Close.".
+// The signed-in chat's screen: the list "Channels." (invitations first, then the channels
+// joined), "Refresh channel list.", "New Chat." and "Close.".
 #pragma once
 
 #include "core/screen.h"
 
 class Mywin;
 class wxButton;
+namespace ui {
+class ReportList;
+}
 
 class ChatChannelsScreen : public Screen {
  public:
   explicit ChatChannelsScreen(Mywin& win);
 
+  ui::ReportList* channels{};
+  wxButton* refresh{};
+  wxButton* new_chat{};
   wxButton* close{};
 };

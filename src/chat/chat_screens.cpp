@@ -10,7 +10,6 @@
 
 #include "app/mywin.h"
 #include "chat/chat_callbacks.h"
-#include "chat/chat_channels_screen.h"
 #include "chat/chat_login_screen.h"
 #include "chat/logic/chat_client.h"
 #include "core/g.h"
@@ -97,6 +96,7 @@ void ChatScreens::loginchat() {
 
   chat::Handlers handlers;
   handlers.ready = [] { good_to_go(); };
+  handlers.message = new_messagee;
   handlers.invitation = invited;
   handlers.user_joined = user_joined;
   handlers.user_left = user_left;
@@ -141,16 +141,6 @@ void ChatScreens::good() {
   }
 }
 
-void ChatScreens::chat_screen() {
-  Mywin* w = win();
-  if (w->homepanel) w->homepanel->Hide();
-  if (chatpanel) discard_screen(chatpanel);
-  auto* screen = new ChatChannelsScreen(*w);
-  chatpanel = screen;
-  w->showpanel(screen);
-  screen->close->SetFocus();
-}
-
 void ChatScreens::closechat() {
   Mywin* w = win();
   // Runs in the screen's own "Close." event.
@@ -166,6 +156,16 @@ void ChatScreens::closechat() {
 void ChatScreens::stop_chat() {
   Mywin* w = win();
   if (ctimer) ctimer->Stop();
+  if (typing_timer) typing_timer->Stop();
+  last_type = 0;
+  for (auto* screen : {dipanel.get(), hatpanel.get()})
+    if (screen) discard_screen(screen);
+  dipanel = nullptr;
+  hatpanel = nullptr;
+  channels = nullptr;
+  group = nullptr;
+  g.chatchannels.clear();
+  my_name_.clear();
   if (auto client = std::move(g.chatbot)) client->stop();
   g.chatbot.reset();
   g.gtg = 0;

@@ -25,6 +25,7 @@ class taskbar;
 class SpellChecker;
 namespace chat {
 class ChatClient;
+struct Channel;
 }
 namespace listings {
 class Source;
@@ -164,6 +165,9 @@ struct ScreenState {
   std::vector<RedditItem> messages;
   // The wiki page list's pages, entry r on row r (the command rows follow them).
   std::vector<std::shared_ptr<reddit::LazyWikiPage>> pages;
+  // The chat's channels, entry i on row i of "Channels." (invitations first); entry and row
+  // come and go together.
+  std::vector<std::shared_ptr<chat::Channel>> chatchannels;
 };
 
 struct G : Settings, Session, ScreenState {

@@ -10,7 +10,11 @@
 
 #include "chat/chat_channels_screen.h"
 #include "chat/chat_login_screen.h"
+#include "chat/conversation_screen.h"
 #include "chat/logic/chat_client.h"
+#include "chat/logic/chat_records.h"
+#include "chat/logic/chat_text.h"
+#include "chat/new_chat_screen.h"
 #include "listings/listing_fixture.h"
 #include "platform/config.h"
 #include "standin/chat/chat_peer.h"
@@ -44,6 +48,31 @@ class ChatTest : public ListingTest {
   ChatChannelsScreen* channels_screen() const {
     auto* s = dynamic_cast<ChatChannelsScreen*>(w->chatpanel.get());
     return s && s->IsShown() ? s : nullptr;
+  }
+  NewChatScreen* new_chat_screen() const {
+    auto* s = dynamic_cast<NewChatScreen*>(w->hatpanel.get());
+    return s && s->IsShown() ? s : nullptr;
+  }
+  ConversationScreen* conversation() const {
+    auto* s = dynamic_cast<ConversationScreen*>(w->dipanel.get());
+    return s && s->IsShown() ? s : nullptr;
+  }
+  static std::vector<std::string> rows_of(ui::ReportList* list) {
+    std::vector<std::string> out;
+    for (long i = 0; list && i < list->GetItemCount(); ++i)
+      out.push_back(list->GetItemText(i).utf8_string());
+    return out;
+  }
+  std::vector<std::string> channel_rows() const {
+    return rows_of(channels_screen() ? channels_screen()->channels : nullptr);
+  }
+  std::vector<std::string> conversation_rows() const {
+    return rows_of(conversation() ? conversation()->convo : nullptr);
+  }
+  // Enter on a row of "Channels.".
+  void open_row(long row) {
+    w->open_chat(row);
+    harness::pump();
   }
   bool home_shown() const { return w->homepanel && w->homepanel->IsShown(); }
 

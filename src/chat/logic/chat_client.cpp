@@ -204,7 +204,8 @@ bool ChatClient::connect_once() {
   LineSink sink([&](const std::string& line) {
     if (stopping_) return;
     try {
-      const Event e = read_event(nlohmann::json::parse(line));
+      Event e = read_event(nlohmann::json::parse(line));
+      e.received = std::chrono::steady_clock::now();
       if (e.type == "ready") accepted = true;
       dispatch_event(e);
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // missing or mistyped field is an empty value rather than a failure.
 #pragma once
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ struct Event {
   std::optional<std::string> user;
   std::string text;       // a message's text; empty for an emoji
   std::string emoji_key;  // an emoji message's key ("snoo_joy"); empty otherwise
+  std::chrono::steady_clock::time_point received{};  // when its line was read
 };
 
 Message read_message(const nlohmann::json& j);

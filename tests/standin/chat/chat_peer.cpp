@@ -376,7 +376,9 @@ nlohmann::json ChatPeer::run_op(const std::string& user, const std::string& op,
       return nullptr;
     }
     m->state = "joined";
-    deliver(members_of(c),
+    auto others = members_of(c);
+    std::erase(others, user);
+    deliver(others,
             {{"type", "user_joined"}, {"channel_url", url}, {"user", {{"nickname", user}}}});
     return channel_json(c, user);
   }
