@@ -58,7 +58,7 @@ TEST_F(Drafts, BackBeforeTheLoadEndsAddsNothingLater) {
   w->run_reddit("Drafts.");
   w->edit_draft(0);  // only "Back." is there yet
   EXPECT_TRUE(w->homepanel->IsShown());
-  harness::pump(600);
+  ASSERT_TRUE(harness::settle());
   EXPECT_TRUE(g.drafts.empty());
 }
 

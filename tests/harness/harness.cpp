@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/ui/worker.h"
 #include "olvo_paths.h"
 
 extern char** environ;
@@ -71,6 +73,19 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms) {
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+bool settle(int timeout_ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  // What a worker posted can start another worker: quiet only when a round started none.
+  do {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (!wait_until([] { return ui::running_workers() == 0; }, std::max<int>(0, left.count())))
+      return false;
+    pump();
+  } while (ui::running_workers() != 0);
+  return true;
 }
 
 RunResult run_pumping(const std::vector<std::string>& argv, int timeout_ms) {

@@ -35,6 +35,9 @@ void reset_recorders();
 void pump(int ms = 0);
 // Runs the event loop until `done` holds or `timeout_ms` passed; returns whether it holds.
 bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// Runs the event loop until no worker thread runs and what they posted to the GUI thread has
+// been handled (held requests included), so a test can see that a late result changed nothing.
+bool settle(int timeout_ms = 5000);
 
 // Every modal dialog shown during the current test, in order.
 struct ShownDialog {

@@ -204,7 +204,7 @@ TEST_F(ListingTest, LeavingWhileLoadingReturnsAtOnceAndNoRowArrivesLater) {
   EXPECT_TRUE(w->homepanel->IsShown());
   EXPECT_TRUE(focused_in(w, w->homelist));
   EXPECT_EQ(w->subredditpanel.get(), nullptr);
-  harness::pump(700);  // the page has come by now
+  ASSERT_TRUE(harness::settle());  // the page has come by now
   EXPECT_EQ(sent("r/x/new").size(), 1u);
   EXPECT_TRUE(g.subrc.empty());
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
@@ -218,7 +218,7 @@ TEST_F(ListingTest, ASortChosenDuringALoadShowsOnlyItsOwnPosts) {
   w->browse_sub(ListingScreens::kBackToHome);
   enter_on(w->sort_by, 9);  // "All time controversial": oldest first here
   ASSERT_TRUE(wait_for_page());
-  harness::pump(600);  // the slow "new" page arrives meanwhile and is dropped
+  ASSERT_TRUE(harness::settle());  // the slow "new" page arrives meanwhile and is dropped
   EXPECT_THAT(rows(), ElementsAre("Post 1 by olvo_tester", "Post 2 by olvo_tester",
                                   "Post 3 by olvo_tester", "Load More.", "Back."));
   auto asked = sent("r/x/controversial");

@@ -195,7 +195,7 @@ TEST_F(SubredditListTest, ASecondLookupDuringTheFirstShowsOnlyItsOwnRows) {
   w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
   ASSERT_TRUE(harness::wait_until([&] { return !sent("subreddits/default").empty(); }));
   look_up(listings::Lookup::premium, 2);
-  harness::pump(600);  // the first lookup's answer has come by now
+  ASSERT_TRUE(harness::settle());  // the first lookup's answer has come by now
   EXPECT_THAT(subreddit_rows(), ElementsAre("screenreaders", "Back."));
   EXPECT_EQ(g.subs.subreddits.size(), 1u);
 }
@@ -211,7 +211,7 @@ TEST_F(SubredditListTest, EscapeDuringALookupReturnsToTheMenuAndNoRowComesLater)
   EXPECT_TRUE(menu_shown());
   // Another list opens meanwhile: the late answer reaches neither it nor the one left.
   w->run_reddit("My Subscriptions.");
-  harness::pump(600);
+  ASSERT_TRUE(harness::settle());
   EXPECT_THAT(subreddit_rows(),
               ElementsAre("Front Page.", "Blind", "python", "screenreaders", "Back."));
   EXPECT_EQ(g.subs.subreddits.size(), 4u);

@@ -143,7 +143,7 @@ TEST_F(ModerationTest, ACategoryLeftBeforeItsRowsCameShowsNothingOfThem) {
   choose("Bans");
   choose("Rules");
   ASSERT_TRUE(wait_for(Category::Rules));
-  harness::pump(600);
+  ASSERT_TRUE(harness::settle());
   EXPECT_EQ(w->modrows.category(), Category::Rules);
   EXPECT_THAT(rows_of(w->moditems),
               ElementsAre("Be kind", "No selling", "No spam, please", "Add."));

@@ -209,7 +209,7 @@ TEST_F(ContentLinks, APostLeftBeforeItsCommentsCameGetsThemOnReturn) {
   // The held load ends while the wiki page is shown; it fills nothing there.
   ASSERT_TRUE(harness::wait_until(
       [&] { return server->requests_to("GET", "comments/p2orca").size() == 1; }));
-  harness::pump(600);
+  ASSERT_TRUE(harness::settle());
   EXPECT_FALSE(w->comments);
   w->backwiki();
   ASSERT_TRUE(comments_loaded());

@@ -36,7 +36,7 @@ TEST_F(PostRefresh, TwoQuickRefreshesFillTheScreenOnceWithTheNewerOne) {
   // The held fetch and the comments' own fetch have ended: nothing refilled again.
   ASSERT_TRUE(harness::wait_until([&] { return fetches() == 3; }));
   ASSERT_TRUE(comments_loaded());
-  harness::pump(700);
+  ASSERT_TRUE(harness::settle());
   EXPECT_EQ(info_rows().back(), "stays");
   EXPECT_TRUE(harness::shown_dialogs().empty());
   EXPECT_FALSE(top_rows().empty());
@@ -94,7 +94,7 @@ TEST_F(PostRefresh, AFailureIsExplainedAndCloseDuringTheFetchShowsNothing) {
   f5();
   w->endpost();
   ASSERT_TRUE(harness::wait_until([&] { return fetches() == 2; }));
-  harness::pump(400);
+  ASSERT_TRUE(harness::settle());
   EXPECT_EQ(harness::shown_dialogs().size(), 1u);
 }
 

@@ -108,7 +108,7 @@ TEST_F(PostTest, ClosingWhileTheFetchIsHeldShowsOnlyTheNextPostsComments) {
   harness::pump();
   open(fetch("p4py"));
   ASSERT_TRUE(comments_loaded());
-  harness::pump(900);  // the first post's fetch has ended meanwhile
+  ASSERT_TRUE(harness::settle());  // the first post's fetch has ended meanwhile
   EXPECT_THAT(top_rows(), ElementsAre("olvo_tester - wxWidgets uses native controls."));
   EXPECT_TRUE(comment_slot.empty());
 }

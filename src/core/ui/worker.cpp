@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include <atomic>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,7 @@ namespace ui {
 namespace {
 std::mutex handler_mutex;
 WorkerFailureHandler failure_handler;
+std::atomic<int> workers{0};
 
 void print_failure(std::exception_ptr error, const std::string& where) {
   try {
@@ -61,14 +63,23 @@ void post_to_gui(std::string where, std::function<void()> fn) {
 }
 
 void run_worker(std::string where, std::function<void()> work) {
-  std::thread([where = std::move(where), work = std::move(work)] {
-    try {
-      work();
-    } catch (...) {
-      report_worker_failure(std::current_exception(), where);
-    }
-  }).detach();
+  ++workers;
+  try {
+    std::thread([where = std::move(where), work = std::move(work)] {
+      try {
+        work();
+      } catch (...) {
+        report_worker_failure(std::current_exception(), where);
+      }
+      --workers;  // after whatever the work posted to the GUI thread is queued
+    }).detach();
+  } catch (...) {
+    --workers;
+    throw;
+  }
 }
+
+int running_workers() { return workers.load(); }
 
 // Lives as long as any guard of the screen; `window` is cleared on the GUI thread when the
 // screen is destroyed, and only read there.

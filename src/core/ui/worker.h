@@ -20,6 +20,9 @@ void report_worker_failure(std::exception_ptr error, std::string where);
 
 // Starts `work` on a new detached thread. Whatever it throws goes to the failure handler.
 void run_worker(std::string where, std::function<void()> work);
+// How many threads started by run_worker are still running (any thread). Tests wait for none,
+// rather than for a guessed time, before they look at what a late result did.
+int running_workers();
 
 // Runs `fn` on the GUI thread later (from any thread); exceptions go to the failure handler.
 void post_to_gui(std::string where, std::function<void()> fn);
