@@ -131,7 +131,7 @@ TEST_F(RuleEditing, ANewRuleIsCreatedAndThenEditedLikeAListedOne) {
   EXPECT_EQ(sent[0].form_value("short_name"), "No spoilers");
   EXPECT_EQ(sent[0].form_value("description"), "Tag them.");
   EXPECT_EQ(sent[0].form_value("kind"), "all");
-  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spoilers", "Add."));
+  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spam, please", "No spoilers", "Add."));
 
   server->clear_requests();
   {
@@ -154,8 +154,8 @@ TEST_F(RuleEditing, ANewRuleIsCreatedAndThenEditedLikeAListedOne) {
   EXPECT_EQ(sent[0].form_value("short_name"), "Spoilers tagged");
   EXPECT_EQ(sent[0].form_value("kind"), "comment");
   EXPECT_EQ(sent[0].form_value("violation_reason"), "No spoilers") << "the record's own";
-  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "Spoilers tagged", "Add."));
-  EXPECT_EQ(w->modrows.record(2)->thing.str("kind"), "comment");
+  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spam, please", "Spoilers tagged", "Add."));
+  EXPECT_EQ(w->modrows.record(3)->thing.str("kind"), "comment");
 
   {
     harness::Dialogs d;
@@ -167,8 +167,8 @@ TEST_F(RuleEditing, ANewRuleIsCreatedAndThenEditedLikeAListedOne) {
     enter("Spoilers tagged");
   }
   EXPECT_EQ(posted("api/remove_subreddit_rule").at(0).form_value("short_name"), "Spoilers tagged");
-  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "Add."));
-  EXPECT_THAT(record_texts("short_name"), ElementsAre("Be kind", "No selling"));
+  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spam, please", "Add."));
+  EXPECT_THAT(record_texts("short_name"), ElementsAre("Be kind", "No selling", "No spam, please"));
 }
 
 TEST_F(RuleEditing, AFailedCreateKeepsTheDialogWithWhatWasTyped) {
@@ -194,7 +194,7 @@ TEST_F(RuleEditing, AFailedCreateKeepsTheDialogWithWhatWasTyped) {
   }
   EXPECT_EQ(posted("api/add_subreddit_rule").size(), 2u);
   EXPECT_EQ(posted("api/add_subreddit_rule").back().form_value("kind"), "comment");
-  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "Be brief", "Add."));
+  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spam, please", "Be brief", "Add."));
 }
 
 TEST_F(RuleEditing, ARuleOfAnotherKindKeepsItAndCancelOrCloseChangeNothing) {
@@ -240,7 +240,7 @@ TEST_F(RuleEditing, ARuleOfAnotherKindKeepsItAndCancelOrCloseChangeNothing) {
      }).message(wxOK, "An error occurred while deleting your rule.");
     enter("Be kind");
   }
-  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "Add."));
+  EXPECT_THAT(items(), ElementsAre("Be kind", "No selling", "No spam, please", "Add."));
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ class FlairEditing : public ListEditingTest {
       return press_ok(dlg);
     };
   }
+  // These tests count the rows of the subreddit's first two user flair templates alone.
+  void only_two_user_flairs() {
+    server->with_world([](standin::World& wd) {
+      const nlohmann::json templates = wd.mod_list("olvo4reddit", "user_flair");
+      for (std::size_t i = 2; i < templates.size(); ++i)
+        wd.delete_flair_template("olvo4reddit", templates[i].value("id", ""));
+      return 0;
+    });
+  }
 };
 
 TEST_F(FlairEditing, ANewPostFlairSendsOnlyItsValuesAndItsRowComesAboveAdd) {
@@ -155,6 +164,7 @@ TEST_F(FlairEditing, DeletingTheSecondOfThreeKeepsRowsAndRecordsAligned) {
 }
 
 TEST_F(FlairEditing, OnlyOkSendsANewFlair) {
+  only_two_user_flairs();
   show("Post Flairs.");
   server->clear_requests();
   {
@@ -181,6 +191,7 @@ TEST_F(FlairEditing, OnlyOkSendsANewFlair) {
 }
 
 TEST_F(FlairEditing, AUserFlairIsCreatedThenEditedByItsId) {
+  only_two_user_flairs();
   show("user flairs");
   server->clear_requests();
   {
@@ -248,6 +259,7 @@ TEST_F(FlairEditing, AUserFlairIsCreatedThenEditedByItsId) {
 }
 
 TEST_F(FlairEditing, AFailedCreationIsExplainedAndAddsNoRow) {
+  only_two_user_flairs();
   show("Post Flairs.");
   server->fail("POST", "r/olvo4reddit/api/flairtemplate_v2", {.status = 500, .times = 1});
   {

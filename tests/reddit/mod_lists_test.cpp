@@ -133,7 +133,8 @@ TEST_F(ModLists, ANewTemplateSendsOnlyItsValuesAndComesBackWithItsId) {
   reddit::create_flair_template(*client, "olvo4reddit", FlairKind::User, "Helper", false, true);
   EXPECT_EQ(sent("r/olvo4reddit/api/flairtemplate_v2").back().form_value("flair_type"),
             "USER_FLAIR");
-  EXPECT_THAT(texts(FlairKind::User), ElementsAre("Developer", "Tester", "Helper"));
+  EXPECT_THAT(texts(FlairKind::User), ElementsAre("Developer", "Tester", "Translator",
+                                                  "Screen reader user", "Newcomer", "Helper"));
 }
 
 TEST_F(ModLists, AnUpdateKeepsEveryFieldItDoesNotChange) {
@@ -249,7 +250,7 @@ TEST_F(ModLists, RulesAreAddedChangedByTheirOldNameAndRemoved) {
   reddit::remove_rule(*client, "olvo4reddit", "Be kind");
   std::vector<std::string> left;
   for (const auto& r : reddit::rules(*client, "olvo4reddit")) left.push_back(r.short_name());
-  EXPECT_THAT(left, ElementsAre("No selling", "Spoilers tagged"));
+  EXPECT_THAT(left, ElementsAre("No selling", "No spam, please", "Spoilers tagged"));
 
   // Reddit's refusals arrive as its own errors.
   EXPECT_THROW(reddit::add_rule(*client, "olvo4reddit", "No selling", "", "all"), reddit::ApiError);

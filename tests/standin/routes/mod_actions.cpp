@@ -187,7 +187,8 @@ void approve(Call& c) {
 
 // Lifting a ban that does not exist is an error Reddit reports in the reply.
 void unban(Call& c) {
-  if (c.arg("type") != "banned" || c.arg("name").empty()) return c.bad_request();
+  if (c.arg("type") != "banned") return mod_lists::relationship(c);
+  if (c.arg("name").empty()) return c.bad_request();
   if (!c.w.moderates(c.param("sub"))) return c.forbidden();
   if (!c.w.unban(c.param("sub"), c.arg("name"))) {
     c.send(200, {{"json", {{"errors", {{"NOT_BANNED", "that user is not banned", "name"}}}}}});
