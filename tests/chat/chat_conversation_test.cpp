@@ -327,3 +327,27 @@ TEST_F(ChatTest, TheEmojiPickerSendsTheKeyOfItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChatTest, TheScreenReaderFindsTheConversationItsFieldAndTheEmojiPicker) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  sign_in();
+  open_row(2);
+  const auto rows = conversation_rows();
+  ASSERT_FALSE(rows.empty());
+  emoji_l picker;
+  picker.Show();
+  const std::string first_emoji = picker.menu->GetItemText(0).utf8_string();
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  EXPECT_THAT(dump, HasSubstr("table \"Conversation.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"" + rows.front() + "\""));
+  EXPECT_THAT(dump, testing::ContainsRegex("text \"Write a message.\" [^\n]*editable"));
+  EXPECT_THAT(dump, HasSubstr("table \"Emoji's.\""));
+  EXPECT_THAT(dump, HasSubstr("table cell \"" + first_emoji + "\""));
+}
+
+}  // namespace

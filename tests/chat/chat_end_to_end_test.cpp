@@ -125,8 +125,15 @@ TEST_F(ChatEndToEnd, TheChatLogInAfterLogInAndSigningIn) {
   act({"focus", password_field});
   act({"keys", "d", "e", "m", "o"});
   act({"press", "Login."});
-  act({"wait", "Close.", "focusable"});
+  EXPECT_THAT(act({"wait", "Channels.", "role:table"}), HasSubstr("table \"Channels.\""));
   EXPECT_TRUE(harness::wait_until([&] { return peer.open_streams() == 1; }, 10000));
+  tree = dump();
+  // The Reddit account here is "bo:b", so the chat's own olvo_tester counts among the people.
+  for (const char* row :
+       {"Conversation with bob, dee and 1 other", "Screen reader tips",
+        "Conversation with olvo_tester and ann", "Conversation with olvo_tester, ann and 1 other",
+        "Olvo testers"})
+    EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
   EXPECT_EQ(peer.requests_to("sign_in").at(0).form_value("password"), "demo");
   EXPECT_THAT(dump(), Not(HasSubstr("push button \"Login.\"")));
   peer.send_as("ann", "direct-ann", "a message never printed");
