@@ -66,7 +66,8 @@ class PostListModeration : public ListingTest {
     open_subreddit("olvo4reddit");
     harness::wait_until(
         [&] { return !server->requests_to("POST", "r/olvo4reddit/api/flairselector").empty(); });
-    harness::pump(50);
+    // The listing's own requests must not be counted among the actions' ones.
+    ASSERT_TRUE(harness::settle());
     server->clear_requests();
   }
   void TearDown() override {

@@ -99,6 +99,16 @@ class ListEditingTest : public ModerationTest {
     press_real_key(&dialog, GDK_KEY_Escape, GdkModifierType(0));
     harness::wait_until([&] { return dialog.GetReturnCode() != 0; });
     dialog.Hide();
+    // With no window manager nobody hands the toplevel focus back to the main window; without
+    // it the main window's next key is lost.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window =
+        GDK_WINDOW(g_object_ref(gtk_widget_get_window(static_cast<GtkWidget*>(w->GetHandle()))));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gtk_main_do_event(focus);
+    gdk_event_free(focus);
+    harness::pump();
     return dialog.GetReturnCode();
   }
   // The free-text prompt answered `answer` (empty: cancelled).
