@@ -4,13 +4,11 @@
 #include <wx/textctrl.h>
 
 #include "compose/ask.h"
-#include "core/control_driving.h"
-#include "core/ui/popup_menu.h"
+#include "list_editing_fixture.h"
 #include "mod_dialogs_fixture.h"
 #include "moderation/list_dialog.h"
 #include "moderation/logic/settings_edit.h"
 #include "moderation/reason_dialogs.h"
-#include "moderation_fixture.h"
 
 namespace {
 
@@ -20,34 +18,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-class ModSettingsTest : public ModerationTest {
+class ModSettingsTest : public ListEditingTest {
  protected:
-  void SetUp() override {
-    ModerationTest::SetUp();
-    ui::set_menu_chooser([this](wxMenu& menu) {
-      std::vector<std::string> labels;
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == menu_choice) chosen = item->GetId();
-      }
-      menus.push_back(labels);
-      return chosen;
-    });
-    open_moderation();
-  }
-  void TearDown() override {
-    ui::set_menu_chooser({});
-    ModerationTest::TearDown();
-  }
-
   void show(Category category) {
     choose(std::string(moderation::info(category).text));
     ASSERT_TRUE(wait_for(category));
-  }
-  std::vector<std::string> items() const { return rows_of(w->moditems); }
-  long row_of(const std::string& text) const {
-    return w->moditems->FindItem(0, wxString::FromUTF8(text));
   }
   // A key pressed through GTK with row `row` of the items list focused.
   void key_on(long row, guint keyval, GdkModifierType state = GdkModifierType(0)) {
@@ -59,11 +34,7 @@ class ModSettingsTest : public ModerationTest {
   }
   void alt_on(long row, guint keyval) { key_on(row, keyval, GDK_MOD1_MASK); }
   // Every request that changes something (reads and signing in are none).
-  size_t changes() const {
-    size_t n = 0;
-    for (const auto& r : server->requests()) n += r.api && r.method != "GET";
-    return n;
-  }
+  size_t changes() const { return ListEditingTest::changes().size(); }
   std::string sr_fullname() const {
     return server->with_world([](standin::World& world) {
       return world.subreddit("olvo4reddit")["data"]["name"].get<std::string>();
@@ -73,8 +44,6 @@ class ModSettingsTest : public ModerationTest {
     return server->requests_to("PATCH", "api/v1/subreddit/update_settings");
   }
 
-  std::string menu_choice;
-  std::vector<std::vector<std::string>> menus;
 };
 
 // ---- Settings ----
