@@ -30,8 +30,9 @@ void on_row(ui::ReportList* list, wxEventType type, long row) {
 
 std::vector<standin::Recorded> posts_of(standin::Server& server) {
   std::vector<standin::Recorded> out;
+  // A listing's load asks for its flair choices by POST too: that is no action's request.
   for (const auto& r : server.requests())
-    if (r.api && r.method == "POST") out.push_back(r);
+    if (r.api && r.method == "POST" && !r.path.ends_with("/api/flairselector")) out.push_back(r);
   return out;
 }
 
