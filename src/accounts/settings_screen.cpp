@@ -70,7 +70,8 @@ void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
                    "were opened?");
   virtual_comment_tree =
       add_check(this, row, g.virtual_comment_tree,
-                "Use virtual comments tree (recommended if JAWS crashes on long comments).",
+                "Use virtual comments tree (recommended if your screen reader crashes on long "
+                "comments).",
                 "Use virtual comments tree");
   ctrldown = add_check(this, row, g.ctrldown,
                        "Require Control to be pressed when pressing the number keys to get "
@@ -143,7 +144,7 @@ void SettingsScreen::add_listings(Mywin& win, wxSizer* row) {
   limits = add_list(this, row, "Posts that should be fetched in one go.",
                     "Number of posts that should be fetched.", texts(accounts::kLimitRows),
                     accounts::limit_row(g.limit));
-  shw = add_check(this, row, g.show_windows_notes, "Enable windows notifications.");
+  shw = add_check(this, row, g.show_windows_notes, "Enable desktop notifications.");
   msp = add_check(this, row, g.msp, "Pipe okay dialogs through the screen reader.");
   save = new wxButton(this, wxID_ANY, "Save and close.");
   save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savesettings(); });

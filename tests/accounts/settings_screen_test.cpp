@@ -13,6 +13,7 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 std::string name_of(wxWindow* w) { return ui::accessible_name(w).utf8_string(); }
@@ -81,12 +82,28 @@ TEST_F(SettingsTest, OpensOnThePackListWithEveryValueOnItsRow) {
           "box Automatic login.", "box Greet me when I log in?",
           "box Allow Olvo For Reddit to send errors to the Zorvane server?",
           "Default sort mode for submissions.", "Number of posts that should be fetched.",
-          "box Enable windows notifications.", "box Pipe okay dialogs through the screen reader.",
+          "box Enable desktop notifications.", "box Pipe okay dialogs through the screen reader.",
           "Save and close."));
 
   EXPECT_TRUE(press(w, wxACCEL_NORMAL, WXK_F1));
   ASSERT_FALSE(harness::spoken().empty());
   EXPECT_THAT(harness::spoken().back(), testing::EndsWith("until you hear ssave."));
+}
+
+// The labels speak of this desktop and of whatever screen reader the user runs, not of another
+// platform's notifications or of one screen reader of another platform.
+TEST_F(SettingsTest, LabelsNameThisPlatformsEquivalents) {
+  SettingsScreen* s = open();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->shw->GetLabel(), "Enable desktop notifications.");
+  EXPECT_EQ(s->virtual_comment_tree->GetLabel(),
+            "Use virtual comments tree (recommended if your screen reader crashes on long "
+            "comments).");
+  for (wxWindow* child : s->GetChildren()) {
+    const std::string label = child->GetLabel().Lower().utf8_string();
+    for (const char* other : {"windows", "jaws", "nvda"})
+      EXPECT_THAT(label, Not(HasSubstr(other))) << label;
+  }
 }
 
 TEST_F(SettingsTest, ValuesThatMatchNoRowLeaveTheListWithoutOne) {
