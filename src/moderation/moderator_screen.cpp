@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "app/mywin.h"
+#include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "moderation/logic/categories.h"
@@ -29,8 +30,13 @@ void ModeratorScreen::add_categories(Mywin& win) {
   for (const moderation::CategoryInfo& c : moderation::kCategories) cats->Append(ui::wx(c.text));
   // The first category is on show before any selection: its rows come with the screen.
   cats->SetCurrent(0);
+  // Ctrl with the arrows only looks along the categories; Enter loads the one reached (again,
+  // when its rows are already shown).
   cats->Bind(wxEVT_LIST_ITEM_SELECTED, [&win, this](wxListEvent& e) {
-    win.change_mod_view(cats->GetItemText(e.GetIndex()));
+    if (!ui::ctrl_held()) win.change_mod_view(cats->GetItemText(e.GetIndex()));
+  });
+  cats->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win, this](wxListEvent& e) {
+    if (e.GetIndex() >= 0) win.change_mod_view(cats->GetItemText(e.GetIndex()));
   });
   row_->Add(cats, 1, kRowFlags, 5);
 }

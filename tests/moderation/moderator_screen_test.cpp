@@ -194,6 +194,41 @@ TEST_F(ModerationTest, EnterGoesByTheCategoryWhoseRowsAreShown) {
   EXPECT_TRUE(w->modpanel->IsShown());
 }
 
+// Ctrl with the arrows looks along "Categories." and loads nothing; Enter loads the category
+// reached, and Enter on the category shown reads it again.
+TEST_F(ModerationTest, CtrlArrowsInTheCategoriesMoveWithoutALoadAndEnterLoads) {
+  open_moderation();
+  w->cats->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->cats); }));
+  harness::pump(50);
+  server->clear_requests();
+  for (int i = 0; i < 2; ++i) {
+    const long at = w->cats->GetFocusedItem();
+    press_real_key(w, GDK_KEY_Down, GDK_CONTROL_MASK);
+    ASSERT_TRUE(harness::wait_until([&] { return w->cats->GetFocusedItem() != at; }))
+        << "Ctrl+Down did not move from row " << at;
+  }
+  ASSERT_EQ(w->cats->GetItemText(w->cats->GetFocusedItem()), "Bans");
+  harness::pump(100);
+  EXPECT_TRUE(server->requests().empty()) << server->requests()[0].path;
+  EXPECT_EQ(w->modrows.category(), Category::Conversations);
+  EXPECT_EQ(ui::accessible_name(w->moditems), "Items.");
+
+  press_real_key(w, GDK_KEY_Return, GdkModifierType(0));
+  ASSERT_TRUE(wait_for(Category::Bans));
+  EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/banned").size(), 1u);
+  EXPECT_TRUE(server->requests_to("GET", "r/olvo4reddit/about/modqueue").empty())
+      << "the row passed over is not read";
+  EXPECT_EQ(ui::accessible_name(w->moditems), "Bans");
+
+  press_real_key(w, GDK_KEY_Return, GdkModifierType(0));
+  EXPECT_TRUE(harness::wait_until(
+      [&] { return server->requests_to("GET", "r/olvo4reddit/about/banned").size() == 2; }));
+  // A plain arrow still loads the row it lands on.
+  press_real_key(w, GDK_KEY_Up, GdkModifierType(0));
+  EXPECT_TRUE(wait_for(Category::Queue));
+}
+
 TEST_F(ModerationTest, AReloadReadsTheCategoryShownAgainNotTheOneFocused) {
   open_moderation();
   choose("Bans");

@@ -19,4 +19,9 @@ bool alt_held() {
   return gtk_get_current_event_state(&state) && (state & GDK_MOD1_MASK) != 0;
 }
 
+bool ctrl_held() {
+  GdkModifierType state{};
+  return gtk_get_current_event_state(&state) && (state & GDK_CONTROL_MASK) != 0;
+}
+
 }  // namespace ui

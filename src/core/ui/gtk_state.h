@@ -14,4 +14,7 @@ bool has_focus(wxWindow* control);
 // events carry only the key code; this gives their modifiers.
 bool alt_held();
 
+// Whether Ctrl is held in the key event GTK is handling now (false outside one).
+bool ctrl_held();
+
 }  // namespace ui
