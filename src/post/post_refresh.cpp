@@ -9,6 +9,7 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/output.h"
+#include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int kTimerMs = 100;
+constexpr const char* kRefreshed = "Post refreshed.";
 }  // namespace
 
 // Everything the worker needs, taken on the GUI thread: it reads nothing of the window.
@@ -88,6 +90,9 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
   auto* screen = dynamic_cast<PostScreen*>(window);
   if (!screen || !ThreadPool::current(thread_pool.id2, id)) return;
   Mywin* w = win();
+  // Whether the text already has the focus: then its refill moves nothing the screen reader
+  // follows, and the program says what happened itself.
+  const bool focus_stays = !screen->text || ui::has_focus(screen->text);
   if (screen->close) screen->close->Disable();
   w->Refresh();
   ui::ReportList* info = screen->information;
@@ -108,6 +113,7 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
   if (screen->text) screen->text->SetFocus();
   if (screen->close) screen->close->Enable();
   w->Refresh();
+  if (focus_stays) speak(kRefreshed);
 }
 
 void PostScreens::build_comments(const reddit::Thing& fresh) {

@@ -90,6 +90,49 @@ TEST_P(TreeKeys, AltPeriodAndSemicolonStepBetweenThreadsAndStopAtTheEnds) {
   EXPECT_EQ(tree->GetSelection(), tops.front());
 }
 
+// The screen reader reads the toolkit tree's cursor row: the Alt keys move it with the
+// selection, so the row they reach is heard and the next arrow key starts from it.
+TEST_P(TreeKeys, TheAltKeysMoveTheRowTheScreenReaderReads) {
+  if (GetParam()) GTEST_SKIP() << "the self-voicing tree speaks its selection itself";
+  open_orca();
+  auto* view = GTK_TREE_VIEW(dynamic_cast<wxDataViewCtrl*>(tree->GetWindow())->GtkGetTreeView());
+  auto cursor_on_selection = [&] {
+    GtkTreePath* cursor = nullptr;
+    gtk_tree_view_get_cursor(view, &cursor, nullptr);
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter selected;
+    bool same = false;
+    if (cursor && gtk_tree_selection_get_selected(gtk_tree_view_get_selection(view), &model,
+                                                  &selected)) {
+      GtkTreePath* path = gtk_tree_model_get_path(model, &selected);
+      same = gtk_tree_path_compare(cursor, path) == 0;
+      gtk_tree_path_free(path);
+    }
+    if (cursor) gtk_tree_path_free(cursor);
+    return same;
+  };
+  const std::vector<wxDataViewItem> tops = tree->GetChildren(w->root);
+  ASSERT_EQ(tops.size(), 2u);
+  wxDataViewItem deep = reach("Glad it helped.");
+  ASSERT_TRUE(deep.IsOk());
+  const wxDataViewItem top = tree->GetItemParent(tree->GetItemParent(deep));
+  alt(GDK_KEY_comma);
+  ASSERT_EQ(tree->GetSelection(), top);
+  EXPECT_TRUE(cursor_on_selection()) << "Alt+comma";
+  alt(top == tops[0] ? GDK_KEY_period : GDK_KEY_semicolon);
+  ASSERT_NE(tree->GetSelection(), top);
+  EXPECT_TRUE(cursor_on_selection()) << "Alt+period or Alt+semicolon";
+  // The arrows go on from the row reached, not from where the cursor was before: one step away
+  // and back comes to it again.
+  const wxDataViewItem reached = tree->GetSelection();
+  const bool first = reached == tops.front();
+  for (guint key : {first ? GDK_KEY_Down : GDK_KEY_Up, first ? GDK_KEY_Up : GDK_KEY_Down}) {
+    press_real_key(w, key, GdkModifierType(0));
+    harness::pump(20);
+  }
+  EXPECT_EQ(tree->GetSelection(), reached);
+}
+
 TEST_P(TreeKeys, AltSlashOpensTheWholeBranch) {
   open_orca();
   wxDataViewItem heron = row_with(*tree, "Try restarting");

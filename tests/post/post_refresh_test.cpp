@@ -78,6 +78,42 @@ TEST_F(PostRefresh, TheButtonRefillsALinkPostsTextWithItsAddress) {
   g.mode = false;
 }
 
+// A refresh is heard: where the focus goes to the text the screen reader reads it; where it
+// stays (F5 in the text itself, or a post without a text field) the program says it.
+TEST_F(PostRefresh, EveryRefreshIsHeard) {
+  const std::string said = "Post refreshed.";
+  auto refreshed_saying = [&](const std::function<void()>& press, bool spoken) {
+    w->postinfo->Append("old");
+    harness::reset_recorders();
+    press();
+    ASSERT_TRUE(harness::wait_until([&] { return info_rows().size() == 8; }));
+    EXPECT_EQ(testing::Matches(testing::Contains(said))(harness::spoken()), spoken)
+        << testing::PrintToString(harness::spoken());
+  };
+  open_loaded();
+  {
+    SCOPED_TRACE("F5 in the text");
+    refreshed_saying([&] { f5(); }, true);
+  }
+  {
+    SCOPED_TRACE("F5 in the information list: the focus moves to the text");
+    w->postinfo->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->postinfo); }));
+    refreshed_saying([&] { press_real_key(w, GDK_KEY_F5, GdkModifierType(0)); }, false);
+    EXPECT_TRUE(focused_in(w, w->tt1));
+  }
+  ASSERT_TRUE(comments_loaded());
+  open(fetch("p3link"));
+  ASSERT_FALSE(w->tt1) << "a link post has no text field";
+  ASSERT_TRUE(harness::settle());
+  {
+    SCOPED_TRACE("F5 on a post without a text field");
+    w->postinfo->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, w->postinfo); }));
+    refreshed_saying([&] { press_real_key(w, GDK_KEY_F5, GdkModifierType(0)); }, true);
+  }
+}
+
 TEST_F(PostRefresh, AFailureIsExplainedAndCloseDuringTheFetchShowsNothing) {
   open_loaded();
   server->fail("GET", "comments/p2orca", {.status = 500, .body = "", .times = 1});

@@ -55,4 +55,18 @@ void settle_native_view(wxDataViewCtrl* view) {
   }
 }
 
+void put_cursor_on_selection(wxDataViewCtrl* view) {
+  GtkTreeView* tree = GTK_TREE_VIEW(view->GtkGetTreeView());
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
+  const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
+  if (mode != GTK_SELECTION_SINGLE && mode != GTK_SELECTION_BROWSE) return;
+  GtkTreeModel* model = nullptr;
+  GtkTreeIter selected;
+  if (!gtk_tree_selection_get_selected(selection, &model, &selected)) return;
+  GtkTreePath* path = gtk_tree_model_get_path(model, &selected);
+  // In single selection GTK selects the cursor's row, which is already the selected one.
+  gtk_tree_view_set_cursor(tree, path, nullptr, FALSE);
+  gtk_tree_path_free(path);
+}
+
 }  // namespace ui

@@ -21,4 +21,9 @@ bool is_program_key(wxWindow* window, const wxKeyEvent& event);
 // - Column headers take no keyboard focus: Shift+Tab from the list reaches the control before.
 void settle_native_view(wxDataViewCtrl* view);
 
+// Moves GTK's cursor (the row the screen reader reads, and the one the arrows go on from) to
+// the selected row of a single-selection view; the toolkit's own SetCurrentItem leaves it
+// where it was while the view has the keyboard focus.
+void put_cursor_on_selection(wxDataViewCtrl* view);
+
 }  // namespace ui

@@ -177,6 +177,7 @@ void TreeBase::SelectItem(const wxDataViewItem& item) {
   UnselectAll();
   Select(item);
   SetCurrentItem(item);
+  put_cursor_on_selection(this);
   EnsureVisible(item);
 }
 
