@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
+#include "core/ui/fit_display.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/worker.h"
@@ -84,12 +85,15 @@ void Mywin::showpanel(wxWindow* p) {
     SetAcceleratorTable(*accel_tbl);
   }
   p->Show();
+  // The screen fits the display, however long its rows' texts, so that every control shows.
+  ui::fit_to(p, ui::display_room(this));
   p->Fit();
   p->Layout();
   shown_panel = p;
   p->Update();
   Show();
   Fit();
+  ui::keep_on_display(this);
   Update();
   Refresh();
 }

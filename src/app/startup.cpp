@@ -17,6 +17,7 @@
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
+#include "core/ui/fit_display.h"
 #include "core/ui/utf8.h"
 #include "platform/audio.h"
 #include "platform/backends.h"
@@ -124,6 +125,7 @@ bool start_program() {
   g.autologin = false;
 
   g.path = choose_data_folder();
+  ui::fit_dialogs_to_display();
   g.cl = new Mywin(nullptr, ui::wx(window_title()));
   startup_step("window");
 

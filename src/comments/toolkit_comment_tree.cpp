@@ -6,8 +6,10 @@
 #include "core/ui/utf8.h"
 
 namespace {
-// Wide enough for a comment's line; longer lines scroll sideways.
-constexpr int kColumnWidth = 900;
+// The least width of the tree's one column: GTK gives the last column the tree's whole width,
+// so a comment's line takes the room the tree is given and never pushes the tree past the
+// screen's edge.
+constexpr int kColumnWidth = 150;
 // From this many rows on, a level is added to the store alone and the tree told once.
 constexpr size_t kBulkRows = 200;
 }  // namespace

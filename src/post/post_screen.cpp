@@ -17,6 +17,7 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/fit_display.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "post/logic/post_info.h"
@@ -39,8 +40,6 @@ constexpr const char* kHelp =
     "pieces of information about a post. Press the key twice to copy it to the clibpboard. Press "
     "escape to close.";
 constexpr const char* kLoading = "Loading the post.";
-// Room left on the display for the window's own frame around the post screen.
-constexpr int kWindowEdge = 60;
 
 bool is_saved(const std::string& id) {
   return std::any_of(g.saved.begin(), g.saved.end(),
@@ -103,8 +102,9 @@ void PostScreen::add_text(const reddit::Thing& post,
 void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
   if (items.empty()) return;
   media = new wxDataViewListCtrl(body_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
+  // Columns of a set width, the last taking what is left: a long caption never widens the list.
   for (const char* heading : {"Type", "Caption", "Details"})
-    media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+    media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, FromDIP(100));
   for (const auto& item : items) {
     wxVector<wxVariant> values;
     values.push_back(wxVariant(ui::wx(post::media_type_label(item.kind))));
@@ -199,11 +199,11 @@ void PostScreen::lay_out() {
   column->Add(row_, wxSizerFlags(1).Expand());
   body_->SetSizer(column);
   // A scrolled window wishes to be tiny, since it can scroll: it is as big as its controls
-  // instead, and scrolls only where the display is smaller than that.
+  // instead, laid out to fit the display, and scrolls only where even that is too small.
+  const wxSize room = ui::display_room(this);
+  ui::fit_to(body_, room);
   const wxSize whole = column->CalcMin();
-  const wxRect display = wxGetClientDisplayRect();
-  body_->SetMinSize(wxSize(std::min(whole.x, display.width - kWindowEdge),
-                           std::min(whole.y, display.height - kWindowEdge)));
+  body_->SetMinSize(wxSize(std::min(whole.x, room.x), std::min(whole.y, room.y)));
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(body_, wxSizerFlags(1).Expand());
   SetSizer(outer);

@@ -269,6 +269,19 @@ class Driven : public EndToEnd {
     return act({"wait", "Home.", "focused"}).find("Home.") != std::string::npos;
   }
 
+  // Every control shown lies whole inside the test's screen (the harness's X server is
+  // 1280 x 1024): no list column, text field or row of controls runs past its edge.
+  void expect_on_screen(const std::string& what) {
+    const harness::RunResult r = harness::a11y_act(name_, {"outside", "1280", "1024"});
+    EXPECT_EQ(r.status, 0) << what << " runs past the screen:\n" << r.output;
+  }
+
+  // The control with the keyboard focus has a name the screen reader can say.
+  void expect_focus_named(const std::string& what) {
+    const std::string focus = act({"focused"});
+    EXPECT_THAT(focus, testing::ContainsRegex("^[a-z ]+ \"[^\"]+\"")) << what << ": " << focus;
+  }
+
   // One action over the bus; its output names the object it acted on.
   std::string act(const std::vector<std::string>& command) {
     harness::RunResult r = harness::a11y_act(name_, command);
@@ -295,8 +308,11 @@ TEST_F(Driven, RowsAndButtonsLeadToAPostAndBack) {
   act({"keys", "Tab"});
   act({"wait", "Home.", "focused"});
 
+  expect_on_screen("the home screen");
+
   act({"activate", "Front Page."});
   EXPECT_THAT(act({"wait", "Load More."}), HasSubstr("table cell \"Load More.\""));
+  expect_on_screen("the front page");
   // The program's Ctrl+Down (a vote) leaves the row where it was, selected and current.
   const std::string before = act({"focused"});
   EXPECT_THAT(before, testing::ContainsRegex("table cell .*'focused', 'selected'"));
@@ -312,13 +328,15 @@ TEST_F(Driven, RowsAndButtonsLeadToAPostAndBack) {
   act({"activate", "--containing", "Orca keeps reading the wrong line"});
   EXPECT_THAT(act({"wait", "Post Information.", "focusable"}), HasSubstr("\"Post Information.\""));
   EXPECT_TRUE(harness::wait_until(
-      [&] { return !server->requests_to("GET", "comments/p2orca").empty(); }, 10000));
-  // The window shows the post screen whole: its text alone is 700 pixels square.
+      [&] { return !server->requests_to("GET", "comments/p2orca").empty(); }, 10000))
+      << dump() << output();
+  // The window shows the post screen whole, within the screen, its text a large part of it.
   std::istringstream extents(act({"extents", "role:frame"}));
   int x = 0, y = 0, width = 0, height = 0;
   extents >> x >> y >> width >> height;
   EXPECT_GE(width, 700);
-  EXPECT_GE(height, 700);
+  EXPECT_GE(height, 500);
+  expect_on_screen("the post screen");
 
   act({"press", "Close."});
   act({"activate", "Back."});
@@ -347,6 +365,8 @@ TEST_F(Driven, SearchingAllThroughTheSearchDialog) {
 
   const std::string field = "What would you like to search for?";
   act({"wait", field, "editable"});
+  act({"wait", "Cancel.", "showing", "role:push button"});
+  expect_on_screen("the search dialog");
   const std::string tree = dump();
   EXPECT_THAT(tree, HasSubstr("\"" + field + "\""));
   for (const char* list : {"Options.", "Additional Filters.", "Sort.", "Time filter."})
@@ -400,6 +420,8 @@ TEST_F(Driven, TheSettingsScreenOpensFromHomeAndSavesBackHome) {
 
   act({"do", "table cell", "Program Settings.", "activate"});
   EXPECT_THAT(act({"wait", "Soundpack.", "focused"}), HasSubstr("\"Soundpack.\""));
+  expect_on_screen("the settings screen");
+  expect_focus_named("the settings screen");
   const std::string tree = dump();
   for (const char* list : {"Soundpack.", "Home list layout.", "Subreddits on stream.",
                            "Stream speech options."})
@@ -836,6 +858,8 @@ TEST_F(Driven, AMessageOpensFromTheInbox) {
   act({"wait", "Load More."});
   act({"activate", "Moderation, from quiet_heron"});
   EXPECT_THAT(act({"wait", "Message.", "focused"}), HasSubstr("\"Message.\""));
+  expect_on_screen("the message reader");
+  expect_focus_named("the message reader");
   const std::string tree = dump();
   EXPECT_THAT(tree, testing::ContainsRegex("text \"Message.\" [^\n]*Thanks for reporting the spam"))
       << tree;
@@ -863,6 +887,7 @@ TEST_F(Driven, TheModeratorScreenFromASubredditsListing) {
   act({"press", "Moderation."});
   EXPECT_THAT(act({"wait", "Categories.", "focused"}), HasSubstr("table \"Categories.\""));
   EXPECT_THAT(act({"wait", "Why was my post removed?"}), HasSubstr("Why was my post removed?"));
+  expect_on_screen("the moderator screen");
   const std::string tree = dump();
   EXPECT_THAT(tree, HasSubstr("table \"Categories.\"")) << tree;
   for (const char* row : {"Conversations.", "Bans", "Moderators, including invites.", "Settings."})
@@ -885,6 +910,8 @@ TEST_F(Driven, ASubredditsWikiFromItsListing) {
   act({"wait", "Load More."});
   act({"press", "Wiki."});
   EXPECT_THAT(act({"wait", "index", "focused"}), HasSubstr("text \"index\""));
+  expect_on_screen("the wiki page");
+  expect_focus_named("the wiki page");
   const std::string tree = dump();
   EXPECT_THAT(tree, testing::ContainsRegex("text \"index\" [^\n]*text='[^']*Heading Level 1 "
                                            "Welcome to the r/Blind wiki"))
@@ -1147,6 +1174,8 @@ TEST_F(Driven, TheRuleEditorFromTheModeratorScreen) {
   EXPECT_THAT(act({"wait", "Be kind"}), HasSubstr("table cell \"Be kind\""));
   act({"activate", "Add."});
   EXPECT_THAT(act({"wait", "Short Name.", "editable"}), HasSubstr("\"Short Name.\""));
+  act({"wait", "Cancel.", "showing", "role:push button"});
+  expect_on_screen("the rule editor");
   const std::string tree = dump();
   EXPECT_THAT(tree, testing::ContainsRegex("text \"Short Name.\" [^\n]*editable")) << tree;
   EXPECT_THAT(tree, HasSubstr("\"Rule Description.\""));

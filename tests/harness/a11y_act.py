@@ -3,6 +3,7 @@
 
     a11y_act.py APP activate TEXT    activates the list or tree row whose text is TEXT
     a11y_act.py APP activate --containing TEXT   ... the first row whose text contains TEXT
+                                     (rows of the screen shown before those of a hidden one)
     a11y_act.py APP press NAME       presses the button named NAME
     a11y_act.py APP press --last NAME   ... the last one of that name (a dialog's, when the
                                      window under it has a button of the same name)
@@ -18,6 +19,10 @@
                                      and its current row)
     a11y_act.py APP extents NAME     prints "x y width height" of the object named NAME on the
                                      screen ("role:frame": the first object of that role)
+    a11y_act.py APP outside WIDTH HEIGHT  prints every control shown (windows, dialogs, their
+                                     controls and column headers; not the rows, which a list
+                                     scrolls) that does not lie whole inside a screen of that
+                                     size, with its extents; ends with 1 when there is one
 
 Each command waits for what it needs (the row, the button, the control) until its deadline
 (--deadline SECONDS before the command, 20 by default), polling the bus; it prints the line of
@@ -68,6 +73,23 @@ def first(app, test):
         except Exception:
             continue
     return None
+
+
+def first_shown(app, test):
+    """The first object that passes test and is showing; else the first that passes test (a
+    row scrolled out of its list's view is not showing either). A screen hidden under the
+    one shown keeps its rows on the bus: they come after the rows shown."""
+    hidden = None
+    for obj in objects(app):
+        try:
+            if obj is not None and test(obj):
+                if "showing" in states(obj):
+                    return obj
+                if hidden is None:
+                    hidden = obj
+        except Exception:
+            continue
+    return hidden
 
 
 def last(app, test):
@@ -181,6 +203,31 @@ class Keyboard:
         self.x.XCloseDisplay(self.display)
 
 
+# ---- what the screen shows ---------------------------------------------------------------
+
+def outside(app_name, width, height, deadline):
+    app = poll(app_name, lambda o: o.getRoleName() in ("frame", "dialog", "alert"), deadline)
+    if app is None:
+        print("no window of %r before the deadline" % app_name)
+        return 1
+    app = find(app_name)
+    out = []
+    for obj in objects(app):
+        try:
+            if obj is app or obj.getRoleName() in ROW_ROLES or "showing" not in states(obj):
+                continue
+            box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            continue
+        if box.width <= 0 or box.height <= 0:
+            continue
+        if box.x < 0 or box.y < 0 or box.x + box.width > width or box.y + box.height > height:
+            out.append("%s at %d %d, %d x %d" % (line(obj, 0), box.x, box.y, box.width,
+                                                 box.height))
+    print("\n".join(out))
+    return 1 if out else 0
+
+
 # ---- commands -----------------------------------------------------------------------------
 
 def main(argv):
@@ -204,6 +251,9 @@ def main(argv):
         print("typed %s" % " ".join(args))
         return 0
 
+    if command == "outside":
+        return outside(app_name, int(args[0]), int(args[1]), deadline)
+
     if command == "focused":
         # The focused control and, in a list or tree, its focused row.
         while True:
@@ -226,7 +276,7 @@ def main(argv):
         return 2
     text = args[0]
     if command == "activate":
-        obj, what = poll(app_name, is_row(text, containing), deadline), "row"
+        obj, what = poll(app_name, is_row(text, containing), deadline, first_shown), "row"
     elif command == "press":
         pick = last if text == "--last" and len(args) > 1 else first
         if pick is last:

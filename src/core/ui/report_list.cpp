@@ -8,11 +8,16 @@
 #include "core/ui/native_view.h"
 
 namespace ui {
+namespace {
+constexpr int kNarrowColumn = 100;
+}  // namespace
 
 ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxString& heading,
                        const wxString& name, long style)
     : wxDataViewListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
-  AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+  // The column takes the list's width (GTK gives a last column the room left), never that of
+  // its longest row: one long row would make the list, and the screen, wider than the display.
+  AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, FromDIP(kNarrowColumn));
   set_accessible_name(this, name);
   settle_native_view(this);
   // The toolkit's own wish is a few pixels; a screen fitted to it would show no row at all.
