@@ -177,7 +177,10 @@ void keep_on_display(wxTopLevelWindow* window) {
 
 void fit_dialogs_to_display() {
   static FitDialogs hook;
+  static bool registered = false;
+  if (registered) return;  // a program started again in one process (tests) keeps the one hook
   hook.Register();
+  registered = true;
 }
 
 }  // namespace ui
