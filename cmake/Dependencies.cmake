@@ -13,11 +13,18 @@ pkg_check_modules(ESPEAKNG REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
-find_package(GTest REQUIRED)
+# The tests, the stand-in servers and the benchmarks need three packages more, which the
+# program itself never does: scripts/run builds without them (see OLVO_TESTS).
+find_package(GTest QUIET)
 find_package(benchmark QUIET)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 # The Debian package builds the library once; its pkg-config file carries the matching flags.
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+set(OLVO_TESTS ON)
+if(NOT GTest_FOUND OR NOT HTTPLIB_INCLUDE_DIR OR NOT HTTPLIB_FOUND)
+  set(OLVO_TESTS OFF)
+  message(STATUS "GoogleTest or cpp-httplib missing: the program alone (scripts/test installs them)")
+endif()
 
 # wxWidgets as imported targets: wx::base carries no GUI library, wx::gui adds core.
 add_library(wx_base_only INTERFACE)

@@ -1,17 +1,20 @@
-# Shared by scripts/run and scripts/test: installs missing Debian packages, configures, builds.
+# Shared by the scripts: installs missing Debian packages, configures, builds.
 # Sourced, not run.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${OLVO_BUILD_DIR:-$ROOT/build}
 
+# What the program needs to build (scripts/run installs only these and RUN_PACKAGES).
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev nlohmann-json3-dev libgumbo-dev
   libpcre2-dev libhunspell-dev hunspell-en-us hunspell-es hunspell-fr hunspell-pt-pt
   hunspell-de-de hunspell-ru zlib1g-dev libopencv-dev libsdl2-mixer-dev libspeechd-dev
-  libespeak-ng-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  libespeak-ng-dev libssl-dev
 )
 RUN_PACKAGES=(speech-dispatcher xdg-utils)
+# What the tests, the stand-in servers and the benchmarks add: to build, then to run.
+TEST_BUILD_PACKAGES=(libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
 TEST_PACKAGES=(xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
                speech-dispatcher libglib2.0-bin)
 
@@ -31,10 +34,12 @@ install_missing() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build_olvo [TARGET...]: configures, then builds the targets given (everything without one).
 build_olvo() {
-  local jobs
+  local jobs targets=()
   jobs=${OLVO_JOBS:-$(nproc)}
+  [ $# -gt 0 ] && targets=(--target "$@")
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j "$jobs"
+  cmake --build "$BUILD" -j "$jobs" "${targets[@]}"
 }

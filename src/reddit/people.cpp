@@ -9,7 +9,7 @@ using json = nlohmann::json;
 
 Thing whole(const DocPtr& doc) { return Thing(doc, &doc->root); }
 
-std::string text_of(const json& node, const char* key) {
+std::string string_field(const json& node, const char* key) {
   auto it = node.find(key);
   return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -38,8 +38,8 @@ std::vector<std::string> moderated_subreddits(Client& client, std::string_view n
   if (!data || !data->is_array()) return out;
   for (const json& sr : *data) {
     if (!sr.is_object()) continue;
-    std::string shown = text_of(sr, "sr");
-    if (shown.empty()) shown = text_of(sr, "display_name");
+    std::string shown = string_field(sr, "sr");
+    if (shown.empty()) shown = string_field(sr, "display_name");
     out.push_back(shown);
   }
   return out;
@@ -56,7 +56,7 @@ std::vector<std::string> trophies(Client& client, std::string_view name) {
   for (const json& trophy : list) {
     if (!trophy.is_object()) continue;
     const json fields = trophy.value("data", trophy);
-    if (fields.is_object()) out.push_back(text_of(fields, "name"));
+    if (fields.is_object()) out.push_back(string_field(fields, "name"));
   }
   return out;
 }

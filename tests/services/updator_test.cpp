@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 const std::string kVersionFile = "/files/update files/Olvo For Reddit Version.txt";
 const std::string kName = "Olvo For Reddit v2.0 setup.deb";
-const wxString kTitle =
+const wxString kNewVersion =
     "A New version is available. You are running version 1.0 but version 2.0 is now available "
     "for download.";
 const wxString kSuccess =
@@ -42,7 +42,7 @@ std::string bytes_of(std::size_t size) {
   return s;
 }
 
-void click(wxButton* b) {
+void click_button(wxButton* b) {
   wxCommandEvent evt(wxEVT_BUTTON, b->GetId());
   evt.SetEventObject(b);
   b->HandleWindowEvent(evt);
@@ -98,10 +98,10 @@ class Updates : public CoreTest {
   // Expects the new-version dialog and answers it with the button `press` (none: its close box).
   void expect_dialog(harness::Dialogs& d, std::function<wxButton*(update_dlg&)> press) {
     d.dialog<update_dlg>([press](update_dlg& dlg) {
-      EXPECT_EQ(dlg.GetTitle(), kTitle);
+      EXPECT_EQ(dlg.GetTitle(), kNewVersion);
       EXPECT_EQ(dlg.t1->GetName(), "Changes.");
       if (press) {
-        click(press(dlg));
+        click_button(press(dlg));
         return 1;
       }
       return static_cast<int>(wxID_CANCEL);
@@ -121,12 +121,12 @@ TEST_F(Updates, AnotherVersionIsShownWithItsChangesAndSkipEndsIt) {
   service_.answer(kVersionFile, "2.0/Fixes a/b");
   harness::Dialogs d;
   d.dialog<update_dlg>([](update_dlg& dlg) {
-    EXPECT_EQ(dlg.GetTitle(), kTitle);
+    EXPECT_EQ(dlg.GetTitle(), kNewVersion);
     EXPECT_EQ(dlg.t1->GetValue(), "Fixes a/b");
     EXPECT_EQ(dlg.t1->GetName(), "Changes.");
     EXPECT_TRUE(dlg.t1->IsEditable() == false);
     EXPECT_EQ(dlg.t1->GetInsertionPoint(), 0);
-    click(dlg.negative);
+    click_button(dlg.negative);
     EXPECT_EQ(dlg.value, 0);
     return 1;
   });
@@ -187,8 +187,8 @@ TEST_F(Updates, TheNewsletterOpensEachTimeAndTheCloseBoxSkips) {
   service_.answer(kVersionFile, "2.0/Fixes");
   harness::Dialogs d;
   d.dialog<update_dlg>([&](update_dlg& dlg) {
-    click(dlg.subscribe);
-    click(dlg.subscribe);
+    click_button(dlg.subscribe);
+    click_button(dlg.subscribe);
     EXPECT_EQ(dlg.value, -1) << "the dialog stays open";
     return static_cast<int>(wxID_CANCEL);  // the close box
   });

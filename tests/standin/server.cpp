@@ -8,14 +8,12 @@
 
 #include "olvo_paths.h"
 #include "standin/routes/route.h"
+#include "standin/world/shapes.h"
 
 namespace standin {
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using shapes::lower;
 
 std::string decode(const std::string& s, bool plus_is_space) {
   std::string out;

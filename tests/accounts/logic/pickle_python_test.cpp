@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "accounts/logic/pickle.h"
+#include "accounts/logic/pickle_bytes.h"
 
 namespace fs = std::filesystem;
 using pickle::Value;
@@ -23,10 +24,6 @@ std::string run(const std::string& command) {
     ::pclose(p);
   }
   return out;
-}
-
-Value bytes(std::string_view b) {
-  return Value::binary(std::vector<std::uint8_t>(b.begin(), b.end()));
 }
 
 // The same value on both sides: a record-shaped list with every plain kind in it.

@@ -10,15 +10,12 @@
 #include <string_view>
 
 #include "accounts/logic/pickle.h"
+#include "accounts/logic/pickle_bytes.h"
 
 using namespace std::literals;
 using pickle::Value;
 
 namespace {
-
-Value bytes(std::string_view b) {
-  return Value::binary(std::vector<std::uint8_t>(b.begin(), b.end()));
-}
 
 TEST(AccountsPickle, EveryPlainKindRoundTrips) {
   std::string all_bytes;

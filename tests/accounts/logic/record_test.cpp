@@ -2,6 +2,7 @@
 // where a damaged record stops the restore.
 #include <gtest/gtest.h>
 
+#include "accounts/logic/pickle_bytes.h"
 #include "accounts/logic/record.h"
 
 using namespace std::literals;
@@ -12,10 +13,6 @@ using pickle::Value;
 namespace {
 
 const bool g_log_ok = Settings{}.log_ok;  // the start-up value the core chose
-
-Value bytes(std::string_view b) {
-  return Value::binary(std::vector<std::uint8_t>(b.begin(), b.end()));
-}
 
 std::unique_ptr<Settings> fresh() { return std::make_unique<Settings>(); }
 

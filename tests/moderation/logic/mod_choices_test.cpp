@@ -9,18 +9,18 @@ using moderation::ModAction;
 using nlohmann::json;
 using testing::ElementsAre;
 
-std::vector<std::string> labels(const json& post) {
+std::vector<std::string> menu_labels(const json& post) {
   std::vector<std::string> out;
   for (const auto& row : moderation::mod_menu(reddit::Thing(post))) out.push_back(row.label);
   return out;
 }
 
 TEST(ModMenu, RowsFollowThePostsState) {
-  EXPECT_THAT(labels({{"distinguished", nullptr}}),
+  EXPECT_THAT(menu_labels({{"distinguished", nullptr}}),
               ElementsAre("Remove.", "Ban author.", "Create note.", "Suggest sort mode.",
                           "Add moderator distinction.", "Mark as Not Safe for Work.",
                           "Mark as containing spoilers.", "Mark as being original."));
-  EXPECT_THAT(labels({{"distinguished", "admin"},
+  EXPECT_THAT(menu_labels({{"distinguished", "admin"},
                       {"over_18", true},
                       {"spoiler", true},
                       {"is_original_content", true}}),

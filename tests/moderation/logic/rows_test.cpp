@@ -12,7 +12,7 @@ using nlohmann::json;
 using testing::ElementsAre;
 
 // March 5, 2023 at 14:03:22 UTC.
-constexpr double kMarch5 = 1678025002;
+constexpr double kMarch5Utc = 1678025002;
 
 struct BanCase {
   json record;
@@ -22,15 +22,15 @@ struct BanCase {
 TEST(ModeratorRows, BansTellTheDaysLeftOrThatTheyArePermanent) {
   formattest::TimeZone utc("UTC");
   const BanCase cases[] = {
-      {{{"name", "alice"}, {"date", kMarch5}, {"days_left", 3}},
+      {{{"name", "alice"}, {"date", kMarch5Utc}, {"days_left", 3}},
        "alice was banned on March 5, 2023 at 14:03:22. There are 3 days left."},
       // The number stays digits and the plural stays.
-      {{{"name", "bob"}, {"date", kMarch5}, {"days_left", 1}},
+      {{{"name", "bob"}, {"date", kMarch5Utc}, {"days_left", 1}},
        "bob was banned on March 5, 2023 at 14:03:22. There are 1 days left."},
-      {{{"name", "alice"}, {"date", kMarch5}, {"days_left", nullptr}},
+      {{{"name", "alice"}, {"date", kMarch5Utc}, {"days_left", nullptr}},
        "alice was banned permanently on March 5, 2023 at 14:03:22"},
       // Reddit leaves days_left out of a permanent ban's record.
-      {{{"name", "alice"}, {"date", kMarch5}, {"note", ""}},
+      {{{"name", "alice"}, {"date", kMarch5Utc}, {"note", ""}},
        "alice was banned permanently on March 5, 2023 at 14:03:22"},
   };
   for (const auto& c : cases) EXPECT_EQ(moderation::ban_row(reddit::Thing(c.record)), c.row);
@@ -38,7 +38,7 @@ TEST(ModeratorRows, BansTellTheDaysLeftOrThatTheyArePermanent) {
 
 TEST(ModeratorRows, TheLocalTimeOfTheBanIsShown) {
   formattest::TimeZone berlin("Europe/Berlin");
-  EXPECT_EQ(moderation::ban_row(reddit::Thing(json{{"name", "alice"}, {"date", kMarch5}})),
+  EXPECT_EQ(moderation::ban_row(reddit::Thing(json{{"name", "alice"}, {"date", kMarch5Utc}})),
             "alice was banned permanently on March 5, 2023 at 15:03:22");
 }
 

@@ -21,13 +21,13 @@ MediaItem item(std::string kind, std::string url, std::string caption, std::stri
           height,          duration};
 }
 
-struct Case {
+struct MediaCase {
   const char* name;
   json data;
   std::vector<MediaItem> expected;
 };
 
-class MediaCases : public testing::TestWithParam<Case> {};
+class MediaCases : public testing::TestWithParam<MediaCase> {};
 
 TEST_P(MediaCases, ExtractsInOrderWithoutRepeats) {
   EXPECT_EQ(post::extract_post_media(make_post(GetParam().data)), GetParam().expected);
@@ -52,33 +52,33 @@ const json kGallery = {
 INSTANTIATE_TEST_SUITE_P(
     Post, MediaCases,
     testing::Values(
-        Case{"SelfPostWithoutMedia",
+        MediaCase{"SelfPostWithoutMedia",
              {{"is_self", true},
               {"url", "https://www.reddit.com/r/a/comments/x/t/"},
               {"selftext", "See https://example.com/page.html and http://x.test/pic.png"}},
              {}},
-        Case{"LinkPostNamesItsHost",
+        MediaCase{"LinkPostNamesItsHost",
              {{"is_self", false},
               {"title", "A page"},
               {"url", "https://news.example.org:8080/a/b?c=d"}},
              {item("link", "https://news.example.org:8080/a/b?c=d", "A page",
                    "news.example.org:8080")}},
-        Case{"LinkWithoutSchemeIsAnExternalLink",
+        MediaCase{"LinkWithoutSchemeIsAnExternalLink",
              {{"title", "odd"}, {"url", "example.com/page"}},
              {item("link", "example.com/page", "odd", "External link")}},
-        Case{"UpperCaseImageEndingBeforeAQuery",
+        MediaCase{"UpperCaseImageEndingBeforeAQuery",
              {{"is_self", false}, {"title", "Cat"}, {"url", "https://i.test/CAT.JPG?x=1"}},
              {item("image", "https://i.test/CAT.JPG?x=1", "Cat", "Direct image")}},
-        Case{"AudioEnding",
+        MediaCase{"AudioEnding",
              {{"title", "Song"}, {"url", "https://a.test/song.FLAC"}},
              {item("audio", "https://a.test/song.FLAC", "Song", "Audio attachment")}},
-        Case{"GalleryKeepsPositionsOfItemsWithoutMetadata",
+        MediaCase{"GalleryKeepsPositionsOfItemsWithoutMetadata",
              kGallery,
              {item("image", "https://i.test/1.jpg?a=1&b=2", "First", "Item 1 of 3, 1080 by 720",
                    1080, 720),
               item("video", "https://v.test/3.mp4", "https://example.com/out", "Item 3 of 3", 640,
                    0)}},
-        Case{"HostedVideoThenTheOwnLink",
+        MediaCase{"HostedVideoThenTheOwnLink",
              {{"is_self", false},
               {"title", "Clip"},
               {"url", "https://v.redd.it/abc"},
@@ -92,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
              {item("video", "https://v.redd.it/abc/h.m3u8", "Reddit video", "Video attachment",
                    1280, 720, 31.0),
               item("link", "https://v.redd.it/abc", "Clip", "v.redd.it")}},
-        Case{"HostedVideoWithoutAddressesAddsNothing",
+        MediaCase{"HostedVideoWithoutAddressesAddsNothing",
              {{"is_self", true},
               {"media", {{"reddit_video", {{"fallback_url", ""}, {"width", 1}}}}}},
              {}},
-        Case{"EmbedWithoutSrcTakesThePostUrlSoTheLinkAddsNothing",
+        MediaCase{"EmbedWithoutSrcTakesThePostUrlSoTheLinkAddsNothing",
              {{"is_self", false},
               {"title", "Song"},
               {"url", "https://tube.test/watch?v=1"},
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"author_name", "Band"},
                   {"provider_name", "Tube"}}}}}},
              {item("video", "https://tube.test/watch?v=1", "Band", "Tube")}},
-        Case{"EmbedTakesTheFirstNonEmptySrc",
+        MediaCase{"EmbedTakesTheFirstNonEmptySrc",
              {{"is_self", true},
               {"media",
                {{"oembed", {{"html", "<img src=''><iframe src=\"https://e.test/x?a='1\">"}}}}}},
              {item("video", "https://e.test/x?a=", "Embedded media", "")}},
-        Case{"TextLinksOnlySoundAndVideoOnceEach",
+        MediaCase{"TextLinksOnlySoundAndVideoOnceEach",
              {{"is_self", true},
               {"selftext",
                "Listen: https://s.test/a.mp3. Again (https://s.test/a.mp3) and "
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
               item("video", "https://s.test/c.webm?x=1", "Video link", "Found in post text"),
               item("audio", "https://s.test/d.mp3", "Audio link", "Found in post text"),
               item("audio", "https://s.test/e.wav", "Audio link", "Found in post text")}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MediaCase>& info) { return info.param.name; });
 
 TEST(PostMedia, GalleryAddsNoLinkForItsOwnAddress) {
   auto items = post::extract_post_media(make_post(kGallery));

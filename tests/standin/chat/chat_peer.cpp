@@ -9,14 +9,12 @@
 
 #include "olvo_paths.h"
 #include "standin/server.h"
+#include "standin/world/shapes.h"
 
 namespace standin {
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using shapes::lower;
 
 template <class Pairs>
 std::string find_in(const Pairs& pairs, const std::string& name) {

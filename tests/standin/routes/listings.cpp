@@ -6,14 +6,12 @@
 #include <cctype>
 
 #include "standin/routes/route.h"
+#include "standin/world/shapes.h"
 
 namespace standin {
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using shapes::lower;
 
 std::string sort_or_hot(const Call& c) { return c.params.count("sort") ? c.param("sort") : "hot"; }
 

@@ -20,7 +20,7 @@ void prefs(Call& c) {
   c.send(200, c.w.prefs());
 }
 
-void about(Call& c) {
+void user_about(Call& c) {
   json user = c.w.redditor(c.param("name"));
   user.is_null() ? c.not_found() : c.send(200, user);
 }
@@ -109,7 +109,7 @@ const Routes& user_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "api/v1/me", me},
       {Root::Api, "GET|PATCH", "api/v1/me/prefs", prefs},
-      {Root::Api, "GET", "user|u/{name}/about", about},
+      {Root::Api, "GET", "user|u/{name}/about", user_about},
       {Root::Api, "GET", "user|u/{name}/moderated_subreddits", moderated},
       {Root::Api, "GET", "api/v1/user/{name}/trophies", trophies},
       {Root::Api, "GET", "api/v1/me/friends", friends},

@@ -78,7 +78,7 @@ void revisions(Call& c) {
 }
 
 // Only the subreddit's moderators read or change a page's settings.
-void settings(Call& c) {
+void page_settings(Call& c) {
   const std::string sub = c.param("sub");
   const std::string name = page_after(c.r, 4);
   if (!c.w.moderates(sub)) return c.forbidden();
@@ -128,7 +128,7 @@ const Routes& wiki_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "r/{sub}/wiki/pages", pages},
       {Root::Api, "GET", "r/{sub}/wiki/revisions/**", revisions},
-      {Root::Api, "GET|POST", "r/{sub}/wiki/settings/**", settings},
+      {Root::Api, "GET|POST", "r/{sub}/wiki/settings/**", page_settings},
       {Root::Api, "POST", "r/{sub}/api/wiki/revert", revert},
       {Root::Api, "POST", "r/{sub}/api/wiki/alloweditor/{act:add|del}", alloweditor},
       {Root::Api, "GET", "r/{sub}/wiki/**", page},
