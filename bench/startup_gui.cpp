@@ -2,8 +2,8 @@
 // in turn under the same X server in the same run: the time from starting the process to its
 // first window mapped, and to its "Accounts." list on the accessibility bus, with their ratios;
 // then where the program's time goes, from the steps it reports when OLVO_TRACE_STARTUP is set.
-// Needs a display and the accessibility bus, for example:
-//   xvfb-run -a dbus-run-session -- sh -c \
+// Needs a display and the accessibility bus, for example (one command, on one line):
+//   xvfb-run -a dbus-run-session -- sh -c
 //     '/usr/libexec/at-spi-bus-launcher --launch-immediately & sleep 1; bench/bench_startup_gui'
 #include <X11/Xlib.h>
 #include <atspi/atspi.h>

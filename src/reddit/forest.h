@@ -16,7 +16,7 @@ struct CommentNode {
   Thing thing;
   bool is_more = false;
   CommentNode* parent = nullptr;  // nullptr for a top-level item
-  std::vector<std::shared_ptr<CommentNode>> children;
+  std::vector<std::shared_ptr<CommentNode>> children{};
 
   Comment comment() const { return Comment(thing); }
   More more() const { return More(thing); }

@@ -29,9 +29,9 @@ enum class FlairKind { Link, User };
 
 // The fields of a template that a change sets; the ones left empty keep their current values.
 struct FlairChange {
-  std::optional<std::string> text;
-  std::optional<bool> mod_only;
-  std::optional<bool> text_editable;
+  std::optional<std::string> text{};
+  std::optional<bool> mod_only{};
+  std::optional<bool> text_editable{};
 };
 
 // POST r/{sr}/api/flairtemplate_v2: a new template with these values and an empty css_class,

@@ -25,7 +25,7 @@ struct Item {
   Kind kind = Kind::Other;
   const Json* data = nullptr;  // never null: an empty object when the item has none
   const reddit::Thing* origin = nullptr;
-  std::optional<size_t> replies;
+  std::optional<size_t> replies{};
 };
 
 inline Kind kind_from_code(std::string_view code) {

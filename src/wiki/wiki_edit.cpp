@@ -114,7 +114,6 @@ void WikiScreens::newpage() {
 }
 
 void WikiScreens::savenewpage() {
-  Mywin* w = win();
   if (!nt1 || !nt2 || !nt3) return;
   if (nt1->IsEmpty()) {
     show_dialog("Body is required to create the page", "Oops.", wxOK | wxICON_INFORMATION);

@@ -162,7 +162,9 @@ TEST_F(MessageEditor, TheSearchFillsInTheRecipientOrEmptiesIt) {
     EXPECT_EQ(dlg.recip->GetValue(), "friendly_fern");
     const auto asked = server->requests_to("GET", "users/search");
     EXPECT_EQ(asked.size(), 3u);
-    if (!asked.empty()) EXPECT_EQ(asked[0].query_value("q"), "heron");
+    if (!asked.empty()) {
+      EXPECT_EQ(asked[0].query_value("q"), "heron");
+    }
     {
       harness::Dialogs search;
       search.dialog<find_redditor>([&](find_redditor& f) {

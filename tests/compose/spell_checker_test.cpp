@@ -28,7 +28,15 @@ TEST(SpellChecker, EachLanguageKnowsItsWordsAndFlagsAMisspeltOne) {
 
 // A dictionary in a single-byte encoding gets its words converted both ways.
 TEST(SpellChecker, ConvertsToAndFromTheDictionarysEncoding) {
+  // GCC 12 inlines the moves of this temporary string and warns about their copy of the small
+  // string buffer, a branch taken only by strings of at most 15 characters, which a path of the
+  // fixture folder never is: its known false positive, not an overrun. Which of the two warnings
+  // it gives depends on the length of the clone's path.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
   SpellChecker checker("latin1", std::string(OLVO_FIXTURES_DIR) + "/hunspell");
+#pragma GCC diagnostic pop
   ASSERT_TRUE(checker.has_dictionary());
   EXPECT_TRUE(checker.check("café"));
   EXPECT_TRUE(checker.check("naïve"));

@@ -33,8 +33,9 @@ class PreviewTest : public ListingTest {
     harness::audio().clear();
     const long row = w->creddit ? w->creddit->GetFocusedItem() : -1;
     press_real_key(w, key, GDK_MOD1_MASK);
-    if (w->creddit && focused_in(w, w->creddit))
+    if (w->creddit && focused_in(w, w->creddit)) {
       EXPECT_EQ(w->creddit->GetFocusedItem(), row) << "the list moved";
+    }
     return harness::speech().utterances();
   }
 

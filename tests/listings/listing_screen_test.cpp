@@ -43,7 +43,9 @@ TEST_F(ListingTest, OptionsOfTheSubredditOrTheGlobalSettingsChooseTheRequest) {
     EXPECT_EQ(asked[0].query_value("limit"), c.limit);
     EXPECT_EQ(w->sort_by->GetFocusedItem(), c.marked);
     EXPECT_EQ(w->sort_by->GetSelectedItemCount(), c.marked < 0 ? 0 : 1);
-    if (c.marked >= 0) EXPECT_TRUE(w->sort_by->IsSelected(c.marked));
+    if (c.marked >= 0) {
+      EXPECT_TRUE(w->sort_by->IsSelected(c.marked));
+    }
     EXPECT_EQ(w->sort_by->GetItemCount(), 15);
     EXPECT_EQ(ui::accessible_name(w->sort_by), "Sort by.");
   }

@@ -107,7 +107,9 @@ TEST_F(PostListMenu, HidingRemovesTheRowAndItsEntryTogether) {
   ASSERT_EQ(g.subrc.size(), posts - 1);
   EXPECT_EQ(w->creddit->GetItemCount(), static_cast<int>(posts - 1 + 2));
   for (const auto& post : g.subrc) EXPECT_NE(post.id(), "p2orca");
-  if (!next.empty()) EXPECT_EQ(g.subrc[row].id(), next);
+  if (!next.empty()) {
+    EXPECT_EQ(g.subrc[row].id(), next);
+  }
 
   // A hidden post, as the hidden posts list has it, is unhidden.
   g.subrc[0].set("hidden", true);

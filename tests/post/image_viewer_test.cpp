@@ -167,7 +167,9 @@ TEST_F(ImageViewerTest, ZoomStepsStayWithinTheirBoundsAndFitNeverEnlarges) {
     const wxSize client = image->GetClientSize();
     EXPECT_EQ(image->GetVirtualSize(),
               wxSize(std::max(c.bitmap.x, client.x), std::max(c.bitmap.y, client.y)));
-    if (c.ops == std::vector<Op>{Fit}) EXPECT_EQ(image->GetViewStart(), wxPoint(0, 0));
+    if (c.ops == std::vector<Op>{Fit}) {
+      EXPECT_EQ(image->GetViewStart(), wxPoint(0, 0));
+    }
     image->Destroy();
   }
   FocusableImageControl* small = control(100, 80);

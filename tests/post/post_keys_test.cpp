@@ -362,7 +362,9 @@ TEST_F(PostKeys, AReplyIsAChildRowToTheScreenReader) {
   const size_t next_thread = dump.find("Same here since Tuesday.", parent);
   EXPECT_LT(earlier, reply);
   EXPECT_NE(reply, std::string::npos);
-  if (next_thread != std::string::npos) EXPECT_LT(reply, next_thread);
+  if (next_thread != std::string::npos) {
+    EXPECT_LT(reply, next_thread);
+  }
 }
 
 TEST_F(PostKeys, ReportAsksForAReasonAndCancelSendsNothing) {

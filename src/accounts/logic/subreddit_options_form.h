@@ -14,10 +14,10 @@ namespace accounts {
 struct SubredditOptionsForm {
   std::string pf;
   std::string cf;
-  std::optional<std::string> commentsort;
+  std::optional<std::string> commentsort{};
   bool ast = true;
-  std::optional<std::string> sorter;  // the sort label of the focused row
-  std::optional<std::string> limits;
+  std::optional<std::string> sorter{};  // the sort label of the focused row
+  std::optional<std::string> limits{};
 };
 
 // The entry of all six keys the form gives. A list without a chosen row, or with a row that is

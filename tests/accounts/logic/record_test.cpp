@@ -246,7 +246,7 @@ TEST(AccountsRecord, TokenIsZlibOfItsUtf8Text) {
       "\x78\x9c\xcb\x48\xcd\xc9\xc9\xd7\x2d\xc9\xcf\x4e\xcd\x03\x00\x1a\x31\x04\x63"s;
   EXPECT_EQ(accounts::compress_token("hello-token"), python);
   EXPECT_EQ(accounts::decompress_token(python), "hello-token");
-  for (const std::string damaged : {std::string(), python.substr(0, 10), std::string("token"),
+  for (const std::string& damaged : {std::string(), python.substr(0, 10), std::string("token"),
                                     accounts::compress_token("\xff\xfe")})
     EXPECT_THROW(accounts::decompress_token(damaged), accounts::TokenError);
 }

@@ -89,7 +89,9 @@ TEST(EmojiTable, FortyRowsInTheirOrderWithTheirKeys) {
   std::set<std::string_view> identifiers;
   for (std::size_t i = 0; i < chat::kEmoji.size(); ++i) {
     identifiers.insert(chat::kEmoji[i].identifier);
-    if (i > 0) EXPECT_LT(chat::kEmoji[i - 1].identifier, chat::kEmoji[i].identifier) << i;
+    if (i > 0) {
+      EXPECT_LT(chat::kEmoji[i - 1].identifier, chat::kEmoji[i].identifier) << i;
+    }
   }
   EXPECT_EQ(identifiers.size(), 40u);
   const std::pair<const char*, const char*> keys[] = {{"CAKE", "cake"},

@@ -131,7 +131,9 @@ TEST(ItemReport, TheAuthorBlockStopsAtItsFirstFailureAndTheTextGoesOn) {
          {"Upvotes: 5", "Downvotes: 0", "Reports:", "------------", "Submission text:", ""})
       expected.emplace_back(rest);
     EXPECT_EQ(lines, expected) << c.what;
-    if (c.author.is_null() || c.author == "[deleted]") EXPECT_THAT(reddit.asked, IsEmpty());
+    if (c.author.is_null() || c.author == "[deleted]") {
+      EXPECT_THAT(reddit.asked, IsEmpty());
+    }
   }
 }
 

@@ -41,7 +41,9 @@ TEST(UpdateFile, OnlyA200InUtf8WithAFileNameVersionIsAnUpdate) {
       continue;
     }
     ASSERT_TRUE(file);
-    if (c.version) EXPECT_EQ(file->version, c.version);
+    if (c.version) {
+      EXPECT_EQ(file->version, c.version);
+    }
     EXPECT_EQ(file->changes, c.changes);
   }
 }

@@ -11,11 +11,6 @@ using namespace shapes;
 
 namespace {
 
-bool holds(const std::vector<std::string>& names, const std::string& name) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return lower(n) == lower(name); });
-}
-
 // Adds or takes away `name` (compared without regard to case).
 void toggle(std::vector<std::string>& names, const std::string& name, bool on) {
   std::erase_if(names, [&](const std::string& n) { return lower(n) == lower(name); });
