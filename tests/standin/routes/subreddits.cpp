@@ -11,8 +11,7 @@ namespace {
 using json = nlohmann::json;
 
 void about(Call& c) {
-  json sub = c.w.subreddit(c.param("sub"));
-  sub.is_null() ? c.not_found() : c.send(200, sub);
+  if (c.subreddit_known(c.param("sub"))) c.send(200, c.w.subreddit(c.param("sub")));
 }
 
 void moderators(Call& c) {
