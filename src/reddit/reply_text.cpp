@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "reddit/utf8.h"
+
 namespace reddit {
 namespace {
 
@@ -59,25 +61,6 @@ bool is_inline(const std::string& name) {
   return false;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Decodes the entity at `at` ('&') into `out`; answers the length it took, 0 when it is none.
 size_t decode_entity(std::string_view text, size_t at, std::string& out) {
   size_t semi = text.find(';', at);
@@ -98,6 +81,8 @@ size_t decode_entity(std::string_view text, size_t at, std::string& out) {
       cp = cp * (hex ? 16 : 10) + d;
       if (cp > 0x10FFFF) cp = 0x110000;
     }
+    // Nothing and the surrogates are no characters of their own.
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     append_utf8(out, cp);
     return semi - at + 1;
   }
