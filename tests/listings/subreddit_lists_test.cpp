@@ -246,6 +246,7 @@ TEST_F(SubredditListTest, ANameNobodyHasOrARateLimitIsExplainedInWordsAndNotRepo
   const std::string kNoNeed =
       " The developer probably doesn't need to know about this, though feel free to let him know "
       "if it's troubling you!";
+  w->run_reddit("Subreddits.");
   // Reddit redirects a name nobody has to its subreddit search.
   {
     harness::Dialogs answers;
