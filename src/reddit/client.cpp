@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "reddit/http.h"
+#include "reddit/reply_text.h"
 
 namespace reddit {
 namespace {
@@ -99,6 +100,23 @@ std::optional<std::string> oauth_error(const Reply& reply) {
   return message;
 }
 
+// Reddit answers a request for a subreddit that does not exist with a redirect to its subreddit
+// search ("/subreddits/search.json?q=name").
+bool is_subreddit_search(const std::string& location) {
+  const std::string p = path_of_url(location);
+  return p == "subreddits/search" || p == "subreddits/search.json";
+}
+
+// What a 429 says in words: Reddit's HTML page ("whoa there, pardner!") or the token endpoint's
+// JSON would otherwise reach a screen reader as markup. Words that only repeat the reason phrase
+// add nothing.
+std::string rate_limit_words(const Reply& reply) {
+  std::string words = readable_words(reply.body);
+  const std::string phrase =
+      lower(reply.reason.empty() ? std::string(reason_phrase(reply.status)) : reply.reason);
+  return lower(words) == phrase ? std::string() : words;
+}
+
 }  // namespace
 
 std::string Reply::header(std::string_view name) const {
@@ -117,9 +135,15 @@ std::optional<ApiError> error_for_reply(const Reply& reply, bool token_endpoint)
   if (s >= 200 && s < 300) return std::nullopt;
   ErrorKind kind = kind_for_status(s, reply);
   std::string message;
-  if (kind == ErrorKind::TooManyRequests) message = reply.body;
+  if (kind == ErrorKind::TooManyRequests) message = rate_limit_words(reply);
   if (kind == ErrorKind::SpecialError) message = special_errors_message(reply.body);
   if (kind == ErrorKind::Redirect) message = reply.location();
+  if (kind == ErrorKind::Redirect && is_subreddit_search(message)) {
+    ApiError missing = reply_error(ErrorKind::NotFound, reply, std::move(message));
+    // Not found, and nothing of the redirect's "Found(302)" to contradict it.
+    missing.set_has_reply(false);
+    return missing;
+  }
   return reply_error(kind, reply, std::move(message));
 }
 

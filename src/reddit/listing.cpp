@@ -1,5 +1,7 @@
 #include "reddit/listing.h"
 
+#include <set>
+
 namespace reddit {
 
 using json = nlohmann::json;
@@ -37,17 +39,21 @@ Page ListingSource::next() {
   query.emplace_back("limit", std::to_string(limit_));
   if (!after_.empty()) query.emplace_back("after", after_);
   Page page = parse_listing(client_.get_doc(path_, query));
-  // The next page starts after the last item of this one; Reddit's null "after" ends the listing.
-  exhausted_ = page.items.empty() || page.after.empty();
-  after_ = page.items.empty() ? std::string() : page.items.back().fullname();
+  // The next page starts where the listing's own "after" says: the last item's full name, which
+  // for a redditor is "t2_..." and not the "name" its record holds. A null "after" ends it, and
+  // so does one that names the page just asked for again.
+  exhausted_ = page.items.empty() || page.after.empty() || page.after == after_;
+  after_ = exhausted_ ? std::string() : page.after;
   return page;
 }
 
 std::vector<Thing> fetch_all(Client& client, const Path& path, const Params& extra, int limit) {
   ListingSource source(client, path, extra, limit);
   std::vector<Thing> all;
-  // A listing that never ends (a server bug) must not keep the caller forever.
+  std::set<std::string> asked;
+  // A listing that never ends or comes round again (a server bug) must not keep the caller.
   for (int pages = 0; pages < 1000 && !source.exhausted(); ++pages) {
+    if (!source.after().empty() && !asked.insert(source.after()).second) break;
     Page page = source.next();
     for (auto& item : page.items) all.push_back(std::move(item));
   }

@@ -1,6 +1,7 @@
 #include "reddit/moderation.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "reddit/listing.h"
 
@@ -124,33 +125,45 @@ std::vector<FlairTemplate> user_flair_templates(Client& client, std::string_view
   return elements_of<FlairTemplate>(doc, array_reply(doc, "user flair templates"));
 }
 
-std::vector<Redditor> contributors(Client& client, std::string_view sr) {
-  return users_of(client.get_doc(path("r", sr, "about", "contributors")));
+namespace {
+
+// A people list that Reddit pages (25 a page unless asked otherwise): limit 100, then after as
+// each reply gives it, until a reply names no further page or `most` users have come.
+std::vector<Redditor> paged_users(Client& client, const Path& list, std::size_t most,
+                                  const KeepGoing& go_on) {
+  std::vector<Redditor> all;
+  std::string after;
+  // A list that never ends (a server bug) must not keep the caller forever.
+  for (int pages = 0; pages < 1000 && keep_going(go_on); ++pages) {
+    Params query = {{"limit", std::to_string(kModeratorListMax)}};
+    if (!after.empty()) query.emplace_back("after", after);
+    std::string next;
+    std::vector<Redditor> page = users_of(client.get_doc(list, query), &next);
+    for (auto& user : page) {
+      if (all.size() >= most) break;
+      all.push_back(std::move(user));
+    }
+    // A reply that names the page it came from as the next one would never end.
+    if (page.empty() || next.empty() || next == after || all.size() >= most) break;
+    after = next;
+  }
+  return all;
 }
 
-std::vector<Redditor> wiki_contributors(Client& client, std::string_view sr) {
-  return users_of(client.get_doc(path("r", sr, "about", "wikicontributors")));
+}  // namespace
+
+std::vector<Redditor> contributors(Client& client, std::string_view sr, const KeepGoing& go_on) {
+  return paged_users(client, path("r", sr, "about", "contributors"), SIZE_MAX, go_on);
+}
+
+std::vector<Redditor> wiki_contributors(Client& client, std::string_view sr,
+                                        const KeepGoing& go_on) {
+  return paged_users(client, path("r", sr, "about", "wikicontributors"), SIZE_MAX, go_on);
 }
 
 std::vector<Redditor> invited_moderators(Client& client, std::string_view sr,
                                          const KeepGoing& go_on) {
-  std::vector<Redditor> all;
-  std::string after;
-  do {
-    if (!keep_going(go_on)) break;
-    Params query = {{"limit", std::to_string(kModeratorListMax)}};
-    if (!after.empty()) query.emplace_back("after", after);
-    std::string next;
-    std::vector<Redditor> page =
-        users_of(client.get_doc(path("api", "v1", sr, "moderators_invited"), query), &next);
-    for (auto& user : page) {
-      if (all.size() >= kModeratorListMax) break;
-      all.push_back(std::move(user));
-    }
-    if (page.empty() || next == after) break;
-    after = next;
-  } while (!after.empty() && all.size() < kModeratorListMax);
-  return all;
+  return paged_users(client, path("api", "v1", sr, "moderators_invited"), kModeratorListMax, go_on);
 }
 
 std::vector<Collection> subreddit_collections(Client& client, std::string_view sr_fullname) {

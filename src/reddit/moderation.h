@@ -38,10 +38,12 @@ std::vector<Thing> mod_listing(Client& client, std::string_view sr, std::string_
 std::vector<FlairTemplate> link_flair_templates(Client& client, std::string_view sr);
 std::vector<FlairTemplate> user_flair_templates(Client& client, std::string_view sr);
 
-// A plain GET of a people list ("r/{sr}/about/contributors", ".../wikicontributors"): the users
-// of the reply's children, as Reddit answers with no paging parameters.
-std::vector<Redditor> contributors(Client& client, std::string_view sr);
-std::vector<Redditor> wiki_contributors(Client& client, std::string_view sr);
+// The approved users and the wiki contributors ("r/{sr}/about/contributors",
+// ".../wikicontributors"), read to the end: limit 100, then after as each reply gives it.
+std::vector<Redditor> contributors(Client& client, std::string_view sr,
+                                   const KeepGoing& go_on = {});
+std::vector<Redditor> wiki_contributors(Client& client, std::string_view sr,
+                                        const KeepGoing& go_on = {});
 // api/v1/{sr}/moderators_invited: the users invited to moderate, paged by the reply's after,
 // at most 100.
 std::vector<Redditor> invited_moderators(Client& client, std::string_view sr,

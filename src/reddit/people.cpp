@@ -120,8 +120,9 @@ json subreddit_settings(Client& client, std::string_view sr) {
 Params site_admin_form(const json& settings, const json& changes) {
   // The settings that about/edit names otherwise than site_admin takes them.
   static const std::pair<const char*, const char*> kRenamed[] = {
-      {"default_set", "allow_top"}, {"language", "lang"},       {"content_options", "link_type"},
-      {"subreddit_id", "sr"},       {"subreddit_type", "type"},
+      {"default_set", "allow_top"},     {"language", "lang"},
+      {"content_options", "link_type"}, {"subreddit_id", "sr"},
+      {"subreddit_type", "type"},       {"header_hover_text", "header-title"},
   };
   json merged = settings.is_object() ? settings : json::object();
   for (const auto& [out_name, in_name] : kRenamed) {

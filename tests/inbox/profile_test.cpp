@@ -76,7 +76,8 @@ TEST_F(ProfileTest, TheTitleChangesByItselfAndAnEmptyAnswerSendsNothing) {
   EXPECT_TRUE(harness::spoken().empty());
 
   server->with_world([](standin::World& world) {
-    return world.update_subreddit("t5_polvo_tester", {{"title", "Old title"}});
+    return world.update_subreddit("t5_polvo_tester",
+                                  {{"title", "Old title"}, {"header_title", "Hover text"}});
   });
   {
     harness::Dialogs expected;
@@ -91,6 +92,7 @@ TEST_F(ProfileTest, TheTitleChangesByItselfAndAnEmptyAnswerSendsNothing) {
   EXPECT_EQ(sent[0].form_value("public_description"), "");
   EXPECT_EQ(sent[0].form_value("lang"), "en");
   EXPECT_EQ(sent[0].form_value("allow_top"), "true");
+  EXPECT_EQ(sent[0].form_value("header-title"), "Hover text") << "Reddit resets what is not sent";
   EXPECT_EQ(harness::spoken().back(),
             "Great!: Title updated! You'll need to reopen the profile screen to see it take "
             "affect.");

@@ -242,6 +242,41 @@ TEST_F(SubredditListTest, RandomAndANamedSubredditGiveOneRow) {
   EXPECT_FALSE(w->subpanel);
 }
 
+TEST_F(SubredditListTest, ANameNobodyHasOrARateLimitIsExplainedInWordsAndNotReported) {
+  const std::string kNoNeed =
+      " The developer probably doesn't need to know about this, though feel free to let him know "
+      "if it's troubling you!";
+  w->run_reddit("Subreddits.");
+  // Reddit redirects a name nobody has to its subreddit search.
+  {
+    harness::Dialogs answers;
+    answer_prompt(answers, "nosuchplace");
+    answers.message(wxOK, "I couldn't find a subreddit by that name.");
+    w->run_rlist(static_cast<long>(listings::Lookup::specific));
+  }
+  EXPECT_EQ(harness::shown_dialogs().back().message.utf8_string(),
+            "I couldn't find a subreddit by that name. Extra information: Not found. Has this "
+            "been deleted?" +
+                kNoNeed);
+
+  // Asked too often, Reddit answers a whole web page: the box has its words, no markup.
+  server->rate_limit("GET", "r/python/about");
+  {
+    harness::Dialogs answers;
+    answer_prompt(answers, "python");
+    answers.message(wxOK, "I couldn't find a subreddit by that name.");
+    w->run_rlist(static_cast<long>(listings::Lookup::specific));
+  }
+  const std::string box = harness::shown_dialogs().back().message.utf8_string();
+  EXPECT_THAT(box, testing::StartsWith(
+                       "I couldn't find a subreddit by that name. Extra information: There are "
+                       "too many things going on. Try again later. Too Many Requests(429)(whoa "
+                       "there, pardner! we're sorry, but you appear to be a bot"));
+  EXPECT_THAT(box, testing::EndsWith("to avoid seeing this message.)" + kNoNeed));
+  EXPECT_EQ(box.find_first_of("<>{}"), std::string::npos) << box;
+  EXPECT_TRUE(menu_shown());
+}
+
 TEST_F(SubredditListTest, RecommendedAsksForSubredditsLikeThoseOfTheFeed) {
   g.stream = reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed");
   look_up(listings::Lookup::recommended, 3);

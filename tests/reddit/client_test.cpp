@@ -1,10 +1,13 @@
 // The client against the stand-in Reddit: OAuth2, request shape, error kinds, thread safety.
+#include "reddit/client.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "reddit/api.h"
-#include "reddit/client.h"
+#include "reddit/reply_text.h"
 #include "standin_fixture.h"
 
 namespace {
@@ -198,6 +201,58 @@ TEST_F(StandinTest, RepliesMapToTheirErrorKinds) {
       EXPECT_EQ(e.message(), c.message);
     }
   }
+}
+
+TEST_F(StandinTest, ARateLimitSaysItsWordsAndKeepsItsWait) {
+  reddit::me(*client);
+  server->rate_limit("GET", "api/v1/me");
+  try {
+    client->get("api/v1/me");
+    FAIL() << "no error";
+  } catch (const ApiError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::TooManyRequests);
+    EXPECT_EQ(e.status(), 429);
+    EXPECT_EQ(e.message().rfind("whoa there, pardner! we're sorry", 0), 0u) << e.message();
+    EXPECT_EQ(e.message().find_first_of("<>{}"), std::string::npos) << e.message();
+    EXPECT_NE(e.body().find("<style>"), std::string::npos) << "the reply itself is kept";
+    EXPECT_EQ(reddit::retry_after(e), 4.0);
+  }
+
+  // The token endpoint says only what the status already says, and names no wait.
+  reddit::Client signing_in(olvo_test::standin_config(*server), refresh);
+  server->rate_limit("POST", "api/v1/access_token", 1);
+  try {
+    signing_in.get("api/v1/me");
+    FAIL() << "no error";
+  } catch (const ApiError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::TooManyRequests);
+    EXPECT_EQ(e.reason(), "Too Many Requests");
+    EXPECT_EQ(e.message(), "");
+    EXPECT_EQ(reddit::retry_after(e), std::nullopt);
+  }
+}
+
+TEST_F(StandinTest, ASubredditNobodyMadeIsNotFoundThoughRedditRedirects) {
+  const std::function<void()> reads[] = {
+      [&] { reddit::subreddit_about(*client, "nosuchplace"); },
+      [&] { reddit::subreddit_listing(*client, "nosuchplace", "hot").next(); },
+      [&] { reddit::subreddit_listing(*client, "nosuchplace", "").next(); },
+  };
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const ApiError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::NotFound);
+      EXPECT_FALSE(e.has_reply()) << "its \"Found(302)\" is not shown";
+      EXPECT_NE(e.header("location").find("/subreddits/search.json?q=nosuchplace"),
+                std::string::npos);
+    }
+  }
+  // Any other redirect stays one.
+  server->fail("GET", "r/python/about",
+               {.status = 302, .headers = {{"location", "https://oauth.reddit.com/r/Python/"}}});
+  EXPECT_EQ(kind_of_call([&] { reddit::subreddit_about(*client, "python"); }), ErrorKind::Redirect);
 }
 
 TEST_F(StandinTest, NoReplyIsARequestException) {

@@ -8,6 +8,7 @@
 #include "model_walk.h"
 #include "olvo_paths.h"
 #include "reddit/client.h"
+#include "reddit/reply_text.h"
 
 namespace {
 
@@ -145,8 +146,10 @@ TEST(Corpus, ErrorsCarryWhatTheExplainerShows) {
   };
 
   auto too_many = error_of(find("http__429_html_retry_after.html"));
-  EXPECT_EQ(too_many.message(), too_many.body());
+  EXPECT_EQ(too_many.message().rfind("whoa there, pardner!", 0), 0u) << too_many.message();
+  EXPECT_EQ(too_many.message().find('<'), std::string::npos) << too_many.message();
   EXPECT_EQ(too_many.header("Retry-After"), "4");
+  EXPECT_EQ(reddit::retry_after(too_many), 4.0);
   EXPECT_EQ(too_many.reason(), "Too Many Requests");
 
   auto special = error_of(find("http__415_special_errors.json"));

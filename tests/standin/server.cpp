@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include "olvo_paths.h"
 #include "standin/routes/route.h"
@@ -82,6 +84,29 @@ Pairs parse_pairs(const std::string& encoded) {
     start = amp + 1;
   }
   return out;
+}
+
+Failure rate_limited(int times) {
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/http__429_html_retry_after.html",
+                   std::ios::binary);
+  if (!in) throw std::runtime_error("the recorded 429 page is missing from the fixtures");
+  std::ostringstream page;
+  page << in.rdbuf();
+  return {.status = 429,
+          .body = page.str(),
+          .content_type = "text/html; charset=UTF-8",
+          .headers = {{"retry-after", "4"}},
+          .times = times};
+}
+
+Failure token_rate_limited(int times) {
+  return {
+      .status = 429, .body = R"({"message": "Too Many Requests", "error": 429})", .times = times};
+}
+
+void Server::rate_limit(const std::string& method, const std::string& path, int times) {
+  const bool token = path.find("api/v1/access_token") != std::string::npos;
+  fail(method, path, token ? token_rate_limited(times) : rate_limited(times));
 }
 
 std::string Server::default_world_file() {

@@ -53,6 +53,12 @@ struct Failure {
   int times = -1;
 };
 
+// Reddit's refusal of too many requests, as it was recorded: the API answers its HTML page
+// ("whoa there, pardner!") with retry-after 4 (seconds); the token endpoint answers
+// {"message": "Too Many Requests", "error": 429} and names no wait.
+Failure rate_limited(int times = -1);
+Failure token_rate_limited(int times = -1);
+
 class Server {
  public:
   // Loads the world from a world file (the project's fixture by default) and starts listening
@@ -88,6 +94,10 @@ class Server {
   // --- Failures: `path` as in Recorded::path ("api/v1/me"); "*" matches every API path ---
   void fail(const std::string& method, const std::string& path, Failure failure);
   void clear_failures();
+  // Makes `path` refuse as Reddit does when asked too often (the token endpoint's own refusal
+  // for "api/v1/access_token"), `times` times (< 0: until the failures are cleared). `method`
+  // may be "*" for any.
+  void rate_limit(const std::string& method, const std::string& path, int times = -1);
 
   // --- The world, under the server's lock ---
   template <typename F>

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
@@ -18,11 +19,12 @@ void on_signal(int) { stop = 1; }
 
 void usage() {
   std::cout << "usage: olvo-standin [--port N] [--world FILE] [--refresh-token-file FILE]\n"
-               "                    [--account-folder DIR]\n"
+               "                    [--account-folder DIR] [--rate-limit PATH]...\n"
                "  Serves the stand-in Reddit on 127.0.0.1. Prints its web and API roots, the\n"
                "  client id and secret to configure, and writes a ready refresh token to FILE.\n"
                "  With --account-folder it also writes the world user's account file there,\n"
-               "  with default settings, and names it in autologin.dat.\n";
+               "  with default settings, and names it in autologin.dat. Each --rate-limit PATH\n"
+               "  (\"api/v1/me\", \"r/blind/hot\") answers as Reddit does when asked too often.\n";
 }
 
 // A signed-in account as adding it through the program would leave it.
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   std::string world = standin::Server::default_world_file();
   std::string token_file;
   std::string account_folder;
+  std::vector<std::string> rate_limited;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
       world = argv[++i];
     } else if (a == "--account-folder" && i + 1 < argc) {
       account_folder = argv[++i];
+    } else if (a == "--rate-limit" && i + 1 < argc) {
+      rate_limited.push_back(argv[++i]);
     } else if (a == "--refresh-token-file" && i + 1 < argc) {
       token_file = argv[++i];
     } else {
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
   }
   try {
     standin::Server server(world, port);
+    for (const auto& path : rate_limited) server.rate_limit("*", path);
     std::string token = server.issue_refresh_token();
     if (!token_file.empty()) {
       std::ofstream out(token_file, std::ios::trunc);

@@ -3,6 +3,7 @@
 // reads next. Its parts are defined in world/<family>.cpp, one file per family of routes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -93,14 +94,22 @@ class World {
   bool set_trusted(const std::string& name, bool on);
   bool set_blocked(const std::string& name, bool on);
   // users/popular: the profile subreddits of the popular redditors; users/search: the
-  // redditors whose name holds `query`, regardless of case (full names of redditors, "t2_...").
+  // redditors whose name holds `query`, regardless of case, as a Listing of t2 records paged as
+  // Reddit pages it: after the redditor whose full name ("t2_" + id) is `after`, `limit` (25 when
+  // 0, at most 100) a page, the page's "after" the last one's full name while more follow.
   std::vector<std::string> popular_redditors() const;
-  json search_redditors(const std::string& query) const;  // a Listing of t2 records
+  json search_redditors(const std::string& query, const std::string& after = {},
+                        int limit = 25) const;
   // r/{sub}/about/edit: the settings Reddit gives (kind "subreddit_settings"); null when unknown.
   json subreddit_settings(const std::string& name) const;
-  // api/site_admin on an existing subreddit (its full name in `sr`): its title and public
-  // description as the form has them. False when no subreddit has that full name.
+  // Seeds the texts of an existing subreddit (its full name in `sr`): its title, public
+  // description, description and header title as `form` has them, the others left as they are.
+  // False when no subreddit has that full name.
   bool update_subreddit(const std::string& sr_fullname, const json& form);
+  // api/site_admin as Reddit takes it: every setting comes in the form (under the names
+  // site_admin takes, "header-title" for header_hover_text), and each one it lacks goes back to
+  // nothing (false, 0, ""). False when no subreddit has that full name.
+  bool site_admin(const std::string& sr_fullname, const json& form);
   // Seeds a redditor's trophies (names).
   void set_trophies(const std::string& name, const json& names);
 
@@ -281,6 +290,9 @@ class World {
 
  private:
   std::string next_id();
+  // The page of a listing whose things `find` gives by their full names (null: left out).
+  json page(const std::vector<std::string>& names, const std::string& after, int limit,
+            const std::string& before, const std::function<json(const std::string&)>& find) const;
   double next_time();
   json& data_of(const std::string& fullname);  // throws std::out_of_range
   json comment_tree(const std::string& parent_fullname, int depth, int max_depth, int& budget,

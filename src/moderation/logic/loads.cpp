@@ -79,9 +79,10 @@ Loaded load_category(reddit::Client& client, const Subreddit& sr, Category categ
     case Category::Edited:
       return queue(client, reddit::mod_listing(client, sr.name, "edited", go_on), go_on);
     case Category::Contributors:
-      return each(RecordKind::User, reddit::contributors(client, sr.display_name), name);
+      return each(RecordKind::User, reddit::contributors(client, sr.display_name, go_on), name);
     case Category::WikiContributors:
-      return each(RecordKind::User, reddit::wiki_contributors(client, sr.display_name), name);
+      return each(RecordKind::User, reddit::wiki_contributors(client, sr.display_name, go_on),
+                  name);
     case Category::Unmoderated:
       return queue(client, reddit::mod_listing(client, sr.name, "unmoderated", go_on), go_on);
     case Category::Spam:

@@ -131,7 +131,7 @@ TEST_F(ModeratorLoads, TheOtherReadsAskWhatRedditExpects) {
   load(Category::Contributors);
   const auto contributors = server->requests_to("GET", "r/olvo4reddit/about/contributors");
   ASSERT_EQ(contributors.size(), 1u);
-  EXPECT_EQ(contributors[0].query_value("limit"), "") << "a plain GET";
+  EXPECT_EQ(contributors[0].query_value("limit"), "100");
 
   load(Category::Moderators);
   EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/moderators").size(), 1u);
@@ -162,6 +162,45 @@ TEST_F(ModeratorLoads, ListingsTakeAtMostAHundred) {
   EXPECT_EQ(loaded.texts.size(), 100u);
   EXPECT_EQ(loaded.texts.front(), "Submission: Q0");
   EXPECT_EQ(server->requests_to("GET", "r/bigsub/about/modqueue").size(), 1u);
+}
+
+TEST_F(ModeratorLoads, ApprovedUsersAndWikiContributorsAreReadToTheEnd) {
+  // Reddit pages these lists 25 at a time unless asked for more.
+  server->with_world([](standin::World& w) {
+    nlohmann::json approved = nlohmann::json::array(), wiki = nlohmann::json::array();
+    for (int i = 0; i < 130; ++i) approved.push_back("approved_" + std::to_string(1000 + i));
+    for (int i = 0; i < 40; ++i) wiki.push_back("writer_" + std::to_string(1000 + i));
+    w.set_moderation("bigsub", {{"contributors", approved}, {"wikicontributors", wiki}});
+    return 0;
+  });
+  sub = {"bigsub", "bigsub", ""};
+  struct Case {
+    Category category;
+    const char* path;
+    size_t rows;
+    std::string last;
+    std::vector<std::string> afters;
+  };
+  const Case cases[] = {
+      {Category::Contributors,
+       "r/bigsub/about/contributors",
+       130,
+       "approved_1129",
+       {"", "rb_approved_1099"}},
+      {Category::WikiContributors, "r/bigsub/about/wikicontributors", 40, "writer_1039", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const moderation::Loaded loaded = load(c.category);
+    ASSERT_EQ(loaded.texts.size(), c.rows);
+    EXPECT_EQ(loaded.texts.back(), c.last);
+    std::vector<std::string> afters;
+    for (const auto& asked : server->requests_to("GET", c.path)) {
+      EXPECT_EQ(asked.query_value("limit"), "100");
+      afters.push_back(asked.query_value("after"));
+    }
+    EXPECT_EQ(afters, c.afters);
+  }
 }
 
 TEST_F(ModeratorLoads, ABanMadeThroughTheApiIsListedWithTheOthers) {

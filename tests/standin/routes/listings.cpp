@@ -32,6 +32,9 @@ void subreddit_posts(Call& c) {
     for (const auto& id : w.posts_of({}, true))
       if (std::find(friends.begin(), friends.end(), w.thing(id)["data"]["author"]) != friends.end())
         posts.push_back(id);
+  } else if (sr.find('+') == std::string::npos) {
+    if (!c.subreddit_known(sr)) return;
+    posts = w.posts_of({sr}, false);
   } else {
     std::vector<std::string> names;
     for (const auto& part : split(sr, '+')) {

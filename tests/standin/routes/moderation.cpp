@@ -130,9 +130,15 @@ void about_listing(Call& c) {
   c.send(200, listing_of(page, next));
 }
 
+// Approved users and wiki contributors, paged by their relationship ids as Reddit pages them:
+// 25 a page unless the request asks for more.
 void people(Call& c) {
   if (!moderated(c, c.param("sub"))) return;
-  c.send(200, listing_of(c.w.mod_list(c.param("sub"), c.param("which")), nullptr));
+  json next;
+  const json page = page_of(
+      c, c.w.mod_list(c.param("sub"), c.param("which")),
+      [](const json& p) { return p.value("rel_id", ""); }, next);
+  c.send(200, listing_of(page, next));
 }
 
 // The subreddit's world may page its invitations more finely than the request asks.

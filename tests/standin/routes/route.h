@@ -41,6 +41,9 @@ struct Call {
   void no_errors();
   // Whether the thing exists; when it does not, answers Reddit's NO_THING_ID error.
   bool known(const std::string& fullname);
+  // Whether subreddit `name` exists; when it does not, answers as Reddit answers a read of a
+  // subreddit nobody made: a redirect to the subreddit search for the name.
+  bool subreddit_known(const std::string& name);
 };
 
 using Handler = void (*)(Call&);

@@ -11,8 +11,7 @@ namespace {
 using json = nlohmann::json;
 
 void about(Call& c) {
-  json sub = c.w.subreddit(c.param("sub"));
-  sub.is_null() ? c.not_found() : c.send(200, sub);
+  if (c.subreddit_known(c.param("sub"))) c.send(200, c.w.subreddit(c.param("sub")));
 }
 
 void moderators(Call& c) {
@@ -108,7 +107,7 @@ void site_admin(Call& c) {
   if (!c.arg("sr").empty()) {
     json form = json::object();
     for (const auto& [key, value] : c.r.form) form[key] = value;
-    if (!c.w.update_subreddit(c.arg("sr"), form)) return c.bad_request();
+    if (!c.w.site_admin(c.arg("sr"), form)) return c.bad_request();
     return c.no_errors();
   }
   const std::string name = c.arg("name");

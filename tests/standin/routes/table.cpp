@@ -106,4 +106,13 @@ bool Call::known(const std::string& fullname) {
   return false;
 }
 
+bool Call::subreddit_known(const std::string& name) {
+  if (!w.subreddit(name).is_null()) return true;
+  res.status = 302;
+  res.set_header("location", "https://oauth.reddit.com/subreddits/search.json?q=" +
+                                 httplib::detail::encode_query_param(name));
+  res.set_content("", "application/json; charset=UTF-8");
+  return false;
+}
+
 }  // namespace standin

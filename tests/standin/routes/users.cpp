@@ -101,7 +101,10 @@ void unfriend(Call& c) {
 
 void popular(Call& c) { c.list(c.w.popular_redditors()); }
 
-void search(Call& c) { c.send(200, c.w.search_redditors(c.r.query_value("q"))); }
+void search(Call& c) {
+  c.send(200, c.w.search_redditors(c.r.query_value("q"), c.r.query_value("after"),
+                                   to_int(c.r.query_value("limit"), 25)));
+}
 
 }  // namespace
 

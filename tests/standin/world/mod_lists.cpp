@@ -34,7 +34,9 @@ void shape_rule(json& rule) {
 }  // namespace
 
 void World::add_redditor(const std::string& name) {
-  users_[name] = {{"name", name}, {"link_karma", 1}, {"comment_karma", 1}};
+  // An id of its own, so that listings paged by "t2_" + id tell the redditors apart.
+  users_[name] = {
+      {"name", name}, {"id", "u" + lower(name)}, {"link_karma", 1}, {"comment_karma", 1}};
 }
 
 bool World::add_mod_person(const std::string& name, const std::string& which,

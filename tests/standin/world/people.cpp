@@ -1,6 +1,8 @@
 // People: profile subreddits, moderated subreddits, trophies, friends, trust, blocks and the
 // lookups of redditors.
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "standin/world.h"
 #include "standin/world/shapes.h"
@@ -104,23 +106,25 @@ std::vector<std::string> World::popular_redditors() const {
   return out;
 }
 
-json World::search_redditors(const std::string& query) const {
-  json children = json::array();
-  for (const auto& [name, d] : users_)
-    if (lower(name).find(lower(query)) != std::string::npos) children.push_back(redditor(name));
-  return {{"kind", "Listing"},
-          {"data",
-           {{"modhash", ""},
-            {"dist", children.size()},
-            {"children", children},
-            {"after", nullptr},
-            {"before", nullptr}}}};
+json World::search_redditors(const std::string& query, const std::string& after, int limit) const {
+  // Paged by full names, "t2_" + id: a plain user name as the marker finds nothing after it.
+  std::vector<std::string> fullnames;
+  std::map<std::string, std::string> names;
+  for (const auto& [name, d] : users_) {
+    if (lower(name).find(lower(query)) == std::string::npos) continue;
+    fullnames.push_back("t2_" + redditor(name)["data"]["id"].get<std::string>());
+    names[fullnames.back()] = name;
+  }
+  return page(fullnames, after, limit, {},
+              [&](const std::string& fullname) { return redditor(names.at(fullname)); });
 }
 
 json World::subreddit_settings(const std::string& name) const {
   json sub = subreddit(name);
   if (sub.is_null()) return nullptr;
   const json& d = sub["data"];
+  const json header =
+      d.contains("header_title") && d["header_title"].is_string() ? d["header_title"] : json("");
   json settings = {{"kind", "subreddit_settings"},
                    {"data",
                     {{"subreddit_id", d["name"]},
@@ -136,6 +140,7 @@ json World::subreddit_settings(const std::string& name) const {
                      {"spam_links", "high"},
                      {"wiki_edit_age", 0},
                      {"domain", nullptr},
+                     {"header_hover_text", header},
                      {"submit_text", ""}}}};
   // What a moderator set, and the settings a moderation seed adds.
   const json changed = mod_list(name, "settings");
@@ -146,8 +151,49 @@ json World::subreddit_settings(const std::string& name) const {
 bool World::update_subreddit(const std::string& sr_fullname, const json& form) {
   auto it = things_.find(sr_fullname);
   if (it == things_.end()) return false;
-  for (const char* key : {"title", "public_description", "description"})
+  for (const char* key : {"title", "public_description", "description", "header_title"})
     if (form.contains(key)) it->second[key] = form[key];
+  return true;
+}
+
+bool World::site_admin(const std::string& sr_fullname, const json& form) {
+  auto it = things_.find(sr_fullname);
+  if (it == things_.end() || !it->second.contains("display_name")) return false;
+  const std::string display = it->second["display_name"];
+  // The names site_admin takes for the settings that about/edit lists under others.
+  static const std::map<std::string, std::string> sent_as = {{"default_set", "allow_top"},
+                                                             {"language", "lang"},
+                                                             {"content_options", "link_type"},
+                                                             {"subreddit_type", "type"},
+                                                             {"header_hover_text", "header-title"}};
+  json settings = subreddit_settings(display)["data"];
+  settings.erase("subreddit_id");
+  for (auto s = settings.begin(); s != settings.end(); ++s) {
+    const auto renamed = sent_as.find(s.key());
+    const std::string name = renamed == sent_as.end() ? s.key() : renamed->second;
+    json& value = s.value();
+    const bool sent = form.contains(name);
+    const std::string text = sent && form[name].is_string() ? form[name].get<std::string>() : "";
+    // What is not sent goes back to nothing, as Reddit does it.
+    if (value.is_boolean())
+      value = sent && (text == "true" || text == "True" || text == "on");
+    else if (value.is_number_integer())
+      value = sent ? std::strtoll(text.c_str(), nullptr, 10) : 0;
+    else if (value.is_number())
+      value = sent ? std::strtod(text.c_str(), nullptr) : 0.0;
+    else if (sent)
+      value = text;
+    else if (value.is_string())
+      value = "";
+  }
+  // The subreddit's record keeps its texts; the settings list keeps the rest.
+  for (const char* key : {"title", "public_description", "description"}) {
+    it->second[key] = settings[key];
+    settings.erase(key);
+  }
+  it->second["header_title"] = settings["header_hover_text"];
+  settings.erase("header_hover_text");
+  moderation_[lower(display)]["settings"] = settings;
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "standin/world/shapes.h"
@@ -172,6 +173,12 @@ json World::thing(const std::string& fullname) const {
 
 json World::listing(const std::vector<std::string>& names, const std::string& after, int limit,
                     const std::string& before) const {
+  return page(names, after, limit, before, [this](const std::string& name) { return thing(name); });
+}
+
+json World::page(const std::vector<std::string>& names, const std::string& after, int limit,
+                 const std::string& before,
+                 const std::function<json(const std::string&)>& find) const {
   limit = std::clamp(limit <= 0 ? 25 : limit, 1, 100);
   size_t start = 0, stop = names.size();
   if (!after.empty()) {
@@ -183,15 +190,17 @@ json World::listing(const std::vector<std::string>& names, const std::string& af
     start = stop > static_cast<size_t>(limit) ? stop - limit : 0;
   }
   json children = json::array();
+  std::string first, last;  // the full names of the page's first and last things
   size_t i = start;
   for (; i < stop && children.size() < static_cast<size_t>(limit); ++i) {
-    json t = thing(names[i]);
-    if (!t.is_null()) children.push_back(std::move(t));
+    json t = find(names[i]);
+    if (t.is_null()) continue;
+    if (children.empty()) first = names[i];
+    last = names[i];
+    children.push_back(std::move(t));
   }
-  json after_value =
-      i < names.size() && !children.empty() ? json(children.back()["data"]["name"]) : json(nullptr);
-  json before_value =
-      start > 0 && !children.empty() ? json(children.front()["data"]["name"]) : json(nullptr);
+  json after_value = i < names.size() && !children.empty() ? json(last) : json(nullptr);
+  json before_value = start > 0 && !children.empty() ? json(first) : json(nullptr);
   return {{"kind", "Listing"},
           {"data",
            {{"modhash", ""},
