@@ -15,6 +15,7 @@
 
 #include "accounts_fixture.h"
 #include "olvo_paths.h"
+#include "services/logic/test_deb.h"
 #include "services/logic/test_keys.h"
 #include "standin/webservice_standin.h"
 
@@ -215,7 +216,7 @@ TEST_F(EndToEnd, UpdateNowHandsTheVerifiedPackageToTheDesktopAndEnds) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
   const test_keys::KeyPair key = test_keys::make_key_pair();
   const std::string name = "Olvo For Reddit v2.0 setup.deb";
-  const std::string package(300000, 'p');
+  const std::string package = test_deb::package("2.0", std::string(300000, 'p'));
   standin::WebService service;
   service.answer("/files/update files/Olvo For Reddit Version.txt", "2.0/Fixes");
   service.answer("/download.php?file=" + name, package);
