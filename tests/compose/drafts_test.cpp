@@ -97,6 +97,33 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
   EXPECT_EQ(g.drafts[1].draft.title(), "C");
 }
 
+TEST_F(Drafts, ALinkDraftOpensAsALinkPostAndPostsItsAddress) {
+  seed({});
+  server->with_world([&](standin::World& world) {
+    return world.add_draft({{"title", "A site"},
+                            {"body", "https://example.com/page"},
+                            {"kind", "link"},
+                            {"subreddit", "Blind"}});
+  });
+  w->run_reddit("Drafts.");
+  ASSERT_TRUE(loaded(1));
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    EXPECT_TRUE(dlg.link->GetValue()) << "Post as link.";
+    EXPECT_EQ(dlg.body->GetValue(), "https://example.com/page");
+    harness::Dialogs box;
+    box.message(wxOK, "Your post was submitted!");
+    dlg.post();
+    return dlg.GetReturnCode();
+  });
+  w->edit_draft(0);
+  const auto sent = server->requests_to("POST", "api/submit");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].form_value("kind"), "link");
+  EXPECT_EQ(sent[0].form_value("url"), "https://example.com/page");
+  EXPECT_EQ(sent[0].form_value("text"), "");
+}
+
 TEST_F(Drafts, SaveAsDraftSendsTitleBodyAndSubreddit) {
   seed({});
   harness::Dialogs d;
