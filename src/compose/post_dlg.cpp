@@ -244,7 +244,10 @@ void post_dlg::post() {
           assets[compose::to_utf8(anchor)] = {
               item.kind,
               reddit::upload_media(client(), item.path, compose::mime_type(item.path))};
-        sending.richtext = compose::rich_text(sending.text, assets);
+        // Reddit's own conversion keeps the body's markdown (links, emphasis, lists) around
+        // the media.
+        sending.richtext =
+            reddit::markdown_to_richtext(client(), compose::media_markdown(sending.text, assets));
       }
     } else {
       sending.link = true;
