@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "reddit/curl_library.h"
 #include "reddit/error.h"
 #include "reddit/http.h"
 #include "reddit/url.h"
@@ -82,16 +85,20 @@ class LineSink : public reddit::http::BodySink {
 
 }  // namespace
 
-bool acceptable_chat_url(const std::string& url) {
-  const std::string u = lower(url);
-  if (u.rfind("https://", 0) == 0) return u.size() > 8;
-  if (u.rfind("http://", 0) != 0) return false;
-  std::string host = u.substr(7);
-  host = host.substr(0, host.find_first_of("/?#"));
-  if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
-  host = host.substr(0, host.find(':'));
-  if (host == "localhost") return true;
-  // 127.0.0.0/8 written as four decimal numbers.
+namespace {
+
+// One part of a parsed address, or nothing when it has none.
+std::optional<std::string> url_part(const reddit::http::CurlLibrary& curl, CURLU* u,
+                                    CURLUPart part) {
+  char* text = nullptr;
+  if (curl.url_get(u, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  std::string out = text;
+  curl.free(text);
+  return out;
+}
+
+// 127.0.0.0/8 written as four decimal numbers, as the parser leaves an IPv4 address.
+bool loopback_ipv4(const std::string& host) {
   int parts = 0;
   std::size_t at = 0;
   while (at <= host.size()) {
@@ -105,6 +112,29 @@ bool acceptable_chat_url(const std::string& url) {
     at = dot + 1;
   }
   return parts == 4;
+}
+
+}  // namespace
+
+bool acceptable_chat_url(const std::string& url) {
+  // Parsed by the library that will make the requests, so that the host checked here is the
+  // host the password goes to.
+  const reddit::http::CurlLibrary* curl = reddit::http::curl_library();
+  if (!curl) return false;
+  std::unique_ptr<CURLU, decltype(curl->url_cleanup)> u(curl->url(), curl->url_cleanup);
+  if (!u || curl->url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  // "user@host" names the host after the "@"; an address that carries user information is
+  // refused whatever it names, since it reads as another host to a person.
+  for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
+    if (url_part(*curl, u.get(), part)) return false;
+  const auto scheme = url_part(*curl, u.get(), CURLUPART_SCHEME);
+  const auto host = url_part(*curl, u.get(), CURLUPART_HOST);
+  if (!scheme || !host || host->empty()) return false;
+  const std::string s = lower(*scheme);
+  const std::string h = lower(*host);
+  if (s == "https") return true;
+  if (s != "http") return false;
+  return h == "localhost" || h == "[::1]" || loopback_ipv4(h);
 }
 
 ChatClient::ChatClient(ClientOptions options, const std::string& username,

@@ -180,6 +180,19 @@ TEST(ChatUrl, OnlyHttpsOrLoopbackHttpCarriesAPassword) {
       {"https://", false},
       {"ws://127.0.0.1", false},
       {"http://127.0.0.256", false},
+      // User information makes the part before "@" look like the host: refused whatever it
+      // names, so that the password never goes in the clear to another host.
+      {"http://localhost:80@remote.example/", false},
+      {"http://127.0.0.1@evil.example/", false},
+      {"http://[::1]@evil.example/", false},
+      {"http://user:pw@127.0.0.1/", false},
+      {"https://user@chat.example.com/", false},
+      {"http://127.0.0.1.evil.example/", false},
+      {"HTTP://LOCALHOST/", true},
+      {"https://chat.example.com:8443/olvo", true},
+      {"http://[::1]/", true},
+      {"http://[::2]/", false},
+      {"not a url", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(chat::acceptable_chat_url(url), ok) << url;
 }
