@@ -208,22 +208,34 @@ bool ChatClient::pause(std::chrono::milliseconds how_long) {
 void ChatClient::run_events() {
   std::chrono::milliseconds delay = options_.first_retry;
   while (!stopping_) {
-    bool accepted = false;
+    Outcome outcome = Outcome::not_accepted;
     try {
-      accepted = connect_once();
+      outcome = connect_once();
     } catch (const std::exception& e) {
       // Reconnecting is the answer; the reason goes to the console, which never sees a token.
       if (!stopping_)
         std::cerr << "The chat connection ended: " << services::redact(e.what()) << "\n";
     }
     if (stopping_) break;
-    if (accepted) delay = options_.first_retry;
+    if (outcome == Outcome::signed_out) {
+      // Trying again with a token the service refuses would never end, and nobody would know.
+      std::cerr << "The chat service no longer accepts the sign-in.\n";
+      if (handlers_.signed_out) {
+        try {
+          handlers_.signed_out();
+        } catch (const std::exception& error) {
+          std::cerr << "The chat's sign-out could not be handled: " << error.what() << "\n";
+        }
+      }
+      return;
+    }
+    if (outcome == Outcome::accepted) delay = options_.first_retry;
     if (!pause(delay)) break;
     delay = std::min(delay * 2, options_.max_retry);
   }
 }
 
-bool ChatClient::connect_once() {
+ChatClient::Outcome ChatClient::connect_once() {
   reddit::http::Transfer t;
   t.url = options_.chat_url + "/events";
   t.headers = {"Authorization: Bearer " + token_, "Accept: application/x-ndjson"};
@@ -247,10 +259,12 @@ bool ChatClient::connect_once() {
   control.cancel = &cancel_;
   control.idle_ms = static_cast<long>(options_.silence.count());
   const auto end = reddit::http::perform_stream(t, sink, control);
+  if (end.end == reddit::http::StreamEnd::Refused && sink.status() == 401)
+    return Outcome::signed_out;
   if (end.end == reddit::http::StreamEnd::Refused && sink.status() != 0 &&
       (sink.status() < 200 || sink.status() >= 300))
     std::cerr << "The chat service refused the event stream (" << sink.status() << ").\n";
-  return accepted;
+  return accepted ? Outcome::accepted : Outcome::not_accepted;
 }
 
 void ChatClient::dispatch_event(const Event& e) {
@@ -263,7 +277,16 @@ void ChatClient::dispatch_event(const Event& e) {
     }
   };
   if (e.type == "ready") {
-    if (ready_reported_) return;
+    if (ready_reported_) {
+      if (handlers_.reconnected) {
+        try {
+          handlers_.reconnected();
+        } catch (const std::exception& error) {
+          std::cerr << "The chat's reconnection could not be handled: " << error.what() << "\n";
+        }
+      }
+      return;
+    }
     ready_reported_ = true;
     if (handlers_.ready) {
       try {
