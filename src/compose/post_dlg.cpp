@@ -22,6 +22,7 @@
 #include "core/ui/utf8.h"
 #include "reddit/api.h"
 #include "reddit/posting.h"
+#include "reddit/richtext.h"
 #include "services/error_log.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "reddit/client.h"
 #include "reddit/http.h"
+#include "reddit/richtext.h"
 
 namespace reddit {
 namespace {

@@ -18,12 +18,8 @@ class Client;
 // api/v1/{sr}/post_requirements as Reddit answers it; any value may be null.
 nlohmann::json post_requirements(Client& client, std::string_view sr);
 
-// POST api/convert_rte_body_format (output_mode=rtjson): Reddit's rich-text document of a
-// markdown text ({"document": [...]}), as a text post with inline media is submitted.
-nlohmann::json markdown_to_richtext(Client& client, std::string_view markdown);
-
 // One new post for api/submit. A text post sends `text`, or `richtext_json` (a rich-text
-// document, see markdown_to_richtext) in its place; a link post sends `url`. Flair id and
+// document, see compose's inline media) in its place; a link post sends `url`. Flair id and
 // text go only when given. Never NSFW, never a spoiler, resubmission allowed.
 struct Submission {
   std::string sr;
