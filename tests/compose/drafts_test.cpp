@@ -211,33 +211,38 @@ TEST_F(Drafts, ATextPostWithMediaKeepsItsLinksEmphasisAndLists) {
   harness::write_file(picture, "not really a picture");
   set_media_chooser([&](wxWindow*) { return wxString(picture); });
   const std::string body = "**Bold** words and [a link](https://example.com)\n\n{pic}\n\n- one\n- two";
-  harness::Dialogs d;
-  d.dialog<post_dlg>([&](post_dlg& dlg) {
-    dlg.subject->SetValue("Formatted");
-    dlg.body->SetValue(wxString::FromUTF8(body));
-    harness::Dialogs ask;
-    ask.dialog<mkm>(
-        [](mkm& m) {
-          m.SetValue("pic");
-          return wxID_OK;
-        },
-        "anchor");
-    dlg.procmedia("Add.");
-    harness::Dialogs box;
-    box.message(wxOK, "Your post was submitted!");
-    dlg.post();
-    return dlg.GetReturnCode();
-  });
-  d.dialog<post_dlg>([&](post_dlg& dlg) {
-    dlg.subject->SetValue("Plain");
-    dlg.body->SetValue(wxString::FromUTF8(body));
-    harness::Dialogs box;
-    box.message(wxOK, "Your post was submitted!");
-    dlg.post();
-    return dlg.GetReturnCode();
-  });
-  w->run_reddit("New Post.");
-  w->run_reddit("New Post.");
+  {
+    harness::Dialogs d;
+    d.dialog<post_dlg>([&](post_dlg& dlg) {
+      dlg.subject->SetValue("Formatted");
+      dlg.body->SetValue(wxString::FromUTF8(body));
+      harness::Dialogs ask;
+      ask.dialog<mkm>(
+          [](mkm& m) {
+            m.SetValue("pic");
+            return wxID_OK;
+          },
+          "anchor");
+      dlg.procmedia("Add.");
+      harness::Dialogs box;
+      box.message(wxOK, "Your post was submitted!");
+      dlg.post();
+      return dlg.GetReturnCode();
+    });
+    w->run_reddit("New Post.");
+  }
+  {
+    harness::Dialogs d;
+    d.dialog<post_dlg>([&](post_dlg& dlg) {
+      dlg.subject->SetValue("Plain");
+      dlg.body->SetValue(wxString::FromUTF8(body));
+      harness::Dialogs box;
+      box.message(wxOK, "Your post was submitted!");
+      dlg.post();
+      return dlg.GetReturnCode();
+    });
+    w->run_reddit("New Post.");
+  }
   set_media_chooser(nullptr);
   const std::string key = server->requests_to("POST", "media-upload").at(0).part_value("key");
   ASSERT_EQ(server->requests_to("POST", "api/convert_rte_body_format").size(), 1u)

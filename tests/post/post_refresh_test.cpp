@@ -47,7 +47,7 @@ TEST_F(PostRefresh, TheQuickFactsSpeakTheRefreshedPost) {
   open_loaded();
   server->with_world([](standin::World& world) {
     world.set_mod_field("t3_p2orca", "ups", 4321);
-    world.set_mod_field("t3_p2orca", "num_comments", 77);
+    world.set_mod_field("t3_p2orca", "locked", true);
     return 0;
   });
   f5();
@@ -59,11 +59,11 @@ TEST_F(PostRefresh, TheQuickFactsSpeakTheRefreshedPost) {
   w->quick_info_clock = [&now] { return now += 10; };
   harness::reset_recorders();
   press(w, wxACCEL_CTRL, '3');
-  press(w, wxACCEL_CTRL, '7');
+  press(w, wxACCEL_CTRL, '5');
   const auto said = harness::spoken();
   ASSERT_EQ(said.size(), 2u);
   EXPECT_EQ(said[0].rfind("4321 upvotes and ", 0), 0u) << said[0];
-  EXPECT_EQ(said[1], "77 comments.");
+  EXPECT_EQ(said[1], "Locked.");
 }
 
 TEST_F(PostRefresh, TheButtonRefillsALinkPostsTextWithItsAddress) {
