@@ -52,6 +52,10 @@ bool make_data_folder(const fs::path& path) {
   return true;
 }
 
+// True while start_program has not yet reached the account screen: its message boxes wait in
+// a loop of their own, where closing the window cannot end the program.
+bool starting = false;
+
 // The start-up sound plays from memory while the program runs; never destroyed, so that the
 // exit does not have to release a sound after the sound library has gone.
 std::shared_ptr<platform::Stream>& logo_stream = *new std::shared_ptr<platform::Stream>;
@@ -100,7 +104,9 @@ void close_on_end_signals() {
   // wx's own handler only notes the signal and wakes the event loop through a pipe; this runs
   // afterwards from the loop, where closing the window and saving the account are allowed.
   auto close_window = [](int) {
-    if (g.cl) {
+    // Before start-up has ended nobody is signed in and nothing needs saving; a start-up
+    // message box would keep the program waiting for its OK after the window had closed.
+    if (g.cl && !starting) {
       g.cl->Close();
     } else {
       end_process(1);
@@ -112,6 +118,10 @@ void close_on_end_signals() {
 std::string window_title() { return "Olvo For Reddit Version " + g.version + ". By Zorvane."; }
 
 bool start_program() {
+  starting = true;
+  struct Started {
+    ~Started() { starting = false; }
+  } started;
   g.table = read_table("table.json");
   g.prefs = read_table("prefs.json");
   startup_step("tables");
@@ -143,6 +153,7 @@ bool start_program() {
   if (!platform::config_error().empty()) {
     show_dialog(ui::wx(platform::config_error()), "Uh oh!", wxOK | wxICON_WARNING);
   }
+  starting = false;
 
   startup_step("data-folder");
   if (!g.logo.empty()) {

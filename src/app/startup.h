@@ -25,7 +25,8 @@ std::string choose_data_folder();
 bool start_program();
 
 // SIGTERM and SIGINT close the main window as the user closing it does (after log-in the
-// account is saved), from the event loop. Until the window exists they end the process.
+// account is saved), from the event loop. Until the window exists, and while a start-up
+// message box waits, they end the process.
 void close_on_end_signals();
 
 // The main window's title.

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/mywin.h"
+#include "chat/chat_sync.h"
 #include "chat/logic/chat_records.h"
 #include "chat/logic/chat_text.h"
 #include "core/g.h"
@@ -26,7 +27,7 @@ void announce_member(const chat::Event& event, const std::string& what) {
     const std::string text = event.user.value_or("") + what;
     speak(text);
     if (ui::ReportList* list = w->convo.get()) {
-      list->InsertItem(0, ui::wx(text));
+      add_conversation_row(*w, 0, text, "");
       // The user reading the list keeps the row being read.
       if (!ui::has_focus(list)) list->SetCurrent(0);
     }
@@ -37,6 +38,21 @@ void announce_member(const chat::Event& event, const std::string& what) {
 }  // namespace
 
 void good_to_go() { g.gtg = 1; }
+
+void chat_reconnected() {
+  ui::post_to_gui("chat reconnected", [] {
+    Mywin* w = g.cl;
+    if (w && g.chatbot) reread_chat(*w);
+  });
+}
+
+void signed_out(const chat::ChatClient* client) {
+  ui::post_to_gui("chat signed out", [client] {
+    Mywin* w = g.cl;
+    // Only the client in use: one stopped since (log-out, a new log-in) has nothing to say.
+    if (w && g.chatbot && g.chatbot.get() == client) chat_signed_out(*w);
+  });
+}
 
 void invited(const chat::Event&) {
   speak("You have been invited to a new chat channel. Refresh the chat list to find out more.");
@@ -66,13 +82,16 @@ void new_messagee(const chat::Event& event) {
   const chat::IncomingMessage m = chat::incoming_message(event);
   // Every message of every channel is heard at once, on the client's thread.
   play(event_sound("chat"));
-  ui::post_to_gui("chat message", [m, url = event.channel_url, read = event.received] {
+  ui::post_to_gui("chat message", [m, url = event.channel_url, id = event.message_id,
+                                   read = event.received] {
     try {
       Mywin* w = g.cl;
       if (!w || !g.chatbot) return;
       ui::ReportList* list = w->convo.get();
       if (!w->channelurl.empty() && w->channelurl == url && list) {
-        list->InsertItem(0, ui::wx(m.row()));
+        // Already there: it came with the history read while it was on its way.
+        if (message_shown(*w, id)) return;
+        add_conversation_row(*w, 0, m.row(), id);
         // The user reading the list keeps the row being read.
         if (!ui::has_focus(list)) list->SetCurrent(0);
         speak(m.spoken());

@@ -7,8 +7,9 @@
 #include <string>
 
 namespace chat {
+class ChatClient;
 struct Event;
-}
+}  // namespace chat
 
 // Stands in for the sender of a message that came without one.
 struct fake_user {
@@ -17,6 +18,10 @@ struct fake_user {
 
 // Marks the chat ready for the ready timer.
 void good_to_go();
+// The stream is back after a break: the chat's lists are read again on the GUI thread.
+void chat_reconnected();
+// The service refused `client`'s sign-in on the stream: the chat ends on the GUI thread.
+void signed_out(const chat::ChatClient* client);
 // Said on whatever screen is up; the channel list is not refreshed.
 void invited(const chat::Event& event);
 // Each posts its whole handling onto the GUI thread, where it touches only the conversation of

@@ -7,6 +7,7 @@
 #include "app/mywin.h"
 #include "chat/chat_channels_screen.h"
 #include "chat/chat_screens.h"
+#include "chat/chat_sync.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
 #include "chat/new_chat_screen.h"
@@ -50,13 +51,27 @@ void ChatScreens::refresh_channels() {
     // What came before the failure is shown.
     send_error2(std::current_exception(), "The chat channels could not be retrieved.");
   }
+  show_channels(*win(), std::move(fetched), false);
+}
+
+void show_channels(Mywin& w, std::vector<std::shared_ptr<chat::Channel>> fetched,
+                   bool keep_place) {
+  ui::ReportList* channels = w.channels.get();
   if (!channels) return;
+  std::string current;
+  if (const long row = channels->GetFocusedItem();
+      keep_place && row >= 0 && row < static_cast<long>(g.chatchannels.size()))
+    current = g.chatchannels[static_cast<std::size_t>(row)]->channel_url;
   g.chatchannels = std::move(fetched);
   channels->DeleteAllItems();
   channels->SetColumnTitle("Channels.");
-  for (const auto& c : g.chatchannels) channels->Append(ui::wx(format_channel_name(*c)));
-  if (channels->GetItemCount() > 0) channels->SetCurrent(0);
-  channels->SetFocus();
+  long place = 0;
+  for (std::size_t i = 0; i < g.chatchannels.size(); ++i) {
+    channels->Append(ui::wx(w.format_channel_name(*g.chatchannels[i])));
+    if (!current.empty() && g.chatchannels[i]->channel_url == current) place = static_cast<long>(i);
+  }
+  if (channels->GetItemCount() > 0) channels->SetCurrent(place);
+  if (!keep_place) channels->SetFocus();
 }
 
 std::string ChatScreens::format_channel_name(const chat::Channel& c) const {

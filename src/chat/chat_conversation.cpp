@@ -10,6 +10,7 @@
 #include "app/mywin.h"
 #include "chat/chat_callbacks.h"
 #include "chat/chat_screens.h"
+#include "chat/chat_sync.h"
 #include "chat/conversation_screen.h"
 #include "chat/emoji_picker.h"
 #include "chat/logic/chat_client.h"
@@ -84,7 +85,8 @@ void ChatScreens::open_chat(long index, bool created_by_me) {
   dipanel = screen;
   convo = screen->convo;
   chat_t1 = screen->message;
-  for (const auto& m : history) screen->convo->Append(ui::wx(chat::history_row(m)));
+  for (const auto& m : history)
+    add_conversation_row(*w, screen->convo->GetItemCount(), chat::history_row(m), m.id);
   if (!history.empty()) screen->convo->SetCurrent(0);
   w->showpanel(screen);
   screen->convo->SetFocus();

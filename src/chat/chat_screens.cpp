@@ -96,6 +96,8 @@ void ChatScreens::loginchat() {
 
   chat::Handlers handlers;
   handlers.ready = [] { good_to_go(); };
+  handlers.reconnected = [] { chat_reconnected(); };
+  handlers.signed_out = [raw = client.get()] { signed_out(raw); };
   handlers.message = new_messagee;
   handlers.invitation = invited;
   handlers.user_joined = user_joined;

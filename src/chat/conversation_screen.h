@@ -2,6 +2,9 @@
 // "Emoji.", "Leave.", "Invite a person." and "Back.".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/screen.h"
 
 class Mywin;
@@ -21,4 +24,6 @@ class ConversationScreen : public Screen {
   wxButton* leave{};
   wxButton* invite{};
   wxButton* back{};
+  // The messages shown; a message row's item data is its index here plus one.
+  std::vector<std::string> message_ids;
 };

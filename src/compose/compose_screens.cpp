@@ -66,8 +66,10 @@ void ComposeScreens::edit_draft(long row) {
   const reddit::SavedDraft& d = g.drafts[static_cast<size_t>(row)];
   const wxString title = ui::wx(d.draft.title());
   const wxString body = ui::wx(d.draft.body());
+  // A link draft keeps its address in its body.
+  const bool as_link = d.draft.kind_of_post() == "link";
   if (d.subreddit) {
-    new_post({{*d.subreddit, d.subreddit->display_name()}}, 0, title, body, 1);
+    new_post({{*d.subreddit, d.subreddit->display_name()}}, 0, title, body, 1, as_link);
     return;
   }
   // A draft written for no subreddit is posted where the user chooses, as from the home list.
@@ -77,7 +79,7 @@ void ComposeScreens::edit_draft(long row) {
   } catch (const std::exception&) {
     pairs.clear();
   }
-  new_post(std::move(pairs), 0, title, body, 1);
+  new_post(std::move(pairs), 0, title, body, 1, as_link);
 }
 
 void ComposeScreens::delete_focused_draft() {

@@ -11,6 +11,7 @@
 #include "compose/spell_checker.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 
@@ -85,7 +86,8 @@ void Editor::contextmenu(wxContextMenuEvent&) {
   // The chosen row acts once the menu is gone, so that its prompts never open over it.
   wxString chosen;
   for (const auto& row : markdown_menu_rows(!known_word(word))) {
-    wxMenuItem* item = menu.Append(wxWindow::NewControlId(), ui::wx(row));
+    // The same id for a row at every opening: ids taken anew each time are never given back.
+    wxMenuItem* item = menu.Append(ui::command_id("markdown menu", row), ui::wx(row));
     menu.Bind(
         wxEVT_MENU,
         [&chosen, label = item->GetItemLabelText()](wxCommandEvent&) { chosen = label; },

@@ -22,6 +22,7 @@
 #include "core/ui/utf8.h"
 #include "reddit/api.h"
 #include "reddit/posting.h"
+#include "reddit/richtext.h"
 #include "services/error_log.h"
 
 namespace {
@@ -68,7 +69,7 @@ MediaChooser& chooser() {
 void set_media_chooser(MediaChooser c) { chooser() = c ? std::move(c) : MediaChooser(choose_file); }
 
 post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
-                   const wxString& title, const wxString& text, int is_draft)
+                   const wxString& title, const wxString& text, int is_draft, bool as_link)
     : wxDialog(nullptr, wxID_ANY, "New post.", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "New post."),
       reddits(std::move(choices)),
@@ -115,6 +116,7 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
 
   link = new wxCheckBox(this, wxID_ANY, "Post as link.");
   ui::set_accessible_name(link, "Post as link.");
+  link->SetValue(as_link);
   notif = new wxCheckBox(this, wxID_ANY, "Receive notifications about this post?");
   ui::set_accessible_name(notif, "Receive notifications about this post?");
   notif->SetValue(true);
@@ -243,7 +245,10 @@ void post_dlg::post() {
           assets[compose::to_utf8(anchor)] = {
               item.kind,
               reddit::upload_media(client(), item.path, compose::mime_type(item.path))};
-        sending.richtext = compose::rich_text(sending.text, assets);
+        // Reddit's own conversion keeps the body's markdown (links, emphasis, lists) around
+        // the media.
+        sending.richtext =
+            reddit::markdown_to_richtext(client(), compose::media_markdown(sending.text, assets));
       }
     } else {
       sending.link = true;
@@ -327,7 +332,7 @@ void post_dlg::deletedraft() {
 }
 
 int new_post(std::vector<compose::SubredditChoice> reddits, long which, const wxString& title,
-             const wxString& body, int draft) {
+             const wxString& body, int draft, bool as_link) {
   if (reddits.empty()) {
     return show_dialog(
                "You have no subscribed reddits. Please subscribe to one, or navigate to one and "
@@ -335,7 +340,7 @@ int new_post(std::vector<compose::SubredditChoice> reddits, long which, const wx
                "Uh oh!", wxOK | wxICON_INFORMATION)
         .value_or(0);
   }
-  post_dlg dialog(std::move(reddits), which, title, body, draft);
+  post_dlg dialog(std::move(reddits), which, title, body, draft, as_link);
   dialog.ShowModal();
   return dialog.GetValue(0);
 }

@@ -22,9 +22,10 @@ class ReportList;
 class post_dlg : public wxDialog, public compose::Editor {
  public:
   // Reads the requirements and the flair of the subreddit on row `which` before it is shown;
-  // a failure there leaves the constructor. `draft` 1 edits a saved draft.
+  // a failure there leaves the constructor. `draft` 1 edits a saved draft; `as_link` starts
+  // with "Post as link." checked (a link draft, whose body is its address).
   post_dlg(std::vector<compose::SubredditChoice> reddits, long which, const wxString& title,
-           const wxString& body, int draft);
+           const wxString& body, int draft, bool as_link = false);
 
   // 1 after a successful post, else 0.
   int GetValue(int = 0) const { return ok_post; }
@@ -73,7 +74,7 @@ class post_dlg : public wxDialog, public compose::Editor {
 // requests block it.
 int new_post(std::vector<compose::SubredditChoice> reddits, long which = 0,
              const wxString& title = wxEmptyString, const wxString& body = wxEmptyString,
-             int draft = 0);
+             int draft = 0, bool as_link = false);
 
 // The file chooser of "Add.": the chosen path, or empty when cancelled. Tests replace it.
 using MediaChooser = std::function<wxString(wxWindow* parent)>;

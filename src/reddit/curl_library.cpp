@@ -34,7 +34,12 @@ const CurlLibrary* load() {
                    find(library, "curl_mime_data", lib.mime_data) &&
                    find(library, "curl_mime_filedata", lib.mime_filedata) &&
                    find(library, "curl_mime_filename", lib.mime_filename) &&
-                   find(library, "curl_mime_type", lib.mime_type);
+                   find(library, "curl_mime_type", lib.mime_type) &&
+                   find(library, "curl_url", lib.url) &&
+                   find(library, "curl_url_cleanup", lib.url_cleanup) &&
+                   find(library, "curl_url_set", lib.url_set) &&
+                   find(library, "curl_url_get", lib.url_get) &&
+                   find(library, "curl_free", lib.free);
   if (!all || lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   // Never unloaded: threads keep handles of it until the program ends.
   return &lib;

@@ -26,6 +26,12 @@ struct CurlLibrary {
   CURLcode (*mime_filedata)(curl_mimepart* part, const char* filename);
   CURLcode (*mime_filename)(curl_mimepart* part, const char* filename);
   CURLcode (*mime_type)(curl_mimepart* part, const char* mimetype);
+  // The URL parser, so that an address is read exactly as the transfer will read it.
+  decltype(&::curl_url) url;
+  decltype(&::curl_url_cleanup) url_cleanup;
+  decltype(&::curl_url_set) url_set;
+  decltype(&::curl_url_get) url_get;
+  decltype(&::curl_free) free;
 };
 
 // Loads the library and initialises it, once, from any thread; null when it cannot be loaded.

@@ -5,6 +5,7 @@
 
 #include "reddit/client.h"
 #include "reddit/http.h"
+#include "reddit/richtext.h"
 
 namespace reddit {
 namespace {
@@ -42,6 +43,16 @@ std::string upload_address(const Client& client, const std::string& action) {
 
 json post_requirements(Client& client, std::string_view sr) {
   return client.get(path("api", "v1", sr, "post_requirements"));
+}
+
+json markdown_to_richtext(Client& client, std::string_view markdown) {
+  // {"output": {"document": [...]}, "output_mode": "rtjson"}
+  const json reply = client.post("api/convert_rte_body_format",
+                                 {{"output_mode", "rtjson"}, {"markdown_text", std::string(markdown)}});
+  const json* document = at(reply, {"output", "document"});
+  if (!document || !document->is_array())
+    throw ApiError(ErrorKind::ResponseException, "Reddit's conversion answered no document.");
+  return {{"document", *document}};
 }
 
 std::string submit(Client& client, const Submission& post) {

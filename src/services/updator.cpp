@@ -168,6 +168,7 @@ void Updator::dodownload() {
   what.signature_url = services::service_url(root, services::download_path(what.name + ".sig"));
   what.folder = platform::downloads_dir();
   what.public_key = platform::config().update_public_key;
+  what.version = version;
   download = std::make_shared<services::DownloadSlots>();
   ui::run_worker("update download",
                  [what, slots = download] { services::download_installer(what, *slots); });

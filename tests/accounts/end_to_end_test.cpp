@@ -15,6 +15,7 @@
 
 #include "accounts_fixture.h"
 #include "olvo_paths.h"
+#include "services/logic/test_deb.h"
 #include "services/logic/test_keys.h"
 #include "standin/webservice_standin.h"
 
@@ -208,6 +209,29 @@ TEST_F(EndToEnd, EndSignalsCloseTheProgramAndSaveTheAccount) {
   }
 }
 
+// The signals end the program while the start-up's configuration warning waits for its OK too,
+// before any account is signed in (nothing to save).
+TEST_F(EndToEnd, EndSignalsEndTheProgramDuringTheConfigurationWarning) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  set_env("OLVO_CONFIG", (work_ / "missing.json").string());
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    ASSERT_TRUE(spawn());
+    std::string tree;
+    const bool warned = harness::wait_until(
+        [&] {
+          tree = dump();
+          return tree.find("does not exist; using the defaults.") != std::string::npos;
+        },
+        30000);
+    ASSERT_TRUE(warned) << tree << "\n--- program output ---\n" << output();
+    const std::optional<int> status = end_with(signal, 3000);
+    ASSERT_TRUE(status.has_value()) << "still running 3 s after the signal\n" << output();
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+  }
+}
+
 // "Update now." in the real program: the signed package is downloaded and verified, the box
 // announces it, and the program ends as closing it does (the
 // account saved) with status 15.
@@ -215,7 +239,7 @@ TEST_F(EndToEnd, UpdateNowHandsTheVerifiedPackageToTheDesktopAndEnds) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
   const test_keys::KeyPair key = test_keys::make_key_pair();
   const std::string name = "Olvo For Reddit v2.0 setup.deb";
-  const std::string package(300000, 'p');
+  const std::string package = test_deb::package("2.0", std::string(300000, 'p'));
   standin::WebService service;
   service.answer("/files/update files/Olvo For Reddit Version.txt", "2.0/Fixes");
   service.answer("/download.php?file=" + name, package);

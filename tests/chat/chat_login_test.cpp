@@ -232,4 +232,39 @@ TEST_F(ChatTest, ClosingTheWindowEndsTheChatAndItsThread) {
   break_thread = 0;
 }
 
+// The service stops accepting the sign-in: one refused stream ends the chat, the user is told,
+// and the log-in screen stands where the chat was; a user elsewhere stays there.
+TEST_F(ChatTest, ASignInTheServiceRefusesEndsTheChatAndAsksAgain) {
+  sign_in();
+  open_row(2);
+  ASSERT_TRUE(conversation());
+  peer->clear_requests();
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "The chat service has signed you out. Please log in to chat again.");
+    peer->revoke_tokens();
+    ASSERT_TRUE(harness::wait_until([&] { return login_screen() != nullptr; }));
+  }
+  EXPECT_EQ(harness::shown_dialogs().back().title, "Signed out.");
+  EXPECT_FALSE(g.chatbot);
+  EXPECT_FALSE(conversation());
+  EXPECT_TRUE(w->channelurl.empty());
+  EXPECT_EQ(peer->requests_to("events").size(), 1u) << "no retry after the refusal";
+
+  // Signed in again, then left for the home screen: the home screen stays.
+  login_screen()->password->SetValue("demo");
+  click(login_screen()->login);
+  ASSERT_TRUE(harness::wait_until([&] { return channels_screen() != nullptr; }));
+  click(channels_screen()->close);
+  ASSERT_TRUE(home_shown());
+  {
+    harness::Dialogs d;
+    d.message(wxOK, "The chat service has signed you out. Please log in to chat again.");
+    peer->revoke_tokens();
+    ASSERT_TRUE(harness::wait_until([&] { return !g.chatbot; }));
+  }
+  EXPECT_TRUE(home_shown());
+  EXPECT_FALSE(login_screen());
+}
+
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
   EXPECT_EQ(g.drafts[1].draft.title(), "C");
 }
 
+TEST_F(Drafts, ALinkDraftOpensAsALinkPostAndPostsItsAddress) {
+  seed({});
+  server->with_world([&](standin::World& world) {
+    return world.add_draft({{"title", "A site"},
+                            {"body", "https://example.com/page"},
+                            {"kind", "link"},
+                            {"subreddit", "Blind"}});
+  });
+  w->run_reddit("Drafts.");
+  ASSERT_TRUE(loaded(1));
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    EXPECT_TRUE(dlg.link->GetValue()) << "Post as link.";
+    EXPECT_EQ(dlg.body->GetValue(), "https://example.com/page");
+    harness::Dialogs box;
+    box.message(wxOK, "Your post was submitted!");
+    dlg.post();
+    return dlg.GetReturnCode();
+  });
+  w->edit_draft(0);
+  const auto sent = server->requests_to("POST", "api/submit");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].form_value("kind"), "link");
+  EXPECT_EQ(sent[0].form_value("url"), "https://example.com/page");
+  EXPECT_EQ(sent[0].form_value("text"), "");
+}
+
 TEST_F(Drafts, SaveAsDraftSendsTitleBodyAndSubreddit) {
   seed({});
   harness::Dialogs d;
@@ -163,12 +190,81 @@ TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
   const auto uploads = server->requests_to("POST", "media-upload");
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].part_value("file"), "not really a video");
+  const auto converted = server->requests_to("POST", "api/convert_rte_body_format");
+  ASSERT_EQ(converted.size(), 1u);
+  EXPECT_EQ(converted[0].form_value("output_mode"), "rtjson");
+  EXPECT_EQ(converted[0].form_value("markdown_text"),
+            "Look \n\n![video](" + uploads[0].part_value("key") + " \"\")\n\n here");
   const auto sent = server->requests_to("POST", "api/submit");
   ASSERT_EQ(sent.size(), 1u);
   const auto rich = nlohmann::json::parse(sent[0].form_value("richtext_json"));
   EXPECT_EQ(rich["document"][1]["e"], "video");
   EXPECT_EQ(rich["document"][1]["id"], uploads[0].part_value("key")) << "the uploaded asset";
   EXPECT_THAT(rich.dump(), HasSubstr("Look"));
+}
+
+// The body around the media keeps its markdown: Reddit converts it with the media in place.
+// A post without media goes as plain text, with no conversion.
+TEST_F(Drafts, ATextPostWithMediaKeepsItsLinksEmphasisAndLists) {
+  harness::TempDir dir;
+  const std::string picture = dir.file("view.png");
+  harness::write_file(picture, "not really a picture");
+  set_media_chooser([&](wxWindow*) { return wxString(picture); });
+  const std::string body = "**Bold** words and [a link](https://example.com)\n\n{pic}\n\n- one\n- two";
+  {
+    harness::Dialogs d;
+    d.dialog<post_dlg>([&](post_dlg& dlg) {
+      dlg.subject->SetValue("Formatted");
+      dlg.body->SetValue(wxString::FromUTF8(body));
+      harness::Dialogs ask;
+      ask.dialog<mkm>(
+          [](mkm& m) {
+            m.SetValue("pic");
+            return wxID_OK;
+          },
+          "anchor");
+      dlg.procmedia("Add.");
+      harness::Dialogs box;
+      box.message(wxOK, "Your post was submitted!");
+      dlg.post();
+      return dlg.GetReturnCode();
+    });
+    w->run_reddit("New Post.");
+  }
+  {
+    harness::Dialogs d;
+    d.dialog<post_dlg>([&](post_dlg& dlg) {
+      dlg.subject->SetValue("Plain");
+      dlg.body->SetValue(wxString::FromUTF8(body));
+      harness::Dialogs box;
+      box.message(wxOK, "Your post was submitted!");
+      dlg.post();
+      return dlg.GetReturnCode();
+    });
+    w->run_reddit("New Post.");
+  }
+  set_media_chooser(nullptr);
+  const std::string key = server->requests_to("POST", "media-upload").at(0).part_value("key");
+  ASSERT_EQ(server->requests_to("POST", "api/convert_rte_body_format").size(), 1u)
+      << "only the post with media is converted";
+  const auto sent = server->requests_to("POST", "api/submit");
+  ASSERT_EQ(sent.size(), 2u);
+  const auto rich = nlohmann::json::parse(sent[0].form_value("richtext_json"));
+  const nlohmann::json want = {
+      {{"e", "par"},
+       {"c",
+        {{{"e", "text"}, {"t", "Bold words and "}, {"f", {{1, 0, 4}}}},
+         {{"e", "link"}, {"t", "a link"}, {"u", "https://example.com"}}}}},
+      {{"e", "img"}, {"id", key}, {"c", ""}},
+      {{"e", "list"},
+       {"o", false},
+       {"c",
+        {{{"e", "li"}, {"c", {{{"e", "par"}, {"c", {{{"e", "text"}, {"t", "one"}}}}}}}},
+         {{"e", "li"}, {"c", {{{"e", "par"}, {"c", {{{"e", "text"}, {"t", "two"}}}}}}}}}}}};
+  EXPECT_EQ(rich["document"], want) << rich.dump();
+  EXPECT_EQ(sent[0].form_value("text"), "");
+  EXPECT_EQ(sent[1].form_value("text"), body);
+  EXPECT_EQ(sent[1].form_value("richtext_json"), "");
 }
 
 }  // namespace

@@ -175,6 +175,29 @@ TEST_F(EditorTest, TheMenuWritesMarkdownAtTheCaret) {
   }
 }
 
+// Each row keeps its command id from one opening to the next, so that opening the menu uses up
+// none of the toolkit's ids.
+TEST_F(EditorTest, TheMenuRowsKeepTheirIdsAtEveryOpening) {
+  mkm& e = editor("abcd");
+  std::vector<std::vector<int>> openings;
+  for (int i = 0; i < 3; ++i) {
+    ui::set_menu_chooser([&](wxMenu& menu) {
+      std::vector<int> ids;
+      for (wxMenuItem* item : menu.GetMenuItems()) ids.push_back(item->GetId());
+      openings.push_back(ids);
+      return static_cast<int>(wxID_NONE);
+    });
+    wxContextMenuEvent event(wxEVT_CONTEXT_MENU, e.body->GetId());
+    event.SetEventObject(e.body);
+    e.body->HandleWindowEvent(event);
+  }
+  ASSERT_EQ(openings.size(), 3u);
+  EXPECT_FALSE(openings[0].empty());
+  EXPECT_EQ(openings[1], openings[0]);
+  EXPECT_EQ(openings[2], openings[0]);
+  EXPECT_EQ(e.GetValue(), "abcd") << "a menu left unchosen writes nothing";
+}
+
 TEST_F(EditorTest, TheLinkRowAsksForItsDestinationThenItsText) {
   const struct {
     std::vector<int> answers;

@@ -42,6 +42,30 @@ TEST_F(PostRefresh, TwoQuickRefreshesFillTheScreenOnceWithTheNewerOne) {
   EXPECT_FALSE(top_rows().empty());
 }
 
+// The facts of Ctrl+1 to Ctrl+7 are the refreshed post's, not those it was opened with.
+TEST_F(PostRefresh, TheQuickFactsSpeakTheRefreshedPost) {
+  open_loaded();
+  server->with_world([](standin::World& world) {
+    world.set_mod_field("t3_p2orca", "ups", 4321);
+    world.set_mod_field("t3_p2orca", "locked", true);
+    return 0;
+  });
+  f5();
+  ASSERT_TRUE(harness::wait_until([&] { return w->post.integer("ups") == 4321; }));
+  ASSERT_TRUE(harness::wait_until([&] { return fetches() == 2; }));
+  ASSERT_TRUE(harness::settle());
+  w->postinfo->SetFocus();
+  double now = 1000;
+  w->quick_info_clock = [&now] { return now += 10; };
+  harness::reset_recorders();
+  press(w, wxACCEL_CTRL, '3');
+  press(w, wxACCEL_CTRL, '5');
+  const auto said = harness::spoken();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].rfind("4321 upvotes and ", 0), 0u) << said[0];
+  EXPECT_EQ(said[1], "Locked.");
+}
+
 TEST_F(PostRefresh, TheButtonRefillsALinkPostsTextWithItsAddress) {
   g.mode = true;
   open_loaded();

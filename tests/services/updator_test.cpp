@@ -16,6 +16,7 @@
 
 #include "core/core_fixture.h"
 #include "platform/config.h"
+#include "services/logic/test_deb.h"
 #include "services/logic/test_keys.h"
 #include "services/update_dlg.h"
 #include "standin/webservice_standin.h"
@@ -209,7 +210,7 @@ TEST_F(Updates, UpdateNowDownloadsVerifiesHandsTheInstallerOnAndEnds) {
     harness::reset_recorders();
     make_window();
     service_.answer(kVersionFile, "2.0/Fixes");
-    const std::string body = bytes_of(size);
+    const std::string body = test_deb::package("2.0", bytes_of(size));
     offer(body);
     wxString window_title;
     harness::Dialogs d;
@@ -254,7 +255,7 @@ TEST_F(Updates, AnInstallerTheDesktopCannotOpenLeavesTheProgramRunning) {
   auto shell = std::make_shared<NoHandler>();
   platform::set_shell(shell);
   service_.answer(kVersionFile, "2.0/Fixes");
-  offer(bytes_of(5000));
+  offer(test_deb::package("2.0", bytes_of(5000)));
   harness::Dialogs d;
   expect_dialog(d, [](update_dlg& dlg) { return dlg.positive; });
   d.message(wxOK, kSuccess);
@@ -267,7 +268,7 @@ TEST_F(Updates, AnInstallerTheDesktopCannotOpenLeavesTheProgramRunning) {
 }
 
 TEST_F(Updates, AnInstallerThatFailsIsRemovedAndTheProgramRunsOn) {
-  const std::string body = bytes_of(300000);
+  const std::string body = test_deb::package("2.0", bytes_of(300000));
   struct Case {
     const char* why;
     std::function<void()> set_up;
@@ -281,6 +282,8 @@ TEST_F(Updates, AnInstallerThatFailsIsRemovedAndTheProgramRunsOn) {
       {"no signature", [&] { service_.answer("/download.php?file=" + kName + ".sig", "", 404); },
        "Warning.", kUnverified},
       {"no public key", [&] { configure(service_.root(), ""); }, "Warning.", kUnverified},
+      {"an older package, signed", [&] { offer(test_deb::package("1.5")); }, "Warning.",
+       kUnverified},
       {"a connection cut midway",
        [&] {
          standin::WebAnswer a;

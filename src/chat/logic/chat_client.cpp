@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <optional>
 
+#include "reddit/curl_library.h"
 #include "reddit/error.h"
 #include "reddit/http.h"
 #include "reddit/url.h"
@@ -82,16 +85,20 @@ class LineSink : public reddit::http::BodySink {
 
 }  // namespace
 
-bool acceptable_chat_url(const std::string& url) {
-  const std::string u = lower(url);
-  if (u.rfind("https://", 0) == 0) return u.size() > 8;
-  if (u.rfind("http://", 0) != 0) return false;
-  std::string host = u.substr(7);
-  host = host.substr(0, host.find_first_of("/?#"));
-  if (host.rfind("[::1]", 0) == 0) return host.size() == 5 || host[5] == ':';
-  host = host.substr(0, host.find(':'));
-  if (host == "localhost") return true;
-  // 127.0.0.0/8 written as four decimal numbers.
+namespace {
+
+// One part of a parsed address, or nothing when it has none.
+std::optional<std::string> url_part(const reddit::http::CurlLibrary& curl, CURLU* u,
+                                    CURLUPart part) {
+  char* text = nullptr;
+  if (curl.url_get(u, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  std::string out = text;
+  curl.free(text);
+  return out;
+}
+
+// 127.0.0.0/8 written as four decimal numbers, as the parser leaves an IPv4 address.
+bool loopback_ipv4(const std::string& host) {
   int parts = 0;
   std::size_t at = 0;
   while (at <= host.size()) {
@@ -105,6 +112,29 @@ bool acceptable_chat_url(const std::string& url) {
     at = dot + 1;
   }
   return parts == 4;
+}
+
+}  // namespace
+
+bool acceptable_chat_url(const std::string& url) {
+  // Parsed by the library that will make the requests, so that the host checked here is the
+  // host the password goes to.
+  const reddit::http::CurlLibrary* curl = reddit::http::curl_library();
+  if (!curl) return false;
+  std::unique_ptr<CURLU, decltype(curl->url_cleanup)> u(curl->url(), curl->url_cleanup);
+  if (!u || curl->url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  // "user@host" names the host after the "@"; an address that carries user information is
+  // refused whatever it names, since it reads as another host to a person.
+  for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS})
+    if (url_part(*curl, u.get(), part)) return false;
+  const auto scheme = url_part(*curl, u.get(), CURLUPART_SCHEME);
+  const auto host = url_part(*curl, u.get(), CURLUPART_HOST);
+  if (!scheme || !host || host->empty()) return false;
+  const std::string s = lower(*scheme);
+  const std::string h = lower(*host);
+  if (s == "https") return true;
+  if (s != "http") return false;
+  return h == "localhost" || h == "[::1]" || loopback_ipv4(h);
 }
 
 ChatClient::ChatClient(ClientOptions options, const std::string& username,
@@ -178,22 +208,34 @@ bool ChatClient::pause(std::chrono::milliseconds how_long) {
 void ChatClient::run_events() {
   std::chrono::milliseconds delay = options_.first_retry;
   while (!stopping_) {
-    bool accepted = false;
+    Outcome outcome = Outcome::not_accepted;
     try {
-      accepted = connect_once();
+      outcome = connect_once();
     } catch (const std::exception& e) {
       // Reconnecting is the answer; the reason goes to the console, which never sees a token.
       if (!stopping_)
         std::cerr << "The chat connection ended: " << services::redact(e.what()) << "\n";
     }
     if (stopping_) break;
-    if (accepted) delay = options_.first_retry;
+    if (outcome == Outcome::signed_out) {
+      // Trying again with a token the service refuses would never end, and nobody would know.
+      std::cerr << "The chat service no longer accepts the sign-in.\n";
+      if (handlers_.signed_out) {
+        try {
+          handlers_.signed_out();
+        } catch (const std::exception& error) {
+          std::cerr << "The chat's sign-out could not be handled: " << error.what() << "\n";
+        }
+      }
+      return;
+    }
+    if (outcome == Outcome::accepted) delay = options_.first_retry;
     if (!pause(delay)) break;
     delay = std::min(delay * 2, options_.max_retry);
   }
 }
 
-bool ChatClient::connect_once() {
+ChatClient::Outcome ChatClient::connect_once() {
   reddit::http::Transfer t;
   t.url = options_.chat_url + "/events";
   t.headers = {"Authorization: Bearer " + token_, "Accept: application/x-ndjson"};
@@ -217,10 +259,12 @@ bool ChatClient::connect_once() {
   control.cancel = &cancel_;
   control.idle_ms = static_cast<long>(options_.silence.count());
   const auto end = reddit::http::perform_stream(t, sink, control);
+  if (end.end == reddit::http::StreamEnd::Refused && sink.status() == 401)
+    return Outcome::signed_out;
   if (end.end == reddit::http::StreamEnd::Refused && sink.status() != 0 &&
       (sink.status() < 200 || sink.status() >= 300))
     std::cerr << "The chat service refused the event stream (" << sink.status() << ").\n";
-  return accepted;
+  return accepted ? Outcome::accepted : Outcome::not_accepted;
 }
 
 void ChatClient::dispatch_event(const Event& e) {
@@ -233,7 +277,16 @@ void ChatClient::dispatch_event(const Event& e) {
     }
   };
   if (e.type == "ready") {
-    if (ready_reported_) return;
+    if (ready_reported_) {
+      if (handlers_.reconnected) {
+        try {
+          handlers_.reconnected();
+        } catch (const std::exception& error) {
+          std::cerr << "The chat's reconnection could not be handled: " << error.what() << "\n";
+        }
+      }
+      return;
+    }
     ready_reported_ = true;
     if (handlers_.ready) {
       try {

@@ -40,6 +40,11 @@ struct ClientOptions {
 // Called on the client's event thread.
 struct Handlers {
   std::function<void()> ready;  // once per client, on the first connection accepted
+  // A later connection accepted after the stream had ended: what came meanwhile was missed.
+  std::function<void()> reconnected;
+  // The service refused the token on the stream (401): the connection is over for good and
+  // the event loop returns.
+  std::function<void()> signed_out;
   std::function<void(const Event&)> message;
   std::function<void(const Event&)> invitation;
   std::function<void(const Event&)> user_joined;
@@ -62,7 +67,7 @@ class ChatClient {
   // Starts the event thread; `body` runs on it and is expected to call run_events().
   void start(std::function<void()> body);
   // The event loop: opens the stream, hands its events to the handlers and opens it again
-  // whenever it ends, until stopped. Returns when stopped.
+  // whenever it ends, until stopped or signed out. Returns then.
   void run_events();
   // Ends the stream and the loop and waits for the event thread (not when called on it).
   void stop();
@@ -88,8 +93,9 @@ class ChatClient {
   nlohmann::json op(const std::string& name, const nlohmann::json& args);
 
  private:
-  // One connection of the stream; true when the service accepted it (its ready line came).
-  bool connect_once();
+  enum class Outcome { accepted, not_accepted, signed_out };
+  // One connection of the stream: accepted when its ready line came.
+  Outcome connect_once();
   void dispatch_event(const Event& e);
   bool pause(std::chrono::milliseconds how_long);  // false when stopped meanwhile
 

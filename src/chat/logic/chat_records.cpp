@@ -21,10 +21,20 @@ std::optional<std::string> person(const nlohmann::json& j, const char* key, cons
   return f->get<std::string>();
 }
 
+// An id written as a text or as a whole number.
+std::string id_at(const nlohmann::json& j, const char* key) {
+  if (!j.is_object()) return {};
+  auto it = j.find(key);
+  if (it == j.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_integer()) return std::to_string(it->get<long long>());
+  return {};
+}
+
 }  // namespace
 
 Message read_message(const nlohmann::json& j) {
-  return {person(j, "user", "nickname"), text_at(j, "message")};
+  return {person(j, "user", "nickname"), text_at(j, "message"), id_at(j, "message_id")};
 }
 
 Channel read_channel(const nlohmann::json& j) {
@@ -70,6 +80,7 @@ Event read_event(const nlohmann::json& j) {
   if (e.type == "message") {
     e.user = person(j, "user", "name");
     e.text = text_at(j, "message");
+    e.message_id = id_at(j, "message_id");
     if (auto data = j.find("data"); data != j.end() && data->is_object())
       e.emoji_key = text_at(data->value("v1", nlohmann::json::object()), "snoomoji");
   } else if (e.type == "user_typing") {

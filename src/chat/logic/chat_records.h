@@ -14,6 +14,7 @@ namespace chat {
 struct Message {
   std::optional<std::string> sender;  // the sender's nickname; none for the service's own
   std::string text;
+  std::string id;  // the service's message_id; empty when the record has none
 };
 
 struct Channel {
@@ -36,6 +37,7 @@ struct Event {
   std::optional<std::string> user;
   std::string text;       // a message's text; empty for an emoji
   std::string emoji_key;  // an emoji message's key ("snoo_joy"); empty otherwise
+  std::string message_id;  // a message's id, as its history record has it; empty otherwise
   std::chrono::steady_clock::time_point received{};  // when its line was read
 };
 

@@ -108,4 +108,25 @@ std::optional<std::string> emoji_key(std::string_view identifier) {
   return std::nullopt;
 }
 
+std::vector<Insertion> history_insertions(const std::vector<std::string>& row_ids,
+                                          const std::vector<Message>& history) {
+  std::vector<std::string> rows = row_ids;  // as the list will stand after each insertion
+  std::vector<Insertion> out;
+  long below = -1;  // the row of the newer message just handled; -1: none yet, insert on top
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const std::string& id = history[i].id;
+    if (id.empty()) continue;
+    const auto shown = std::find(rows.begin(), rows.end(), id);
+    if (shown != rows.end()) {
+      below = static_cast<long>(shown - rows.begin());
+      continue;
+    }
+    const long row = below + 1;
+    rows.insert(rows.begin() + row, id);
+    out.push_back({row, i});
+    below = row;
+  }
+  return out;
+}
+
 }  // namespace chat

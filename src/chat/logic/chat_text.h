@@ -23,6 +23,19 @@ std::vector<std::string> split_names(std::string_view text);
 // A history message's row: "ann: hi", "System: hi" for the service's own.
 std::string history_row(const Message& m);
 
+// A history read again (newest first) laid into a conversation list whose rows (newest first)
+// hold the messages `row_ids` (empty for a row that is no message, such as a join): for each
+// message of the history not shown yet, the row it is inserted at (counting the insertions
+// before it) and its index in the history, in the order of insertion. Each goes just below the
+// newer message before it in the history, or on top when none is. A message without an id
+// cannot be told from one shown and is left out.
+struct Insertion {
+  long row;
+  std::size_t message;
+};
+std::vector<Insertion> history_insertions(const std::vector<std::string>& row_ids,
+                                          const std::vector<Message>& history);
+
 // A message event as the conversation shows it: the sender ("System" for none) and its text,
 // "Emoji: <key>" for an emoji.
 struct IncomingMessage {

@@ -157,26 +157,10 @@ bool anchor_placed(const std::u32string& body, const std::u32string& anchor) {
   return body.find(U"{" + anchor + U"}") != std::u32string::npos;
 }
 
-json rich_text(const std::string& body, const std::map<std::string, Asset>& assets) {
-  json document = json::array();
-  auto add_text = [&document](const std::string& piece) {
-    size_t start = 0;
-    while (start <= piece.size()) {
-      const size_t end = piece.find("\n\n", start);
-      std::string para =
-          piece.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      const size_t first = para.find_first_not_of(" \t\r\n");
-      if (first != std::string::npos) {
-        const size_t last = para.find_last_not_of(" \t\r\n");
-        para = para.substr(first, last - first + 1);
-        document.push_back({{"e", "par"}, {"c", json::array({{{"e", "text"}, {"t", para}}})}});
-      }
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-  };
-  static const char* const kElement[] = {"video", "gif", "img", "media"};
-  std::string pending;
+std::string media_markdown(const std::string& body, const std::map<std::string, Asset>& assets) {
+  // A generic file has no kind of its own in Reddit's markdown: it goes as an image.
+  static const char* const kLabel[] = {"video", "gif", "img", "img"};
+  std::string out;
   size_t at = 0;
   while (at < body.size()) {
     const size_t open = body.find('{', at);
@@ -185,21 +169,18 @@ json rich_text(const std::string& body, const std::map<std::string, Asset>& asse
     if (close == std::string::npos) break;
     auto asset = assets.find(body.substr(open + 1, close - open - 1));
     if (asset == assets.end()) {
-      pending += body.substr(at, open + 1 - at);
+      out += body.substr(at, open + 1 - at);
       at = open + 1;
       continue;
     }
-    pending += body.substr(at, open - at);
-    add_text(pending);
-    pending.clear();
-    document.push_back({{"e", kElement[static_cast<int>(asset->second.kind)]},
-                        {"id", asset->second.id},
-                        {"c", ""}});
+    out += body.substr(at, open - at);
+    // No caption: the editor attaches a file and nothing more.
+    out += std::string("\n\n![") + kLabel[static_cast<int>(asset->second.kind)] + "](" +
+           asset->second.id + " \"\")\n\n";
     at = close + 1;
   }
-  pending += body.substr(std::min(at, body.size()));
-  add_text(pending);
-  return {{"document", document}};
+  out += body.substr(std::min(at, body.size()));
+  return out;
 }
 
 }  // namespace compose

@@ -56,14 +56,15 @@ inline constexpr const char* kWrongAnchor =
     "piece of text surrounded by a left and right brace. In the anchor prompt, enter the text "
     "between the braces but do not include the braces.";
 
-// The rich-text document of a body whose "{anchor}"s stand for uploaded media: paragraphs
-// (split at blank lines) of plain text, each anchor replaced by its element
-// {"e": "img"|"gif"|"video"|"media", "id": asset id, "c": ""}. `assets` maps an anchor (UTF-8)
-// to its kind and asset id; braces that name no asset stay text.
+// The body's markdown with each "{anchor}" of an uploaded asset replaced by Reddit's markdown
+// for inline media, `![img](<asset id> "<caption>")` (`gif` and `video` for those kinds) on a
+// paragraph of its own; Reddit turns it into the post's rich-text document, the rest of the
+// markdown (links, emphasis, lists, headings) with it. `assets` maps an anchor (UTF-8) to its
+// kind and asset id; braces that name no asset stay text.
 struct Asset {
   MediaKind kind;
   std::string id;
 };
-nlohmann::json rich_text(const std::string& body, const std::map<std::string, Asset>& assets);
+std::string media_markdown(const std::string& body, const std::map<std::string, Asset>& assets);
 
 }  // namespace compose

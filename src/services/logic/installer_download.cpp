@@ -1,6 +1,8 @@
 #include "services/logic/installer_download.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,6 +110,50 @@ std::optional<std::string> fetch_signature(const std::string& url) {
 
 }  // namespace
 
+std::optional<std::string> package_version(const fs::path& path) {
+  std::error_code error;
+  // Absolute, so that no file name can be read as an option.
+  const std::string file = fs::absolute(path, error).string();
+  if (error) return std::nullopt;
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {"dpkg-deb", "--field", file.c_str(), "Version", nullptr};
+  const char* envp[] = {"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LC_ALL=C", nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "dpkg-deb", &actions, nullptr,
+                                   const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  if (spawned == 0) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      // A version is short; anything longer is not one.
+      if (text.size() < 4096) text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(out[0]);
+  if (spawned != 0) {
+    std::cerr << "update: dpkg-deb cannot be started: " << std::strerror(spawned) << "\n";
+    return std::nullopt;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  if (text.empty() || text.find('\n') != std::string::npos) return std::nullopt;
+  return text;
+}
+
 long long receive_installer(const InstallerDownload& what, DownloadSlots& slots,
                             const fs::path& part) {
   FileSink sink(part, slots);
@@ -146,6 +192,11 @@ void download_installer(const InstallerDownload& what, DownloadSlots& slots) {
     if (slots.cancel) {
       end = kDownloadCancelled;
     } else if (!signature || !verify_signature(part, *signature, what.public_key)) {
+      end = kUnverified;
+    } else if (const auto found = package_version(part); !found || *found != what.version) {
+      // Signed, but not the version announced: a replayed older package is no update.
+      std::cerr << "update: the package is version " << found.value_or("(unreadable)")
+                << ", not " << what.version << "\n";
       end = kUnverified;
     } else {
       std::error_code error;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace services {
@@ -28,6 +29,9 @@ struct InstallerDownload {
   std::filesystem::path folder;  // the download folder, made when missing
   std::string name;              // the installer's file name, no folder in it
   std::string public_key;        // base64 of the 32-byte Ed25519 key; empty: nothing verifies
+  // The version the update file announced: the package's own Version field must say the same,
+  // or an older signed package could be handed over as the new one.
+  std::string version;
   // A download is given up when it has not connected in this time, or when less than
   // `low_speed_bytes` a second came for `low_speed_seconds`.
   long connect_timeout_ms = 30000;
@@ -39,6 +43,10 @@ struct InstallerDownload {
 // the state it ends in (the file is then left for the caller to remove).
 long long receive_installer(const InstallerDownload& what, DownloadSlots& slots,
                             const std::filesystem::path& part);
+
+// The Version field of the Debian package at `path` (dpkg-deb, started without a shell), or
+// nothing when it is not a package dpkg-deb can read.
+std::optional<std::string> package_version(const std::filesystem::path& path);
 
 // Downloads, verifies and renames; ends by setting the state to one of the values above. On any
 // end but kDownloadComplete no file of it is left. Never throws.

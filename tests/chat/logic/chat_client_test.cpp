@@ -82,6 +82,8 @@ class ChatClientTest : public testing::Test {
     auto client = sign_in();
     chat::Handlers h;
     h.ready = [this] { seen.add("ready"); };
+    h.reconnected = [this] { seen.add("reconnected"); };
+    h.signed_out = [this] { seen.add("signed out"); };
     auto note = [this](const char* kind) {
       return [this, kind](const Event& e) {
         seen.add(std::string(kind) + " " + e.channel_url + " " + e.user.value_or("(none)") +
@@ -180,6 +182,19 @@ TEST(ChatUrl, OnlyHttpsOrLoopbackHttpCarriesAPassword) {
       {"https://", false},
       {"ws://127.0.0.1", false},
       {"http://127.0.0.256", false},
+      // User information makes the part before "@" look like the host: refused whatever it
+      // names, so that the password never goes in the clear to another host.
+      {"http://localhost:80@remote.example/", false},
+      {"http://127.0.0.1@evil.example/", false},
+      {"http://[::1]@evil.example/", false},
+      {"http://user:pw@127.0.0.1/", false},
+      {"https://user@chat.example.com/", false},
+      {"http://127.0.0.1.evil.example/", false},
+      {"HTTP://LOCALHOST/", true},
+      {"https://chat.example.com:8443/olvo", true},
+      {"http://[::1]/", true},
+      {"http://[::2]/", false},
+      {"not a url", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(chat::acceptable_chat_url(url), ok) << url;
 }
@@ -238,8 +253,43 @@ TEST_F(ChatClientTest, ARefusedStreamIsTriedAgainWithLongerPauses) {
   auto client = connected();
   ASSERT_TRUE(seen.wait_for([](auto& s) { return !s.empty(); }, 5s));
   const auto events = peer.requests_to("events");
-  EXPECT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(seen.items(), std::vector<std::string>{"ready"});
+  // 50 ms, then 100, then 200 (the longest): each pause at least as long as it should be.
+  const std::chrono::milliseconds least[] = {50ms, 100ms, 200ms};
+  std::vector<std::chrono::steady_clock::duration> gaps;
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    gaps.push_back(events[i].at - events[i - 1].at);
+    EXPECT_GE(gaps.back(), least[i - 1]) << "pause " << i;
+  }
+}
+
+// A token the service no longer accepts ends the connection: one refused stream, no retry, and
+// the handler told.
+TEST_F(ChatClientTest, AStreamRefusedWithUnauthorizedEndsTheConnection) {
+  auto client = connected();
+  ASSERT_TRUE(seen.wait_for([](auto& s) { return !s.empty(); }));
+  peer.clear_requests();
+  peer.revoke_tokens();
+  // The loop returns by itself; stop() then only joins the thread.
+  ASSERT_TRUE(seen.wait_for([](auto& s) {
+    return std::count(s.begin(), s.end(), "signed out") == 1;
+  }));
+  client->stop();
+  EXPECT_EQ(peer.requests_to("events").size(), 1u) << "no attempt after the refusal";
+  EXPECT_EQ(seen.count("ready"), 1u);
+}
+
+// After a cut stream, the next accepted connection is reported as a reconnection, not as a
+// second ready.
+TEST_F(ChatClientTest, ANewConnectionAfterACutIsReportedAsReconnected) {
+  auto client = connected();
+  ASSERT_TRUE(seen.wait_for([](auto& s) { return !s.empty(); }));
+  peer.cut_streams();
+  ASSERT_TRUE(seen.wait_for([](auto& s) {
+    return std::count(s.begin(), s.end(), "reconnected") == 1;
+  }));
+  EXPECT_EQ(seen.count("ready"), 1u);
 }
 
 TEST_F(ChatClientTest, AWithheldReadyIsNeverReported) {

@@ -46,8 +46,8 @@ TEST(SplitNames, CommasSeparateAndOnlySpacesAreStripped) {
 }
 
 TEST(ChatRows, SendersAndEmoji) {
-  EXPECT_EQ(chat::history_row({"ann", "hi"}), "ann: hi");
-  EXPECT_EQ(chat::history_row({std::nullopt, "made"}), "System: made");
+  EXPECT_EQ(chat::history_row({"ann", "hi", ""}), "ann: hi");
+  EXPECT_EQ(chat::history_row({std::nullopt, "made", ""}), "System: made");
 
   chat::Event e;
   e.user = "ann";
@@ -68,11 +68,11 @@ TEST(ChatRows, SendersAndEmoji) {
 TEST(InvitationQuestion, WithAndWithoutALastMessage) {
   chat::Channel c = unnamed({"me", "bob"});
   c.inviter = "bob";
-  c.last_message = chat::Message{"dee", "come along"};
+  c.last_message = chat::Message{"dee", "come along", ""};
   EXPECT_EQ(chat::invitation_question(c, "Conversation with bob"),
             "You have been invited to Conversation with bob by bob. The last message in this "
             "channel was from dee and reads: come along. Would you like to accept the invitation?");
-  c.last_message = chat::Message{std::nullopt, "made"};
+  c.last_message = chat::Message{std::nullopt, "made", ""};
   EXPECT_THAT(chat::invitation_question(c, "x"),
               testing::HasSubstr("was from System and reads: made."));
   c.last_message.reset();
@@ -101,6 +101,38 @@ TEST(EmojiTable, FortyRowsInTheirOrderWithTheirKeys) {
                                                       {"PARTYPARROT", "partyparrot"}};
   for (const auto& [id, key] : keys) EXPECT_EQ(chat::emoji_key(id), key);
   EXPECT_EQ(chat::emoji_key("NOT_ONE"), std::nullopt);
+}
+
+// A history read again after a reconnection: what is missing goes in at its own place, what is
+// shown stays once.
+TEST(HistoryReadAgain, OnlyMissingMessagesGoInBelowTheirNewerNeighbour) {
+  auto history = [](std::vector<std::string> ids) {
+    std::vector<chat::Message> out;
+    for (auto& id : ids) out.push_back({"ann", "text " + id, id});
+    return out;
+  };
+  using Got = std::vector<std::pair<long, std::size_t>>;
+  const struct {
+    const char* why;
+    std::vector<std::string> rows;
+    std::vector<std::string> history;
+    Got want;
+  } cases[] = {
+      {"all shown", {"3", "2", "1"}, {"3", "2", "1"}, {}},
+      {"two newer on top, oldest first below the newest", {"2", "1"}, {"4", "3", "2", "1"},
+       {{0, 0}, {1, 1}}},
+      {"one missed between two shown", {"3", "1"}, {"3", "2", "1"}, {{1, 1}}},
+      {"a join row between keeps its place", {"3", "", "1"}, {"4", "3", "1"}, {{0, 0}}},
+      {"an empty conversation", {}, {"2", "1"}, {{0, 0}, {1, 1}}},
+      {"rows newer than the history stay on top", {"9", "2"}, {"2", "1"}, {{2, 1}}},
+      {"no id: never told apart, left out", {"2"}, {"", "2"}, {}},
+  };
+  for (const auto& c : cases) {
+    Got got;
+    for (const auto& i : chat::history_insertions(c.rows, history(c.history)))
+      got.emplace_back(i.row, i.message);
+    EXPECT_EQ(got, c.want) << c.why;
+  }
 }
 
 }  // namespace

@@ -138,17 +138,24 @@ TEST(InlineMedia, AnAnchorTypedWithBracesLosesThemAndMustStandInTheBody) {
   EXPECT_TRUE(compose::anchor_placed(U"empty {} pair", U""));
 }
 
-TEST(InlineMedia, RichTextPutsEachAssetWhereItsAnchorStands) {
+TEST(InlineMedia, EachAssetStandsWhereItsAnchorStoodAsAParagraphOfItsOwn) {
   const std::map<std::string, compose::Asset> assets = {
-      {"pic", {compose::MediaKind::image, "A1"}}, {"clip", {compose::MediaKind::video, "V2"}}};
-  const json got = compose::rich_text("First {pic} words.\n\nSecond {other}\n\n{clip}", assets);
-  const json want = {{"document",
-                      {{{"e", "par"}, {"c", {{{"e", "text"}, {"t", "First"}}}}},
-                       {{"e", "img"}, {"id", "A1"}, {"c", ""}},
-                       {{"e", "par"}, {"c", {{{"e", "text"}, {"t", "words."}}}}},
-                       {{"e", "par"}, {"c", {{{"e", "text"}, {"t", "Second {other}"}}}}},
-                       {{"e", "video"}, {"id", "V2"}, {"c", ""}}}}};
-  EXPECT_EQ(got, want) << got.dump();
+      {"pic", {compose::MediaKind::image, "A1"}},
+      {"clip", {compose::MediaKind::video, "V2"}},
+      {"anim", {compose::MediaKind::gif, "G3"}},
+      {"song", {compose::MediaKind::generic, "M4"}}};
+  const struct {
+    const char* body;
+    const char* markdown;
+  } cases[] = {
+      {"First {pic} **words**.", "First \n\n![img](A1 \"\")\n\n **words**."},
+      {"{clip}", "\n\n![video](V2 \"\")\n\n"},
+      {"[a](b) {anim}{song}", "[a](b) \n\n![gif](G3 \"\")\n\n\n\n![img](M4 \"\")\n\n"},
+      // Braces that name no asset, and a brace left open, stay text.
+      {"Second {other} and {pic", "Second {other} and {pic"},
+      {"{ {pic}", "{ \n\n![img](A1 \"\")\n\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compose::media_markdown(c.body, assets), c.markdown) << c.body;
 }
 
 }  // namespace

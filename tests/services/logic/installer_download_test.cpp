@@ -11,6 +11,7 @@
 
 #include "reddit/http.h"
 #include "standin/webservice_standin.h"
+#include "test_deb.h"
 #include "test_keys.h"
 
 namespace {
@@ -44,6 +45,7 @@ class Download : public testing::Test {
     what_.folder = folder_ / "Downloads";
     what_.name = kName;
     what_.public_key = key_.public_base64;
+    what_.version = "2.0";
   }
   void TearDown() override { fs::remove_all(folder_); }
 
@@ -74,11 +76,14 @@ class Download : public testing::Test {
   fs::path folder_;
 };
 
-TEST_F(Download, AVerifiedInstallerIsByteIdenticalWithAndWithoutALength) {
+// The body is written whole across the chunk boundaries, with and without a length.
+TEST_F(Download, TheBodyIsReceivedByteIdenticalWithAndWithoutALength) {
   struct Case {
     std::size_t size;
     bool length;
   };
+  fs::create_directories(what_.folder);
+  const fs::path part = what_.folder / "received.part";
   for (const Case c : {Case{2u << 20, true}, Case{(2u << 20) + 1, true}, Case{(2u << 20) + 1, false},
                        Case{0, true}}) {
     SCOPED_TRACE(std::to_string(c.size) + (c.length ? " with a length" : " chunked"));
@@ -87,8 +92,22 @@ TEST_F(Download, AVerifiedInstallerIsByteIdenticalWithAndWithoutALength) {
     a.content_length = c.length;
     offer(body, a);
     slots_.is_there_an_update = 0;
-    ASSERT_EQ(run(), services::kDownloadComplete);
+    ASSERT_EQ(services::receive_installer(what_, slots_, part), 0);
     EXPECT_EQ(slots_.file_size.load(), c.length ? static_cast<long long>(c.size) : 0);
+    EXPECT_TRUE(read(part) == body);
+  }
+}
+
+TEST_F(Download, AVerifiedPackageOfTheAnnouncedVersionIsPutInPlace) {
+  for (const bool length : {true, false}) {
+    SCOPED_TRACE(length ? "with a length" : "chunked");
+    fs::remove_all(folder_);
+    const std::string body = test_deb::package("2.0", bytes_of((2u << 20) + 1));
+    standin::WebAnswer a;
+    a.content_length = length;
+    offer(body, a);
+    slots_.is_there_an_update = 0;
+    ASSERT_EQ(run(), services::kDownloadComplete);
     EXPECT_EQ(files(), std::vector<std::string>{kName});
     EXPECT_TRUE(read(what_.folder / kName) == body);
   }
@@ -97,8 +116,27 @@ TEST_F(Download, AVerifiedInstallerIsByteIdenticalWithAndWithoutALength) {
   EXPECT_EQ(sent[0].target, "/download.php?file=Olvo%20For%20Reddit%20v2.0%20setup.deb");
 }
 
+// A signature covers the file, not the version: an older signed package offered under the new
+// version's name is refused like a bad signature.
+TEST_F(Download, ASignedPackageOfAnotherVersionIsRefused) {
+  EXPECT_EQ(services::package_version(fs::path("/nonexistent/olvo.deb")), std::nullopt);
+  const std::pair<const char*, std::string> cases[] = {
+      {"an older version", test_deb::package("1.0")},
+      {"a later version", test_deb::package("2.0.1")},
+      {"a version that only begins alike", test_deb::package("2.0-1")},
+      {"no package at all", bytes_of(5000)},
+  };
+  for (const auto& [why, body] : cases) {
+    SCOPED_TRACE(why);
+    fs::remove_all(folder_);
+    offer(body);
+    EXPECT_EQ(run(), services::kUnverified);
+    EXPECT_TRUE(files().empty());
+  }
+}
+
 TEST_F(Download, NothingIsLeftWhenItCannotBeTrusted) {
-  const std::string body = bytes_of(100000);
+  const std::string body = test_deb::package("2.0", bytes_of(100000));
   struct Case {
     const char* why;
     std::function<void()> set_up;

@@ -126,14 +126,15 @@ void ChatPeer::load(const nlohmann::json& more) {
       if (m.contains("user") && m["user"].is_string()) s.user = m["user"].get<std::string>();
       s.text = m.value("message", "");
       s.emoji = m.value("emoji", "");
+      s.id = next_message_++;
       ch.messages.push_back(std::move(s));
     }
     // "repeat": that many numbered messages of one member, for long histories.
     if (c.contains("repeat")) {
       const auto& r = c["repeat"];
       for (int i = 1; i <= r.value("count", 0); ++i)
-        ch.messages.push_back(
-            {r.value("user", ""), r.value("message", "") + " " + std::to_string(i), ""});
+        ch.messages.push_back({r.value("user", ""), r.value("message", "") + " " + std::to_string(i),
+                               "", next_message_++});
     }
     channels_.push_back(std::move(ch));
   }
@@ -145,6 +146,7 @@ void ChatPeer::handle(const httplib::Request& req, httplib::Response& res) {
   r.path = req.path.size() > 1 ? req.path.substr(1) : std::string();
   for (const auto& [k, v] : req.headers) r.headers.emplace_back(lower(k), v);
   r.body = req.body;
+  r.at = std::chrono::steady_clock::now();
   if (lower(find_in(r.headers, "content-type")).find("json") != std::string::npos) {
     try {
       r.json = nlohmann::json::parse(req.body);
@@ -285,7 +287,8 @@ bool ChatPeer::user_exists(const std::string& user) const {
 
 nlohmann::json ChatPeer::message_json(const Stored& m) {
   nlohmann::json j = {{"user", m.user ? nlohmann::json{{"nickname", *m.user}} : nlohmann::json()},
-                      {"message", m.text}};
+                      {"message", m.text},
+                      {"message_id", m.id}};
   if (!m.emoji.empty()) j["data"] = {{"v1", {{"snoomoji", m.emoji}}}};
   return j;
 }
@@ -316,7 +319,9 @@ nlohmann::json ChatPeer::channel_for(const std::string& user, const std::string&
 }
 
 void ChatPeer::post_message(Channel& c, Stored m) {
+  m.id = next_message_++;
   nlohmann::json event = {{"type", "message"},
+                          {"message_id", m.id},
                           {"channel_url", c.url},
                           {"user", m.user ? nlohmann::json{{"name", *m.user}, {"nickname", *m.user}}
                                           : nlohmann::json()},
@@ -381,7 +386,15 @@ nlohmann::json ChatPeer::run_op(const std::string& user, const std::string& op,
     return channel_json(c, user);
   }
   if (op == "get_messages") {
-    const Channel& c = joined(url);
+    Channel& c = joined(url);
+    for (auto it = during_history_.begin(); it != during_history_.end();) {
+      if (it->channel_url != url) {
+        ++it;
+        continue;
+      }
+      post_message(c, {it->user, it->text, ""});
+      it = during_history_.erase(it);
+    }
     nlohmann::json out = nlohmann::json::array();
     for (auto it = c.messages.rbegin(); it != c.messages.rend() && out.size() < 40; ++it)
       out.push_back(message_json(*it));
@@ -479,6 +492,21 @@ void ChatPeer::invite(const std::string& from, const std::string& to, const std:
   Channel& c = channel(url);
   if (!member(c, to)) c.members.push_back({to, "invited", from});
   deliver({to}, {{"type", "invitation"}, {"channel_url", url}, {"inviter", {{"nickname", from}}}});
+}
+
+void ChatPeer::message_during_history(const std::string& user, const std::string& url,
+                                      const std::string& text) {
+  std::lock_guard lock(mutex_);
+  during_history_.push_back({user, url, text});
+}
+
+void ChatPeer::revoke_tokens() {
+  {
+    std::lock_guard lock(mutex_);
+    tokens_.clear();
+    for (auto& s : streams_) s->cut = true;
+  }
+  wake_.notify_all();
 }
 
 void ChatPeer::hold_ready(bool hold) {

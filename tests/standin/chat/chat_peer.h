@@ -27,6 +27,7 @@ struct ChatRequest {
   std::string path;                                          // "sign_in", "events", "ops/send_text"
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
+  std::chrono::steady_clock::time_point at;               // when it came
   nlohmann::json json = nullptr;                          // a JSON body
   std::vector<std::pair<std::string, std::string>> form;  // a form body, decoded
   std::string header(const std::string& name) const;
@@ -67,6 +68,10 @@ class ChatPeer {
   void invite(const std::string& from, const std::string& to, const std::string& channel_url);
   // Adds channels in the fixture's form ({"channels": [...]}).
   void load(const nlohmann::json& more);
+  // The next history read of `channel_url` first takes this message, which every member hears,
+  // as one sent while the history is being read.
+  void message_during_history(const std::string& user, const std::string& channel_url,
+                              const std::string& text);
 
   // ---- The connection ------------------------------------------------------------------------
   // While held, a new event stream gets no "ready" line.
@@ -75,6 +80,8 @@ class ChatPeer {
   void release_ready();
   // Ends every open event stream abruptly.
   void cut_streams();
+  // Forgets every token it gave out (a sign-in is needed again) and ends the open streams.
+  void revoke_tokens();
   int open_streams() const;
   // The keep-alive line's interval (15 s by default).
   void set_keep_alive(std::chrono::milliseconds every);
@@ -99,6 +106,10 @@ class ChatPeer {
     std::optional<std::string> user;
     std::string text;
     std::string emoji;
+    long long id = 0;  // given when stored
+  };
+  struct Pending {
+    std::string user, channel_url, text;
   };
   struct Channel {
     std::string url;
@@ -139,6 +150,8 @@ class ChatPeer {
   bool stopping_ = false;
   std::chrono::milliseconds keep_alive_{15000};
   int next_channel_ = 1;
+  long long next_message_ = 1000;
+  std::vector<Pending> during_history_;
 
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;

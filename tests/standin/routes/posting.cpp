@@ -2,6 +2,9 @@
 // host, and the user's drafts.
 #include <httplib.h>
 
+#include <algorithm>
+
+#include "standin/routes/richtext.h"
 #include "standin/routes/route.h"
 
 namespace standin {
@@ -68,23 +71,13 @@ void delete_draft(Call& c) {
   c.send(200, json::object());
 }
 
-// A rich-text body as the post's markdown: paragraphs, and each media element as a link to
-// its upload. False when an element names media that was never uploaded.
-bool markdown_of(const World& w, const json& document, std::string& out, json& metadata) {
-  if (!document.is_object() || !document.contains("document")) return false;
-  for (const auto& element : document["document"]) {
-    if (!out.empty()) out += "\n\n";
-    const std::string e = element.value("e", "");
-    if (e == "par") {
-      for (const auto& piece : element.value("c", json::array())) out += piece.value("t", "");
-      continue;
-    }
-    const std::string id = element.value("id", "");
-    if (!w.media_uploaded(id)) return false;
-    out += "[" + e + "](https://i.redd.it/" + id + ")";
-    metadata[id] = {{"status", "valid"}, {"e", e == "video" ? "RedditVideo" : "Image"}, {"id", id}};
-  }
-  return true;
+// Reddit's markdown conversion: both fields are required, and only the rich-text output mode
+// is served here.
+void convert_rte(Call& c) {
+  const bool has_text = std::any_of(c.r.form.begin(), c.r.form.end(),
+                                    [](const auto& p) { return p.first == "markdown_text"; });
+  if (c.arg("output_mode") != "rtjson" || !has_text) return c.bad_request();
+  c.send(200, {{"output", markdown_to_rtjson(c.arg("markdown_text"))}, {"output_mode", "rtjson"}});
 }
 
 }  // namespace
@@ -102,9 +95,15 @@ void submit_post(Call& c) {
     post["url"] = c.arg("url");
   } else if (!c.arg("richtext_json").empty()) {
     std::string text;
+    std::vector<std::pair<std::string, std::string>> media;
+    if (!rtjson_to_markdown(json::parse(c.arg("richtext_json"), nullptr, false), text, media))
+      return refuse(c, "JSON_PARSE_ERROR", "please fix the richtext_json", "richtext_json");
     json metadata = json::object();
-    if (!markdown_of(w, json::parse(c.arg("richtext_json"), nullptr, false), text, metadata))
-      return refuse(c, "INVALID_MEDIA", "that media was never uploaded", "richtext_json");
+    for (const auto& [e, id] : media) {
+      if (!w.media_uploaded(id))
+        return refuse(c, "INVALID_MEDIA", "that media was never uploaded", "richtext_json");
+      metadata[id] = {{"status", "valid"}, {"e", e == "video" ? "RedditVideo" : "Image"}, {"id", id}};
+    }
     post["selftext"] = text;
     post["media_metadata"] = metadata;
   } else {
@@ -132,6 +131,7 @@ const Routes& posting_routes() {
   static const Routes routes = {
       {Root::Api, "GET", "api/v1/{sub}/post_requirements", requirements},
       {Root::Api, "POST", "api/media/asset.json", lease},
+      {Root::Api, "POST", "api/convert_rte_body_format", convert_rte},
       {Root::Web, "POST", "media-upload", upload},
       {Root::Api, "GET", "api/v1/drafts", list_drafts},
       {Root::Api, "POST", "api/v1/draft", save_draft},

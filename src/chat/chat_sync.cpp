@@ -1,0 +1,107 @@
+#include "chat/chat_sync.h"
+
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/mywin.h"
+#include "chat/conversation_screen.h"
+#include "chat/logic/chat_client.h"
+#include "chat/logic/chat_text.h"
+#include "core/g.h"
+#include "core/output.h"
+#include "core/ui/gtk_state.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+
+namespace {
+
+ConversationScreen* open_conversation(Mywin& w) {
+  auto* screen = dynamic_cast<ConversationScreen*>(w.dipanel.get());
+  return screen && screen->convo == w.convo.get() ? screen : nullptr;
+}
+
+// The message ids of the conversation's rows, row by row (empty for a row that is no message).
+std::vector<std::string> conversation_ids(const ConversationScreen& screen) {
+  std::vector<std::string> ids;
+  for (long i = 0; i < screen.convo->GetItemCount(); ++i) {
+    const wxUIntPtr data = screen.convo->GetItemData(i);
+    ids.push_back(data > 0 && data <= screen.message_ids.size() ? screen.message_ids[data - 1]
+                                                                 : std::string());
+  }
+  return ids;
+}
+
+}  // namespace
+
+void add_conversation_row(Mywin& w, long row, const std::string& text,
+                          const std::string& message_id) {
+  ConversationScreen* screen = open_conversation(w);
+  if (!screen) return;
+  screen->convo->InsertItem(row, ui::wx(text));
+  if (message_id.empty()) return;
+  screen->message_ids.push_back(message_id);
+  screen->convo->SetItemData(row, screen->message_ids.size());
+}
+
+bool message_shown(Mywin& w, const std::string& message_id) {
+  const ConversationScreen* screen = open_conversation(w);
+  if (message_id.empty() || !screen) return false;
+  const auto ids = conversation_ids(*screen);
+  return std::find(ids.begin(), ids.end(), message_id) != ids.end();
+}
+
+void reread_chat(Mywin& w) {
+  auto client = g.chatbot;
+  if (!client) return;
+  // Read again without a word on failure: the user asked for nothing, and the next message or
+  // "Refresh channel list." reads them anyway.
+  if (w.channels) {
+    try {
+      std::vector<std::shared_ptr<chat::Channel>> fetched;
+      for (auto& c : client->list_invitations())
+        fetched.push_back(std::make_shared<chat::Channel>(c));
+      for (auto& c : client->list_channels())
+        fetched.push_back(std::make_shared<chat::Channel>(c));
+      show_channels(w, std::move(fetched), true);
+    } catch (const std::exception& e) {
+      std::cerr << "The chat channels could not be read again: " << e.what() << std::endl;
+    }
+  }
+  if (w.channelurl.empty() || !open_conversation(w)) return;
+  const std::string url = w.channelurl;
+  std::vector<chat::Message> history;
+  try {
+    history = client->get_messages(url);
+  } catch (const std::exception& e) {
+    std::cerr << "The conversation could not be read again: " << e.what() << std::endl;
+    return;
+  }
+  // The conversation may have been left while its history was on its way.
+  ConversationScreen* screen = open_conversation(w);
+  if (w.channelurl != url || !screen) return;
+  const auto insertions = chat::history_insertions(conversation_ids(*screen), history);
+  if (insertions.empty()) return;
+  for (const auto& [row, index] : insertions)
+    add_conversation_row(w, row, chat::history_row(history[index]), history[index].id);
+  // The user reading the list keeps the row being read.
+  if (!ui::has_focus(screen->convo)) screen->convo->SetCurrent(0);
+  // Said as they would have been on arrival, oldest first.
+  for (auto it = insertions.rbegin(); it != insertions.rend(); ++it) {
+    const chat::Message& m = history[it->message];
+    speak(m.sender.value_or("System") + " says: " + m.text, false);
+  }
+  w.Refresh();
+}
+
+void chat_signed_out(Mywin& w) {
+  auto shown = [](wxWindow* screen) { return screen && screen->IsShown(); };
+  const bool in_chat = shown(w.chatpanel.get()) || shown(w.dipanel.get()) ||
+                       shown(w.hatpanel.get()) || (w.ctimer && w.ctimer->IsRunning());
+  w.stop_chat();
+  show_dialog("The chat service has signed you out. Please log in to chat again.", "Signed out.",
+              wxOK | wxICON_INFORMATION);
+  // A user elsewhere in the program stays there; the next way into the chat asks anew.
+  if (in_chat) w.gochat();
+}

@@ -1,0 +1,33 @@
+// The chat kept in step with its service: the conversation's rows that know their messages,
+// the channel list filled from what was fetched, the lists read again after the connection
+// came back, and the end of a sign-in the service no longer accepts. GUI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Mywin;
+namespace chat {
+struct Channel;
+}
+
+// Inserts a row into the open conversation; `message_id` names its message (empty: a row that
+// is no message, such as a join).
+void add_conversation_row(Mywin& w, long row, const std::string& text,
+                          const std::string& message_id);
+// Whether the open conversation shows the message already.
+bool message_shown(Mywin& w, const std::string& message_id);
+
+// Fills "Channels." with the invitations and channels fetched, row i for g.chatchannels[i];
+// `keep_place` keeps the current row on its channel and leaves the focus where it is.
+void show_channels(Mywin& w, std::vector<std::shared_ptr<chat::Channel>> fetched,
+                   bool keep_place);
+
+// The event stream came back after a break: the channel list and the open conversation are
+// read again, so that what was sent meanwhile shows, once.
+void reread_chat(Mywin& w);
+
+// The chat service no longer accepts the sign-in: the chat ends, the user is told, and the
+// log-in screen takes the place of a chat screen on display.
+void chat_signed_out(Mywin& w);
