@@ -158,6 +158,12 @@ void InboxScreens::handle_messagelist(wxKeyEvent& event) {
   auto entry = g.messagedata.rows.find(message_key(*messagelist, selected));
   if (entry == g.messagedata.rows.end() || !entry->second) return;
   const std::shared_ptr<RedditItem> item = entry->second;
+  // Reddit deletes private messages only: on a reply or a mention it does nothing and says so
+  // with no error, so asking would end in a false "Message deleted.".
+  if (item->fullname().rfind("t4_", 0) != 0) {
+    show_dialog("Only private messages can be deleted.", "Uh oh!", kInfoBox);
+    return;
+  }
   if (show_dialog("Are you sure you wish to delete this message?", "Confirmation.", wxYES_NO) !=
       wxYES)
     return;

@@ -25,6 +25,8 @@ namespace {
 
 const long kInfoBox = wxOK | wxICON_INFORMATION;
 constexpr const char* kWentWrong = "Something went wrong. Isn't that helpful?";
+constexpr const char* kCannotOpen = "I could not open this message.";
+constexpr const char* kCannotMarkRead = "I could not mark this message as read.";
 
 reddit::Client& client() {
   if (!g.reddit) throw std::logic_error("Nobody is signed in.");
@@ -57,6 +59,19 @@ inbox::MessageContext read_context(reddit::Client& c, const RedditItem& item) {
     }
   }
   return context;
+}
+
+// The first message of a private conversation that `item` answers; none when it answers
+// nothing, or when Reddit no longer shows the conversation (an empty listing, 403): the
+// message is then read alone.
+std::optional<RedditItem> first_of_conversation(reddit::Client& c, const RedditItem& item) {
+  if (!inbox::answers_earlier(item)) return std::nullopt;
+  try {
+    return reddit::inbox_message(c, inbox::first_message_id(item));
+  } catch (const reddit::ApiError& e) {
+    if (e.kind() != reddit::ErrorKind::NotFound && e.kind() != reddit::ErrorKind::Forbidden) throw;
+    return std::nullopt;
+  }
 }
 
 // The tree row whose data is `item`, top level or child; an invalid item when none is.
@@ -94,22 +109,24 @@ nlohmann::json likes_json(std::optional<bool> likes) {
 void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tree) {
   Mywin* w = win();
   if (!shown) return;
-  // Everything the reader shows is read before any screen changes.
-  reddit::Client& c = client();
-  reddit::mark_read(c, shown->fullname());
-  const inbox::MessageContext context = read_context(c, *shown);
-  std::optional<RedditItem> first;
-  if (inbox::answers_earlier(*shown))
-    first = reddit::inbox_message(c, inbox::first_message_id(*shown));
-  auto document = std::make_shared<const webhandler::parser>(inbox::message_html(*shown, context));
-  const std::vector<std::string> options = inbox::message_options(*shown, first);
+  // Everything the reader shows is read before any screen changes, and nothing is marked read
+  // until the reader is there: a message that cannot be shown stays as it was.
+  std::shared_ptr<const webhandler::parser> document;
+  std::vector<std::string> options;
+  try {
+    reddit::Client& c = client();
+    const inbox::MessageContext context = read_context(c, *shown);
+    document = std::make_shared<const webhandler::parser>(inbox::message_html(*shown, context));
+    options = inbox::message_options(*shown, first_of_conversation(c, *shown));
+  } catch (const std::exception& e) {
+    send_error2(e, kCannotOpen);
+    return;
+  }
 
-  if (from_tree && messagelist && ui::utf8(messagelist->GetName()) == "unread")
-    if (const wxDataViewItem row = row_of(*messagelist, shown.get()); row.IsOk()) drop_rows(row);
   if (w->panel) w->panel->Hide();
   if (from_tree) jumpto = messagelist.get();
   discard_screen(messagepanel);  // a walk replaces the reader
-  message = std::move(shown);
+  message = shown;
   w->web = document;
   auto* screen = new MessageScreen(*w, document, options);
   messagepanel = screen;
@@ -123,6 +140,16 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
   screen->text->SetDocumentCaret(0);
   screen->text->SetFocus();
   w->actual = PostScreens::kToMessage;
+
+  try {
+    reddit::mark_read(client(), shown->fullname());
+  } catch (const std::exception& e) {
+    // Still unread on Reddit, so its row stays in the unread view.
+    send_error2(e, kCannotMarkRead);
+    return;
+  }
+  if (from_tree && messagelist && ui::utf8(messagelist->GetName()) == "unread")
+    if (const wxDataViewItem row = row_of(*messagelist, shown.get()); row.IsOk()) drop_rows(row);
 }
 
 bool InboxScreens::show_reader_again() {

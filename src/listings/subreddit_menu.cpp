@@ -156,7 +156,8 @@ void SubredditScreens::mail_mods() {
     return;
   }
   try {
-    reddit::compose(*subreddit->client(), "r/" + subreddit->display_name, ui::utf8(subject),
+    // Reddit reads a recipient as a subreddit only with the leading slash; "r/x" is a user name.
+    reddit::compose(*subreddit->client(), "/r/" + subreddit->display_name, ui::utf8(subject),
                     ui::utf8(body));
   } catch (const std::exception& e) {
     send_error2(e, "Message did not send.");

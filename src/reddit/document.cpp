@@ -91,6 +91,104 @@ class Builder {
   std::string last_key_;
 };
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+constexpr std::string_view kReplacementEscape = "\\ufffd";  // U+FFFD as a JSON escape
+
+// The length of the well-formed UTF-8 sequence at `at`, or, with `ok` false, of the longest
+// start of one found there (at least one byte), which stands for one replacement character.
+std::size_t utf8_sequence(std::string_view s, std::size_t at, bool& ok) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(at);
+  ok = true;
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    ok = false;
+    return 1;
+  }
+  std::size_t i = 1;
+  for (; i < length && at + i < s.size(); ++i) {
+    const unsigned char b = byte(at + i);
+    if (i == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) break;
+  }
+  ok = i == length;
+  return i;
+}
+
+// The value of the four hex digits at `at`, or -1.
+long hex4(std::string_view s, std::size_t at) {
+  if (at + 4 > s.size()) return -1;
+  long value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = s[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// One bad string must not cost the whole reply: bytes that are not UTF-8, and \u escapes of
+// half a surrogate pair (a title cut inside an emoji), become U+FFFD, in one pass over the text.
+// Returns `text` itself when nothing needed mending, else `mended` holding the mended text.
+std::string_view mend_text(std::string_view text, std::string& mended) {
+  bool in_string = false, changed = false;
+  std::size_t kept = 0;  // text before this is already in `mended`
+  auto replace = [&](std::size_t at, std::size_t length, std::string_view by) {
+    if (!changed) mended.reserve(text.size());
+    changed = true;
+    mended.append(text.substr(kept, at - kept)).append(by);
+    kept = at + length;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      bool ok = false;
+      const std::size_t length = utf8_sequence(text, i, ok);
+      if (!ok) replace(i, length, kReplacement);
+      i += length;
+    } else if (c == '"') {
+      in_string = !in_string;
+      ++i;
+    } else if (c == '\\' && in_string && i + 1 < text.size()) {
+      if (text[i + 1] != 'u') {
+        i += 2;
+        continue;
+      }
+      const long unit = hex4(text, i + 2);
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 7 < text.size() && text[i + 6] == '\\' &&
+          text[i + 7] == 'u') {
+        const long next = hex4(text, i + 8);
+        if (next >= 0xDC00 && next <= 0xDFFF) {
+          i += 12;  // a whole pair
+          continue;
+        }
+      }
+      if (unit >= 0xD800 && unit <= 0xDFFF) replace(i, 6, kReplacementEscape);
+      i += unit < 0 ? 2 : 6;
+    } else {
+      ++i;
+    }
+  }
+  if (!changed) return text;
+  mended.append(text.substr(kept));
+  return mended;
+}
+
 }  // namespace
 
 std::vector<std::string> Document::keys_in_order(const json& object) const {
@@ -111,6 +209,8 @@ std::vector<std::string> Document::keys_in_order(const json& object) const {
 DocPtr parse_document(std::string_view text) {
   auto doc = std::make_shared<Document>();
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return doc;
+  std::string mended;
+  text = mend_text(text, mended);
   Builder builder(*doc);
   bool ok = false;
   try {

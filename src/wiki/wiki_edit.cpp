@@ -1,6 +1,9 @@
 // Writing the wiki: the page editor and new pages.
 #include <wx/textctrl.h>
 
+#include <cctype>
+#include <optional>
+
 #include "app/mywin.h"
 #include "compose/ask.h"
 #include "core/g.h"
@@ -29,6 +32,19 @@ std::string page_name(const wxString& title) {
   return name;
 }
 
+// Page names are compared without regard to case, as Reddit keeps them in lower case.
+std::string folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The index in g.pages of the wiki's page named `name`, case ignored; none when it has none.
+std::optional<size_t> page_named(const std::string& name) {
+  for (size_t i = 0; i < g.pages.size(); ++i)
+    if (g.pages[i] && folded(g.pages[i]->name()) == folded(name)) return i;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void WikiScreens::edit_page() { editwikipage(kEditFromPage); }
@@ -36,18 +52,21 @@ void WikiScreens::edit_page() { editwikipage(kEditFromPage); }
 void WikiScreens::editwikipage(int code) {
   Mywin* w = win();
   if (!cur_page) return;
+  // Read anew: after a save the editor shows what was saved, not what was first fetched. A
+  // source that cannot be read opens no editor: its "Save." would write the failure's words
+  // over the page.
+  std::string source;
+  try {
+    source = reddit::LazyWikiPage(g.reddit, cur_page->subreddit(), cur_page->name()).content_md();
+  } catch (const std::exception& e) {
+    send_error2(e, "Unable to retrieve page.");
+    return;
+  }
   num = code;
   if (num == kEditFromPage) {
     if (wppanel) wppanel->Hide();
   } else if (pagespanel) {
     pagespanel->Hide();
-  }
-  // Read anew: after a save the editor shows what was saved, not what was first fetched.
-  std::string source;
-  try {
-    source = reddit::LazyWikiPage(g.reddit, cur_page->subreddit(), cur_page->name()).content_md();
-  } catch (const std::exception&) {
-    source = "Unable to retrieve page.";
   }
   auto* screen = new WikiEditorScreen(*w, ui::wx(source));
   rewpanel = screen;
@@ -123,14 +142,27 @@ void WikiScreens::savenewpage() {
     show_dialog("Title is required to create the page", "Oops.", wxOK | wxICON_INFORMATION);
     return;
   }
+  const std::string name = page_name(nt2->GetValue());
+  // Saving under the name of a page the wiki has replaces that page: only after a Yes, and its
+  // row stays the one row of the page.
+  const std::optional<size_t> existing = page_named(name);
+  if (existing &&
+      show_dialog("A page named " + ui::wx(g.pages[*existing]->name()) +
+                      " already exists. Are you sure you wish to replace it?",
+                  "Question.", wxYES_NO) != wxYES)
+    return;
   try {
-    const std::string name = page_name(nt2->GetValue());
     reddit::wiki_edit(client(), wiki_subreddit, name, ui::utf8(nt1->GetValue()),
                       ui::utf8(nt3->GetValue()));
-    // The new row and its page share one index, just above the command rows.
-    if (pages && pages->GetItemCount() >= 2)
-      pages->InsertItem(pages->GetItemCount() - 2, nt2->GetValue());
-    g.pages.push_back(std::make_shared<reddit::LazyWikiPage>(g.reddit, wiki_subreddit, name));
+    auto created = std::make_shared<reddit::LazyWikiPage>(g.reddit, wiki_subreddit, name);
+    if (existing) {
+      g.pages[*existing] = std::move(created);  // a handle keeps the text it first read
+    } else {
+      // The new row and its page share one index, just above the command rows.
+      if (pages && pages->GetItemCount() >= 2)
+        pages->InsertItem(pages->GetItemCount() - 2, nt2->GetValue());
+      g.pages.push_back(std::move(created));
+    }
   } catch (const std::exception& e) {
     send_error2(e, "Error creating page.");
     return;

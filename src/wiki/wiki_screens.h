@@ -110,7 +110,7 @@ class WikiScreens : public MywinPart<WikiScreens> {
   std::optional<int> wikiactual;                   // the return code; none before the first page
   std::vector<HistoryEntry> wiki_history;          // newest last
   wxWeakRef<wxWindow> wppanel;                     // the page screen
-  wxWeakRef<Screen> pagespanel;                    // the page list (the Parts' second wpanel)
+  wxWeakRef<Screen> pagespanel;                    // the page list
   wxWeakRef<ui::ReportList> pages;                 // its list
   int num = kEditFromPage;                         // where the editor returns
   wxWeakRef<Screen> rewpanel;                      // the editor or the new page

@@ -124,6 +124,43 @@ TEST_F(SettingsTest, ValuesThatMatchNoRowLeaveTheListWithoutOne) {
   EXPECT_EQ(g.sort_preference, SortPreference::pair("top", "decade"));
 }
 
+TEST_F(SettingsTest, AListTabbedThroughKeepsAValueThatMatchesNoRowUntilTheUserMovesInIt) {
+  // GTK makes the first row of a list without a current row current and selected when the
+  // list takes the focus; the help tells the user to go through the screen with Tab.
+  g.limit = 33;
+  g.sort_preference = SortPreference::pair("top", "decade");
+  SettingsScreen* s = open();
+  ASSERT_NE(s, nullptr);
+  auto tab_to_limits = [&] {
+    s->sorter->SetFocus();
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, s->sorter); }));
+    press_real_key(w, GDK_KEY_Tab, GdkModifierType(0));
+    ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, s->limits); }));
+    harness::pump(50);
+  };
+  tab_to_limits();
+  press_real_key(w, GDK_KEY_Tab, GdkModifierType(0));
+  ASSERT_TRUE(harness::wait_until([&] { return !focused_in(w, s->limits); }));
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  ASSERT_TRUE(harness::wait_until([&] { return !w->settingspanel; }));
+  EXPECT_EQ(g.limit, 33);
+  EXPECT_EQ(g.sort_preference, SortPreference::pair("top", "decade"));
+
+  // Moving in the list chooses the row it lands on.
+  s = open();
+  ASSERT_NE(s, nullptr);
+  tab_to_limits();
+  press_real_key(w, GDK_KEY_Down, GdkModifierType(0));
+  harness::pump(50);
+  const long row = s->limits->GetFocusedItem();
+  ASSERT_GE(row, 0);
+  const int chosen = std::stoi(s->limits->GetItemText(row).utf8_string());
+  press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
+  ASSERT_TRUE(harness::wait_until([&] { return !w->settingspanel; }));
+  EXPECT_EQ(g.limit, chosen);
+  EXPECT_EQ(g.sort_preference, SortPreference::pair("top", "decade")) << "left without a move";
+}
+
 TEST_F(SettingsTest, TheSliderSetsTheVolumeAtOnce) {
   SettingsScreen* s = open();
   ASSERT_NE(s, nullptr);

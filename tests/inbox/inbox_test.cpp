@@ -207,30 +207,44 @@ TEST_F(InboxScreenTest, DeleteAsksThenMarksTheRowAndLoadMoreIsNoMessage) {
   }
   EXPECT_EQ(harness::shown_dialogs().back().title, "Confirmation.");
   EXPECT_TRUE(posted("api/del_msg").empty());
+
+  server->fail("POST", "api/del_msg", {.status = 500, .times = 1});
+  {
+    harness::Dialogs expected;
+    expected.message(wxYES, "Are you sure");
+    press_delete(top_row(0));
+  }
+  EXPECT_THAT(harness::spoken().back(), testing::HasSubstr(": Message could not be deleted. Extra"));
+  EXPECT_EQ(tree()->GetItemText(top_row(0)), "Moderation, from quiet_heron");
+
   {
     harness::Dialogs expected;
     expected.message(wxYES, "Are you sure you wish to delete this message?");
     press_delete(top_row(0));
   }
   const auto deleted = posted("api/del_msg");
-  ASSERT_EQ(deleted.size(), 1u);
-  EXPECT_EQ(deleted[0].form_value("id"), "t4_m2");
+  ASSERT_EQ(deleted.size(), 2u);
+  EXPECT_EQ(deleted[1].form_value("id"), "t4_m2");
   EXPECT_EQ(tree()->GetItemText(top_row(0)), "Deleted.");
   EXPECT_EQ(harness::spoken().back(), "Okay!: Message deleted.");
   EXPECT_EQ(tree_rows().size(), 3u) << "the row stays";
 
   press_delete(top_row(-1));  // "Load More.": no question
-  EXPECT_EQ(posted("api/del_msg").size(), 1u);
+  EXPECT_EQ(posted("api/del_msg").size(), 2u);
+}
 
-  server->fail("POST", "api/del_msg", {.status = 500});
-  {
-    harness::Dialogs expected;
-    expected.message(wxYES, "Are you sure");
-    press_delete(top_row(1));
-  }
-  EXPECT_THAT(harness::spoken().back(), testing::HasSubstr(": Message could not be deleted. Extra"));
+TEST_F(InboxScreenTest, DeleteOnAReplyOrMentionSaysOnlyPrivateMessagesGo) {
+  // Reddit answers api/del_msg on a comment's full name as a success and deletes nothing.
+  w->run_reddit("Inbox.");
+  press_delete(top_row(1));  // a comment reply: no question
+  EXPECT_EQ(harness::spoken().back(), "Uh oh!: Only private messages can be deleted.");
+  EXPECT_TRUE(posted("api/del_msg").empty());
   EXPECT_EQ(tree()->GetItemText(top_row(1)),
             "comment reply to Accessible GUIs in Python?, from friendly_fern");
+  w->read_unread(3);
+  press_delete(top_row(0));  // a mention
+  EXPECT_EQ(harness::spoken().back(), "Uh oh!: Only private messages can be deleted.");
+  EXPECT_TRUE(posted("api/del_msg").empty());
 }
 
 TEST_F(InboxScreenTest, ANewItemPlaysItsCueOutsideTheUnreadView) {

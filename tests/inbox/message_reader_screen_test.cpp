@@ -325,13 +325,61 @@ TEST_F(MessageReader, TheSenderAndThePostComeBackToTheMessage) {
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->mt1); }));
 }
 
-TEST_F(MessageReader, AnItemThatCannotBeOpenedLeavesTheInbox) {
+TEST_F(MessageReader, AConversationRedditNoLongerShowsLeavesTheMessageToReadAlone) {
+  // message/messages/{id} answers an empty listing for a withdrawn conversation, and 403 for
+  // one whose first message is not the user's.
+  server->with_world([](standin::World& world) {
+    world.withdraw_conversation("t4_m3meet");
+    return world.add_message({{"author", "quiet_heron"}, {"subject", "re: Lost thread"},
+                              {"body", "Did you get my last note?"},
+                              {"first_message_name", "t4_gone1"}, {"parent_id", "t4_gone1"}});
+  });
+  struct Case {
+    long category;
+    std::string row;
+    std::string body;
+    std::string fullname;
+  };
+  for (const Case& c : {Case{1, "re: Braille meetup", "Great, bring your display.", "t4_m3r2"},
+                        Case{0, "re: Lost thread", "Did you get my last note?", ""}}) {
+    SCOPED_TRACE(c.row);
+    const size_t marked_before = marked_read().size();
+    open(c.category, c.row);
+    ASSERT_TRUE(w->messagepanel);
+    EXPECT_TRUE(w->messagepanel->IsShown());
+    EXPECT_THAT(shown(), HasSubstr(c.body));
+    EXPECT_THAT(shown(), Not(HasSubstr("--- Message that this was in response to")));
+    EXPECT_EQ(options(), kPlainRows) << "no walk through a conversation that cannot be read";
+    ASSERT_EQ(marked_read().size(), marked_before + 1);
+    if (!c.fullname.empty()) EXPECT_EQ(marked_read().back().form_value("id"), c.fullname);
+    EXPECT_THAT(harness::spoken(), testing::Each(Not(HasSubstr("Extra information"))));
+    w->backmessages();
+  }
+}
+
+TEST_F(MessageReader, AnItemThatCannotBeShownIsExplainedAndStaysUnread) {
+  w->run_reddit("Inbox.");
+  server->fail("GET", "api/info", {.status = 500});
+  tree()->SelectItem(row("comment reply"));
+  w->showunread();
+  harness::pump();
+  EXPECT_THAT(harness::spoken().back(), HasSubstr(": I could not open this message. Extra"));
+  EXPECT_TRUE(w->panel->IsShown());
+  EXPECT_FALSE(w->messagepanel);
+  EXPECT_TRUE(marked_read().empty());
+  EXPECT_EQ(row_count(), 3);
+}
+
+TEST_F(MessageReader, AMessageThatCannotBeMarkedReadIsShownAndKeepsItsUnreadRow) {
   w->run_reddit("Inbox.");
   server->fail("POST", "api/read_message", {.status = 500});
   tree()->SelectItem(row("Moderation"));
-  EXPECT_THROW(w->showunread(), reddit::ApiError);
-  EXPECT_TRUE(w->panel->IsShown());
-  EXPECT_FALSE(w->messagepanel);
+  w->showunread();
+  harness::pump();
+  ASSERT_TRUE(w->messagepanel);
+  EXPECT_TRUE(w->messagepanel->IsShown());
+  EXPECT_THAT(shown(), HasSubstr("Thanks for reporting the spam."));
+  EXPECT_THAT(harness::spoken().back(), HasSubstr(": I could not mark this message as read."));
   EXPECT_EQ(row_count(), 3);
 }
 

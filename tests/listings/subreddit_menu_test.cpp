@@ -260,7 +260,7 @@ TEST_F(SubredditMenuTest, AMessageToTheModeratorsNeedsASubjectAndABody) {
   ASSERT_EQ(sent_forms.size(), 1u);
   EXPECT_EQ(sent_forms[0].form_value("subject"), "Hello mods");
   EXPECT_EQ(sent_forms[0].form_value("text"), "Line one\nLine two");
-  EXPECT_EQ(sent_forms[0].form_value("to"), "r/Blind");
+  EXPECT_EQ(sent_forms[0].form_value("to"), "/r/Blind");
   EXPECT_EQ(server->with_world([](standin::World& world) { return world.sent_messages().size(); }),
             1u);
 }

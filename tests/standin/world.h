@@ -51,6 +51,10 @@ class World {
   json conversation_replies(const std::string& first) const;
   // The full name of the first message of a private message's conversation ("" for none).
   std::string first_message_of(const std::string& fullname) const;
+  // A conversation (by its first message's full name) that Reddit no longer shows:
+  // message/messages/{id} of any of its messages answers an empty listing.
+  void withdraw_conversation(const std::string& first) { withdrawn_.push_back(first); }
+  bool withdrawn(const std::string& first) const;
   std::vector<std::string> user_items(const std::string& user, const std::string& which) const;
   json multis_of(const std::string& user) const;
   json multi(const std::string& user, const std::string& name) const;  // null when unknown
@@ -156,7 +160,8 @@ class World {
   // A user's flair in `subreddit` ({text, id}, null for none): the user's posts and comments
   // there then carry it as their author flair.
   void set_user_flair(const std::string& subreddit, const std::string& user, const json& flair);
-  // api/compose: false when `to` names no redditor and no subreddit ("r/name").
+  // api/compose: false when `to` names no redditor and no subreddit ("/r/name"; Reddit reads
+  // "r/name" as a user name).
   bool send_message(const std::string& to, const std::string& subject, const std::string& text);
   // Seeds subreddit `name`'s moderators (names), rules ({short_name, description[,
   // description_html]}) and widgets ({"topbar": [widget...], "sidebar": [widget...]}).
@@ -314,6 +319,7 @@ class World {
   size_t random_turn_ = 0;
   std::vector<std::string> friends_;
   std::vector<std::string> inbox_;  // fullnames, oldest first
+  std::vector<std::string> withdrawn_;  // first messages of conversations no longer shown
   std::vector<std::string> saved_, upvoted_, downvoted_, hidden_;
   std::map<std::string, std::vector<std::string>> flair_;  // subreddit -> flair texts
   json prefs_ = json::object();

@@ -159,10 +159,55 @@ TEST_F(WikiEditTest, AConflictKeepsTheEditorAndAnUnreadableSourceIsSaid) {
   EXPECT_EQ(editor()->text->GetValue(), "mine");
   click(editor()->cancel);
 
+  // A source that cannot be read opens no editor whose "Save." would write the failure's words
+  // over the page.
   server->fail("GET", "r/olvo4reddit/wiki/index", {.status = 500});
-  click(page()->edit);
-  ASSERT_TRUE(editor());
-  EXPECT_EQ(editor()->text->GetValue(), "Unable to retrieve page.");
+  {
+    harness::Dialogs expected;
+    expected.message(wxOK, "Unable to retrieve page.");
+    click(page()->edit);
+  }
+  EXPECT_FALSE(editor());
+  ASSERT_TRUE(page());
+  EXPECT_TRUE(page()->IsShown());
+  EXPECT_EQ(edits().size(), 1u) << "only the refused save";
+}
+
+TEST_F(WikiEditTest, ANewPageNamedAsOneTheWikiHasAsksBeforeReplacingItAndKeepsOneRow) {
+  open_subreddit("Blind");
+  w->view_wiki2();
+  click(page()->page_list);
+  const auto before = page_rows();
+  ASSERT_THAT(before, ElementsAre("index", "faq", "tools/screen_readers", "New Page.", "Back."));
+  w->swp(w->pages->GetItemCount() - 2);
+  ASSERT_TRUE(new_page());
+  new_page()->title->SetValue("FAQ");
+  new_page()->body->SetValue("A new answer.");
+  const std::string question = "A page named faq already exists. Are you sure you wish to replace it?";
+  {
+    harness::Dialogs expected;
+    expected.message(wxNO, question);
+    click(new_page()->save);
+  }
+  EXPECT_EQ(harness::shown_dialogs().back().message, question);
+  EXPECT_EQ(harness::shown_dialogs().back().title, "Question.");
+  EXPECT_TRUE(server->requests_to("POST", "r/Blind/api/wiki/edit").empty());
+  ASSERT_TRUE(new_page()) << "No keeps the screen and its fields";
+  EXPECT_EQ(new_page()->body->GetValue(), "A new answer.");
+
+  {
+    harness::Dialogs expected;
+    expected.message(wxYES, question);
+    click(new_page()->save);
+  }
+  const auto sent = server->requests_to("POST", "r/Blind/api/wiki/edit");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].form_value("page"), "faq");
+  ASSERT_TRUE(page_list_shown());
+  EXPECT_EQ(page_rows(), before);
+  enter_on(w->pages, 1);
+  EXPECT_EQ(shown_page(), "faq");
+  EXPECT_THAT(page()->text->GetValue().utf8_string(), HasSubstr("A new answer."));
 }
 
 TEST_F(WikiEditTest, ANewPageNeedsABodyAndATitleAndJoinsTheList) {

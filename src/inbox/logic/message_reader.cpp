@@ -65,10 +65,10 @@ std::vector<std::string> message_options(const RedditItem& item,
   const bool comment = is_comment_item(item);
   if (!comment && item.str("subject").rfind(kInvitation, 0) == 0)
     rows.insert(rows.begin(), "Accept invite.");
-  if (answers_earlier(item)) {
+  // A conversation Reddit no longer shows has no way back through it.
+  if (answers_earlier(item) && first) {
     rows.insert(rows.begin(), "Previous in thread.");
-    const std::vector<reddit::Message> replies =
-        first ? reddit::message_replies(*first) : std::vector<reddit::Message>{};
+    const std::vector<reddit::Message> replies = reddit::message_replies(*first);
     if (!replies.empty() && replies.back().fullname() != item.fullname())
       rows.insert(rows.begin() + 1, "Next in thread.");
   } else if (!reddit::message_replies(item).empty()) {

@@ -17,7 +17,8 @@ bool is_comment_item(const RedditItem& item);
 bool answers_earlier(const RedditItem& item);
 
 // The reader's option rows, in order. `first` is the first message of the item's conversation
-// as Reddit has it now, for a private message that answers an earlier one (none otherwise).
+// as Reddit has it now, for a private message that answers an earlier one; without it such a
+// message offers what a message that answers none does.
 std::vector<std::string> message_options(const RedditItem& item,
                                          const std::optional<RedditItem>& first = std::nullopt);
 

@@ -171,6 +171,24 @@ TEST_F(CommentThreadFetch, AsksForTheSortAndLimitAndNestsTheReplies) {
     }
 }
 
+TEST_F(CommentThreadFetch, ACommentWithBadTextReadsWithItsOwnTextAndSoDoesEveryOther) {
+  const std::string F = "\xEF\xBF\xBD";  // U+FFFD
+  answer_altered("comments/p2orca", {{R"("body":"Try restarting Orca.")",
+                                      "\"body\":\"Try \xC3 restarting Orca.\""},
+                                     {R"("body":"Glad it helped.")", R"("body":"Glad \ud83d")"}});
+  auto thread = CommentThread::fetch(*client, "p2orca", "", 0);
+  std::vector<std::string> bodies;
+  for (const auto& n : thread->top_level()) bodies.push_back(thread->read(n).str("body"));
+  EXPECT_THAT(bodies, testing::UnorderedElementsAre("Try " + F + " restarting Orca.",
+                                                    "Same here since Tuesday."));
+  for (const auto& n : thread->top_level())
+    if (thread->read(n).str("author") == "quiet_heron") {
+      const NodePtr reply = thread->replies(n).at(0);
+      EXPECT_EQ(thread->read(reply).str("body"), "That did it, thanks!");
+      EXPECT_EQ(thread->read(thread->replies(reply).at(0)).str("body"), "Glad " + F);
+    }
+}
+
 TEST_F(CommentThreadFetch, FailuresAreTheClientsErrors) {
   struct Case {
     standin::Failure failure;

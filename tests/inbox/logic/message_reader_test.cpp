@@ -62,6 +62,8 @@ TEST(MessageOptions, EachKindOfItemOffersItsRows) {
         "Mark as unread."}},
       {"the last reply", kC, kFirst,
        {"Previous in thread.", "Reply.", "View sender.", "Block sender.", "Mark as unread."}},
+      {"a reply whose conversation Reddit no longer shows", kB, std::nullopt,
+       {"Reply.", "View sender.", "Block sender.", "Mark as unread."}},
       {"a comment reply", item("t1", "r"), std::nullopt,
        {"Reply.", "View sender.", "Block sender.", "Mark as unread.", "View Submission."}},
       {"a post reply", item("t1", "p", {{"type", "post_reply"}}), std::nullopt,

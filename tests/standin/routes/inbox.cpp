@@ -21,18 +21,22 @@ void messages(Call& c) {
 }
 
 // One conversation, whichever of its messages is asked for, as a listing of its first message.
+// Reddit answers 403 for a message that is not the user's, and an empty listing for a
+// conversation it no longer shows.
 void message(Call& c) {
   const std::string first = c.w.first_message_of("t4_" + c.param("id"));
-  if (first.empty()) return c.forbidden();
+  if (first.empty() || !c.w.exists(first)) return c.forbidden();
+  if (c.w.withdrawn(first)) return c.list({});
   json page = c.w.listing({first}, {}, 1);
   for (auto& child : page["data"]["children"])
     child["data"]["replies"] = c.w.conversation_replies(first);
   c.send(200, page);
 }
 
+// Reddit deletes private messages only; a comment's full name is taken and left alone.
 void del_msg(Call& c) {
   if (!c.known(c.arg("id"))) return;
-  c.w.delete_message(c.arg("id"));
+  if (c.arg("id").rfind("t4_", 0) == 0) c.w.delete_message(c.arg("id"));
   c.send(200, json::object());
 }
 

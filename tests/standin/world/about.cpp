@@ -89,9 +89,9 @@ json World::widgets(const std::string& subreddit) const {
 
 bool World::send_message(const std::string& to, const std::string& subject,
                          const std::string& text) {
-  const bool to_subreddit = to.rfind("r/", 0) == 0 || to.rfind("/r/", 0) == 0;
-  if (to_subreddit) {
-    if (subreddit(to.substr(to.find("r/") + 2)).is_null()) return false;
+  // Only "/r/name" names a subreddit; Reddit takes "r/name" for a user nobody has.
+  if (to.rfind("/r/", 0) == 0) {
+    if (subreddit(to.substr(3)).is_null()) return false;
   } else if (redditor(to).is_null()) {
     return false;
   }

@@ -106,6 +106,10 @@ std::string World::first_message_of(const std::string& fullname) const {
   return first.is_string() ? first.get<std::string>() : fullname;
 }
 
+bool World::withdrawn(const std::string& first) const {
+  return std::find(withdrawn_.begin(), withdrawn_.end(), first) != withdrawn_.end();
+}
+
 void World::delete_message(const std::string& fullname) {
   inbox_.erase(std::remove(inbox_.begin(), inbox_.end(), fullname), inbox_.end());
 }
