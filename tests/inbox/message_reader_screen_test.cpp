@@ -341,6 +341,10 @@ TEST_F(MessageReader, TheScreenReaderSeesTheMessageAndItsOptions) {
   harness::pump(300);
   const std::string dump = harness::accessibility_dump();
   EXPECT_THAT(dump, testing::ContainsRegex("text \"Message.\" [^\n]*Thanks for reporting")) << dump;
+  // The text begins with its first words: the screen reader reads that line as the reader
+  // opens, where an empty first line would leave it silent.
+  EXPECT_THAT(dump, testing::ContainsRegex("text \"Message.\" [^\n]* text='From: quiet_heron"))
+      << dump;
   EXPECT_THAT(dump, HasSubstr("table \"Message options.\"")) << dump;
   for (const auto& option : kPlainRows)
     EXPECT_THAT(dump, HasSubstr("table cell \"" + option + "\"")) << option;

@@ -191,4 +191,22 @@ TEST_F(WikiTest, TheScreenReaderSeesThePageListAsATableOfPages) {
     EXPECT_THAT(dump, HasSubstr(std::string("table cell \"") + row + "\"")) << dump;
 }
 
+// The page's text begins with its first words: the screen reader reads that line as the page
+// opens, where an empty first line would leave it silent.
+TEST_F(WikiTest, TheScreenReaderReadsAPageFromItsFirstWords) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  for (bool spoken : {true, false}) {
+    g.mode = spoken;
+    view_wiki_of(1);
+    ASSERT_TRUE(page());
+    harness::pump(300);
+    const std::string dump = harness::accessibility_dump();
+    EXPECT_THAT(dump, testing::ContainsRegex("text \"index\" [^\n]* text=['\"][A-Za-z#]")) << dump;
+    // The caret stands on those words, and the keys read on from there.
+    EXPECT_EQ(page()->text->GetInsertionPoint(), 0);
+    click_on_page(&WikiPageScreen::close);
+    harness::pump();
+  }
+}
+
 }  // namespace
