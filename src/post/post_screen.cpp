@@ -17,6 +17,7 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/native_view.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "post/logic/post_info.h"
@@ -105,6 +106,8 @@ void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
   media = new wxDataViewListCtrl(body_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_SINGLE);
   for (const char* heading : {"Type", "Caption", "Details"})
     media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+  // Like every list of the program: Shift+Tab leaves for the text, not for a column heading.
+  ui::settle_native_view(media);
   for (const auto& item : items) {
     wxVector<wxVariant> values;
     values.push_back(wxVariant(ui::wx(post::media_type_label(item.kind))));
