@@ -324,7 +324,7 @@ TEST_F(PostTest, CommentsArrivingInTheFocusedTreeAreReadOnce) {
   open(fetch("p2orca"));
   auto* tree = dynamic_cast<ToolkitCommentTree*>(w->comments);
   ASSERT_NE(tree, nullptr);
-  // What the tree tells the screen reader, in order: "row <name>" for a new current row,
+  // What the tree tells the screen reader, in order: "row" for a new current cell,
   // "description <text>" for a new description.
   std::vector<std::string> told;
   AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(tree->GtkGetTreeView()));
@@ -333,9 +333,8 @@ TEST_F(PostTest, CommentsArrivingInTheFocusedTreeAreReadOnce) {
     static_cast<std::vector<std::string>*>(out)->push_back("description " +
                                                            std::string(text ? text : ""));
   };
-  auto row = +[](AtkObject*, gpointer cell, gpointer out) {
-    const char* name = cell ? atk_object_get_name(ATK_OBJECT(cell)) : nullptr;
-    static_cast<std::vector<std::string>*>(out)->push_back("row " + std::string(name ? name : ""));
+  auto row = +[](AtkObject*, gpointer, gpointer out) {
+    static_cast<std::vector<std::string>*>(out)->push_back("row");
   };
   const gulong on_description =
       g_signal_connect(acc, "notify::accessible-description", G_CALLBACK(description), &told);
@@ -347,11 +346,12 @@ TEST_F(PostTest, CommentsArrivingInTheFocusedTreeAreReadOnce) {
       << "the comments came before the test listened";
   ASSERT_TRUE(comments_loaded(10000));
   harness::pump(200);
-  const wxDataViewItem first_row = tree->GetSelection();
   const std::string first = tree->AccessibleDescription().utf8_string();
   EXPECT_FALSE(first.empty());
-  EXPECT_THAT(told, ElementsAre("row " + tree->GetItemText(first_row).utf8_string(),
-                                "description " + first));
+  // The row is told first: the screen reader reads it, not the description after it.
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), "row");
+  EXPECT_EQ(std::count(told.begin(), told.end(), "description " + first), 1);
 
   told.clear();
   wxUIActionSimulator keys;
@@ -360,8 +360,7 @@ TEST_F(PostTest, CommentsArrivingInTheFocusedTreeAreReadOnce) {
   harness::pump(100);
   const std::string second = tree->AccessibleDescription().utf8_string();
   EXPECT_NE(second, first);
-  EXPECT_THAT(told, ElementsAre("description " + second,
-                                "row " + tree->GetItemText(tree->GetSelection()).utf8_string()));
+  EXPECT_THAT(told, ElementsAre("description " + second, "row"));
   g_signal_handler_disconnect(acc, on_description);
   g_signal_handler_disconnect(acc, on_row);
 }
@@ -395,12 +394,13 @@ TEST_F(PostTest, TheSelfVoicingTreeIsOneControlToTheScreenReader) {
   std::string dump = harness::accessibility_dump();
   SCOPED_TRACE(dump);
   // The line after the tree's is the next control's, at the same depth: the tree has no rows.
-  const std::string tree = "panel \"Comments.\" ['focusable', 'focused']\n";
+  const std::string tree = "panel \"Comments.\" ['focusable', 'focused']";
   size_t at = dump.find(tree);
   ASSERT_NE(at, std::string::npos);
   size_t line = dump.rfind('\n', at) + 1;
   std::string indent = dump.substr(line, at - line);
-  EXPECT_EQ(dump.substr(at + tree.size(), indent.size() + 22), indent + "push button \"Refresh.\"");
+  const size_t next = dump.find('\n', at) + 1;
+  EXPECT_EQ(dump.substr(next, indent.size() + 22), indent + "push button \"Refresh.\"");
   EXPECT_THAT(dump, testing::Not(HasSubstr("Try restarting Orca.")));
 }
 

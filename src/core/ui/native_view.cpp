@@ -59,14 +59,16 @@ void put_cursor(wxDataViewCtrl* view, const std::vector<int>& path) {
   if (path.empty()) return;
   GtkTreeView* tree = GTK_TREE_VIEW(view->GtkGetTreeView());
   GtkTreePath* row = gtk_tree_path_new_from_indicesv(const_cast<gint*>(path.data()), path.size());
+  gtk_tree_view_set_cursor(tree, row, nullptr, FALSE);
   // GTK tells the screen reader of a new cursor row only once the cursor stands in a column. A
-  // view that got the focus while it was empty (comments or posts still loading) has none: the
-  // first move gives it the column, the second is heard.
+  // view that got the focus while it was empty (comments or posts still loading) has none:
+  // GTK gives it one as it takes the focus again, and the move is then told.
   GtkTreeViewColumn* column = nullptr;
   gtk_tree_view_get_cursor(tree, nullptr, &column);
-  GtkTreeViewColumn* first = gtk_tree_view_get_column(tree, 0);
-  if (!column && first) gtk_tree_view_set_cursor(tree, row, first, FALSE);
-  gtk_tree_view_set_cursor(tree, row, first, FALSE);
+  if (!column && gtk_widget_has_focus(GTK_WIDGET(tree))) {
+    gtk_widget_grab_focus(GTK_WIDGET(tree));
+    gtk_tree_view_set_cursor(tree, row, nullptr, FALSE);
+  }
   gtk_tree_path_free(row);
 }
 
