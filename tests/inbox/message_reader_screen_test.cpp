@@ -68,9 +68,10 @@ class MessageReader : public InboxTest {
   }
 
   std::vector<standin::Recorded> marked_read() { return posted("api/read_message"); }
-  // A rendering as its field shows it, each line break one "\n".
+  // A rendering as its field shows it, each line break one "\n", from its first words on.
   static std::string unix_lines(std::string s) {
     for (auto at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.erase(at, 1);
+    s.erase(0, s.find_first_not_of('\n'));
     return s;
   }
 };
