@@ -18,6 +18,7 @@
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/fit_display.h"
+#include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
 #include "platform/audio.h"
 #include "platform/backends.h"
@@ -72,6 +73,7 @@ void startup_step(const char* step) {
 
 void prepare_program() {
   startup_step("toolkit");
+  ui::name_untitled_dialogs();
   g.logo = platform::startup_sound();
   platform::install_system_backends();
   startup_step("backends");

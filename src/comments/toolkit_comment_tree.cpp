@@ -155,7 +155,12 @@ std::vector<wxDataViewItem> ToolkitCommentTree::AppendItems(const wxDataViewItem
   store->Cleared();
   for (const auto& item : open) ui::TreeBase::Expand(item);
   if (selected.IsOk()) Select(selected);
-  if (current.IsOk()) SetCurrentItem(current);
+  // The reload put GTK's cursor nowhere: it goes back to the row the user was on.
+  if (current.IsOk() && current == selected) {
+    PutCursor(current);
+  } else if (current.IsOk()) {
+    SetCurrentItem(current);
+  }
   quiet_ = false;
   return out;
 }

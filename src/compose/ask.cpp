@@ -13,17 +13,20 @@
 mkm::mkm(wxWindow* parent, const wxString& title, const wxString& caption, bool new_lines,
          const wxString& default_value, const std::optional<wxString>& original, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style, caption) {
-  auto* label = new wxStaticText(this, wxID_ANY, title);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(label, 0, wxALL, 5);
+  // The text shown is made before the prompt, which the toolkit gives the screen reader as the
+  // label of the control made right after it: the prompt names the answer field. The column
+  // shows the prompt first all the same.
+  wxWindow* shown = nullptr;
   if (original) {
     // Its own fixed size, in the column so that it never covers the answer field.
-    auto* shown =
+    shown =
         new compose::ReadOnlyField(this, wxID_ANY, *original, wxDefaultPosition, wxSize(500, 700),
                                    wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
     ui::set_accessible_name(shown, "Original content.");
-    sizer->Add(shown, 0, wxALL, 5);
   }
+  sizer->Add(new wxStaticText(this, wxID_ANY, title), 0, wxALL, 5);
+  if (shown) sizer->Add(shown, 0, wxALL, 5);
   input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(400, 300),
                          new_lines ? wxTE_MULTILINE : 0);
   input->WriteText(default_value);

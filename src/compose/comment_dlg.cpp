@@ -17,12 +17,15 @@ comment_dlg::comment_dlg(const wxString& prompt, const wxString& original, Publi
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       funct(std::move(f)) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(new wxStaticText(this, wxID_ANY, prompt), 0, wxALL, 5);
-  // Its own fixed size, in the column so that it never covers the body.
+  // Its own fixed size, in the column so that it never covers the body. Made before the
+  // prompt, which the toolkit gives the screen reader as the label of the control made right
+  // after it: the prompt names the reply, not the text answered. Shown above the prompt's
+  // field all the same, and first in the Tab order.
   auto* shown =
       new compose::ReadOnlyField(this, wxID_ANY, original, wxDefaultPosition, wxSize(500, 700),
                                  wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
   ui::set_accessible_name(shown, "Original content.");
+  sizer->Add(new wxStaticText(this, wxID_ANY, prompt), 0, wxALL, 5);
   sizer->Add(shown, 0, wxALL, 5);
 
   input = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(400, 300),

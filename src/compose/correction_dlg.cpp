@@ -48,6 +48,9 @@ correction_dlg::correction_dlg(const wxString& w)
   SetAcceleratorTable(wxAcceleratorTable(1, entries));
 
   SetSizerAndFit(sizer);
+  // The focus starts on the suggestions and the word is the last stop: the screen reader reads
+  // the word as the dialog opens, after the dialog's name (its first field's).
+  ui::set_accessible_description(this, word);
   bmenu->SetFocus();
 }
 

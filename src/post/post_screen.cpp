@@ -18,6 +18,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/fit_display.h"
+#include "core/ui/native_view.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "post/logic/post_info.h"
@@ -105,6 +106,8 @@ void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
   // Columns of a set width, the last taking what is left: a long caption never widens the list.
   for (const char* heading : {"Type", "Caption", "Details"})
     media->AppendTextColumn(heading, wxDATAVIEW_CELL_INERT, FromDIP(100));
+  // Like every list of the program: Shift+Tab leaves for the text, not for a column heading.
+  ui::settle_native_view(media);
   for (const auto& item : items) {
     wxVector<wxVariant> values;
     values.push_back(wxVariant(ui::wx(post::media_type_label(item.kind))));

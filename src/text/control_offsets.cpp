@@ -6,7 +6,29 @@
 
 namespace text {
 
+namespace {
+
+// The bytes of the blank lines that open `text`: up to the last line break before its first
+// character that is neither a blank, a tab nor a line break.
+std::size_t blank_lines(std::string_view text) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      end = i + 1;
+    } else if (c != ' ' && c != '\t') {
+      break;
+    }
+  }
+  return end;
+}
+
+}  // namespace
+
 ControlOffsets::ControlOffsets(std::string_view document_text) {
+  const std::size_t skipped = blank_lines(document_text);
+  skipped_ = static_cast<long>(skipped);  // breaks, blanks and tabs: one byte each
+  document_text.remove_prefix(skipped);
   control_text_.reserve(document_text.size());
   long position = 0;
   for (std::size_t i = 0; i < document_text.size();) {
@@ -35,11 +57,11 @@ long ControlOffsets::document_offset(long control_position) const {
   const long p = std::clamp(control_position, 0L, last_position_);
   // Each joined break before p stands for two characters of the document.
   const auto before = std::lower_bound(joined_breaks_.begin(), joined_breaks_.end(), p);
-  return p + static_cast<long>(before - joined_breaks_.begin());
+  return skipped_ + p + static_cast<long>(before - joined_breaks_.begin());
 }
 
 long ControlOffsets::control_position(long offset) const {
-  if (offset <= 0) return 0;
+  if (offset <= skipped_) return 0;
   long low = 0;
   long high = last_position_;
   while (low < high) {

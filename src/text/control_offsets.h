@@ -13,7 +13,9 @@ class ControlOffsets {
   // `document_text` is what the document returns (markdown() or modified()), UTF-8.
   explicit ControlOffsets(std::string_view document_text);
 
-  // The text to put into the control: every CR LF, and every lone CR, as "\n".
+  // The text to put into the control: every CR LF, and every lone CR, as "\n". Blank lines
+  // before the first words are left out: a screen reader reads a text's first line as the text
+  // gets the focus, and an empty one says nothing.
   const std::string& control_text() const { return control_text_; }
   // The control's last position: its text's length in code points.
   long last_position() const { return last_position_; }
@@ -28,6 +30,8 @@ class ControlOffsets {
  private:
   std::string control_text_;
   long last_position_ = 0;
+  // Characters of the document's text before the control's first one.
+  long skipped_ = 0;
   // Control positions of the "\n" that stand for a CR LF, in order.
   std::vector<long> joined_breaks_;
 };

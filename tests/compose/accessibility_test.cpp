@@ -14,6 +14,7 @@ namespace {
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::Not;
 
 using EditorAccessibility = ComposeTest;
 
@@ -30,6 +31,10 @@ TEST_F(EditorAccessibility, TheCommentEditorAndTheSuggestionsAreNamed) {
   SCOPED_TRACE(dump);
   EXPECT_THAT(dump, ContainsRegex("text \"Original content.\" [^\n]*text='The comment answered.'"));
   EXPECT_THAT(dump, ContainsRegex("text \"What is your reply\\?\" [^\n]*editable"));
+  // Each field is read by its own label: the prompt labels the reply, not the text answered.
+  EXPECT_THAT(dump, Not(ContainsRegex("text \"Original content.\" [^\n]*labelled_by")));
+  EXPECT_THAT(dump, ContainsRegex("text \"What is your reply\\?\" [^\n]*"
+                                  "labelled_by='What is your reply\\?'"));
   EXPECT_THAT(dump, HasSubstr("push button \"Post.\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Cancel.\""));
   EXPECT_THAT(dump, ContainsRegex("text \"Word to be corrected.\" [^\n]*text='helo'"));
@@ -37,6 +42,14 @@ TEST_F(EditorAccessibility, TheCommentEditorAndTheSuggestionsAreNamed) {
   EXPECT_THAT(dump, HasSubstr("table cell \"hello\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Add word to dictionary.\""));
   EXPECT_THAT(dump, HasSubstr("push button \"Do nothing.\""));
+  // Neither dialog shows a title: each is announced by its first prompt or field, and the
+  // misspelt word is heard as the suggestion dialog opens, though the focus starts on the
+  // suggestions.
+  EXPECT_THAT(dump, ContainsRegex("(dialog|frame) \"What is your reply\\?\""));
+  EXPECT_THAT(dump,
+              ContainsRegex("(dialog|frame) \"Word to be corrected.\" [^\n]*description='helo'"));
+  EXPECT_EQ(editor.GetTitle(), "");
+  EXPECT_EQ(suggestions.GetTitle(), "");
 }
 
 TEST_F(EditorAccessibility, TheCrosspostDialogAndTheAwardPickerAreNamed) {

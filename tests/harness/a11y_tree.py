@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints the accessibility (AT-SPI) tree of the running application named argv[1], one
-object per line: indent, role, "name", [states], text='...'. Other applications may come and
-go on the bus meanwhile (tests run side by side); they are skipped."""
+object per line: indent, role, "name", [states], text='...', description='...' and
+labelled_by='...' (when it has them). Other applications may come and go on the bus meanwhile (tests run side by side); they
+are skipped."""
 import sys
 import time
 
@@ -24,7 +25,23 @@ def line(obj, depth):
         text = " text=%r" % t.getText(0, min(t.characterCount, 200))
     except Exception:
         pass
-    return "%s%s \"%s\" %s%s" % ("  " * depth, role, name, shown, text)
+    description = ""
+    try:
+        if obj.description:
+            description = " description=%r" % obj.description
+    except Exception:
+        pass
+    # The screen reader reads a control by the label that labels it before its own name.
+    labels = ""
+    try:
+        for relation in obj.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                labels += " labelled_by=%r" % ", ".join(
+                    relation.getTarget(i).name for i in range(relation.getNTargets()))
+    except Exception:
+        pass
+    return "%s%s \"%s\" %s%s%s%s" % ("  " * depth, role, name, shown, text, description,
+                                      labels)
 
 
 def walk(obj, depth, out):

@@ -120,7 +120,8 @@ void write_file(const std::string& path, const std::string& text);
 // that need it skip otherwise, or fail when OLVO_REQUIRE_SESSION is set (the test command).
 bool have_session_bus();
 
-// The accessibility tree of this process, one object a line: role "name" [states] text='…'.
+// The accessibility tree of this process, one object a line: role "name" [states] text='…'
+// description='…' labelled_by='…' (the last three where the object has them).
 // Steadiest inside a private accessibility session (below).
 std::string accessibility_dump();
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ui/accessible.h"
 #include "harness.h"
 #include "services/crash_reporter.h"
 
@@ -33,6 +34,7 @@ class HarnessApp : public wxApp {
  public:
   bool OnInit() override {
     SetExitOnFrameDelete(false);
+    ui::name_untitled_dialogs();  // as the program does at start
     return true;
   }
   // As in the program: an exception that escapes an event handler reaches the crash reporter.

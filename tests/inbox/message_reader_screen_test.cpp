@@ -68,9 +68,10 @@ class MessageReader : public InboxTest {
   }
 
   std::vector<standin::Recorded> marked_read() { return posted("api/read_message"); }
-  // A rendering as its field shows it, each line break one "\n".
+  // A rendering as its field shows it, each line break one "\n", from its first words on.
   static std::string unix_lines(std::string s) {
     for (auto at = s.find("\r\n"); at != std::string::npos; at = s.find("\r\n", at)) s.erase(at, 1);
+    s.erase(0, s.find_first_not_of('\n'));
     return s;
   }
 };
@@ -389,6 +390,10 @@ TEST_F(MessageReader, TheScreenReaderSeesTheMessageAndItsOptions) {
   harness::pump(300);
   const std::string dump = harness::accessibility_dump();
   EXPECT_THAT(dump, testing::ContainsRegex("text \"Message.\" [^\n]*Thanks for reporting")) << dump;
+  // The text begins with its first words: the screen reader reads that line as the reader
+  // opens, where an empty first line would leave it silent.
+  EXPECT_THAT(dump, testing::ContainsRegex("text \"Message.\" [^\n]* text='From: quiet_heron"))
+      << dump;
   EXPECT_THAT(dump, HasSubstr("table \"Message options.\"")) << dump;
   for (const auto& option : kPlainRows)
     EXPECT_THAT(dump, HasSubstr("table cell \"" + option + "\"")) << option;

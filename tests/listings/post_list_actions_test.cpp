@@ -169,6 +169,11 @@ TEST_F(PostListTest, SearchingAuthorsWithAFilterListsTheirPostsFromTheSearch) {
     harness::Dialogs answers;
     answers.dialog<searchdialog>([](searchdialog& d) {
       EXPECT_EQ(ui::accessible_name(d.t1), "What would you like to search for?");
+      // Without a title, it is announced by its first prompt as it opens.
+      d.Show();
+      EXPECT_EQ(ui::accessible_name(&d), "What would you like to search for?");
+      EXPECT_EQ(d.GetTitle(), "");
+      d.Hide();
       EXPECT_EQ(d.idlist->GetItemCount(), 7) << "four kinds, then Blind's three flairs";
       EXPECT_EQ(d.idlist->GetItemText(5), "Discussion");
       for (auto* list : {d.idlist, d.filterlist, d.sortlist, d.timelist})

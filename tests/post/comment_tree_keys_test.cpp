@@ -1,5 +1,10 @@
 // The comment tree's keys on the post screen, in both trees: the Alt keys, Right and Left of
 // the toolkit's tree, and the sounds of a selected comment.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "comments/toolkit_comment_tree.h"
 #include "post_fixture.h"
 
 namespace {
@@ -189,36 +194,73 @@ TEST_P(TreeKeys, ASelectedCommentPlaysItsRepliesAndAnothersVote) {
 INSTANTIATE_TEST_SUITE_P(BothTrees, TreeKeys, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Virtual" : "Toolkit"; });
 
-// GTK's own tree wants Shift with Right and Left; the program's takes them plain.
+// GTK's own tree wants Shift with Right and Left; the program's takes them plain. GTK's cursor
+// (the row the screen reader is told is current, where the next key starts) goes with the
+// selection, so that the keys after them start from the row heard.
 TEST_F(PostTest, RightAndLeftOpenCloseAndStepInTheToolkitTree) {
   g.virtual_comment_tree = false;
   open(fetch("p2orca"));
   ASSERT_TRUE(comments_loaded());
+  auto* toolkit = dynamic_cast<ToolkitCommentTree*>(w->comments);
+  ASSERT_NE(toolkit, nullptr);
   CommentTree& tree = *w->comments;
   wxDataViewItem heron = row_with(tree, "Try restarting");
   ASSERT_TRUE(heron.IsOk());
   tree.SelectItem(heron);
   tree.GetWindow()->SetFocus();
   ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, tree.GetWindow()); }));
+  // How often the screen reader is told of a new current cell.
+  int heard = 0;
+  AtkObject* acc = gtk_widget_get_accessible(toolkit->GtkGetTreeView());
+  auto record = +[](AtkObject*, gpointer, gpointer out) { ++*static_cast<int*>(out); };
+  const gulong handler =
+      g_signal_connect(acc, "active-descendant-changed", G_CALLBACK(record), &heard);
+  auto cursor = [&] {
+    GtkTreePath* path = nullptr;
+    gtk_tree_view_get_cursor(GTK_TREE_VIEW(toolkit->GtkGetTreeView()), &path, nullptr);
+    wxDataViewItem at = toolkit->GetFocusedItem();
+    if (path) gtk_tree_path_free(path);
+    return path ? at : wxDataViewItem();
+  };
   auto key = [&](guint keyval) {
+    heard = 0;
     press_real_key(w, keyval, GdkModifierType(0));
     harness::pump(20);
+  };
+  auto on = [&](const wxDataViewItem& row) {
+    EXPECT_EQ(tree.GetSelection(), row);
+    EXPECT_EQ(cursor(), row) << "GTK's cursor stayed on " << tree.GetItemText(cursor());
   };
   key(GDK_KEY_Right);
   EXPECT_TRUE(tree.IsExpanded(heron));
   wxDataViewItem fern = row_with(tree, "That did it, thanks!", heron);
   ASSERT_TRUE(fern.IsOk());
-  EXPECT_EQ(tree.GetSelection(), heron);
+  on(heron);
   key(GDK_KEY_Right);
-  EXPECT_EQ(tree.GetSelection(), fern);
+  on(fern);
+  EXPECT_GT(heard, 0);
+  // GTK's Down starts from the reply: the row below it, in order of the rows shown.
+  const std::vector<wxDataViewItem> replies = tree.GetChildren(heron);
+  const std::vector<wxDataViewItem> tops = tree.GetChildren(w->root);
+  wxDataViewItem below = replies.back() != fern
+                             ? *(std::find(replies.begin(), replies.end(), fern) + 1)
+                             : *(std::find(tops.begin(), tops.end(), heron) + 1);
+  key(GDK_KEY_Down);
+  on(below);
+  EXPECT_GT(heard, 0);
+  key(GDK_KEY_Up);
+  on(fern);
+  // The first Left on a reply reaches its parent, and is heard.
   key(GDK_KEY_Left);
-  EXPECT_EQ(tree.GetSelection(), heron);
+  on(heron);
+  EXPECT_GT(heard, 0);
   EXPECT_TRUE(tree.IsExpanded(heron));
   key(GDK_KEY_Left);
-  EXPECT_EQ(tree.GetSelection(), heron);
+  on(heron);
   EXPECT_FALSE(tree.IsExpanded(heron));
   key(GDK_KEY_Left);  // a top-level row has nowhere to go
-  EXPECT_EQ(tree.GetSelection(), heron);
+  on(heron);
+  g_signal_handler_disconnect(acc, handler);
 }
 
 }  // namespace

@@ -176,6 +176,12 @@ TEST_F(PostTest, MediaListOfAGallery) {
   EXPECT_EQ(w->media_list->GetTextValue(1, 2), "Item 3 of 3");
   EXPECT_FALSE(w->tt1);  // a link post without awards has no text
   EXPECT_TRUE(focused_in(w, w->media_list));
+  // The way back passes no column heading ("Type table column header"): it reaches the
+  // control before the list.
+  press_real_key(w, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+  EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->postinfo); }, 2000))
+      << "the focus went to "
+      << G_OBJECT_TYPE_NAME(gtk_window_get_focus(GTK_WINDOW(w->GetHandle())));
 }
 
 TEST_F(PostTest, SavedPostsAndLiveThreadsGetTheirButtons) {
@@ -308,22 +314,31 @@ TEST_F(PostTest, TheSelfVoicingTreeWhenChosen) {
   EXPECT_NE(dynamic_cast<ToolkitCommentTree*>(w->comments), nullptr);
 }
 
-// The screen reader speaks every change of the focused tree's description: with the focus in
-// the tree while the comments come, it hears each row's line once.
-TEST_F(PostTest, OneDescriptionChangePerSelectionWhileCommentsArrive) {
+// With the focus in the tree while the comments come, the screen reader is told of the first
+// row as its current one before the tree's description changes: it reads the row once, and
+// from then on follows the rows, never speaking a description before a row. The description
+// changes once per row the user lands on.
+TEST_F(PostTest, CommentsArrivingInTheFocusedTreeAreReadOnce) {
   // Held long enough for the test to listen and focus the tree first, even on a busy machine.
   server->fail("GET", "comments/p2orca", {.delay_ms = 2000});
   open(fetch("p2orca"));
   auto* tree = dynamic_cast<ToolkitCommentTree*>(w->comments);
   ASSERT_NE(tree, nullptr);
-  std::vector<std::string> descriptions;
+  // What the tree tells the screen reader, in order: "row" for a new current cell,
+  // "description <text>" for a new description.
+  std::vector<std::string> told;
   AtkObject* acc = gtk_widget_get_accessible(GTK_WIDGET(tree->GtkGetTreeView()));
-  auto record = +[](GObject* object, GParamSpec*, gpointer out) {
+  auto description = +[](GObject* object, GParamSpec*, gpointer out) {
     const char* text = atk_object_get_description(ATK_OBJECT(object));
-    static_cast<std::vector<std::string>*>(out)->push_back(text ? text : "");
+    static_cast<std::vector<std::string>*>(out)->push_back("description " +
+                                                           std::string(text ? text : ""));
   };
-  const gulong handler =
-      g_signal_connect(acc, "notify::accessible-description", G_CALLBACK(record), &descriptions);
+  auto row = +[](AtkObject*, gpointer, gpointer out) {
+    static_cast<std::vector<std::string>*>(out)->push_back("row");
+  };
+  const gulong on_description =
+      g_signal_connect(acc, "notify::accessible-description", G_CALLBACK(description), &told);
+  const gulong on_row = g_signal_connect(acc, "active-descendant-changed", G_CALLBACK(row), &told);
   tree->SetFocus();
   ASSERT_TRUE(harness::wait_until([&] { return tree->HasFocus(); }));
 
@@ -333,16 +348,21 @@ TEST_F(PostTest, OneDescriptionChangePerSelectionWhileCommentsArrive) {
   harness::pump(200);
   const std::string first = tree->AccessibleDescription().utf8_string();
   EXPECT_FALSE(first.empty());
-  EXPECT_THAT(descriptions, ElementsAre(first));
+  // The row is told first: the screen reader reads it, not the description after it.
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), "row");
+  EXPECT_EQ(std::count(told.begin(), told.end(), "description " + first), 1);
 
+  told.clear();
   wxUIActionSimulator keys;
   keys.Char(WXK_DOWN);
-  ASSERT_TRUE(harness::wait_until([&] { return descriptions.size() > 1; }));
+  ASSERT_TRUE(harness::wait_until([&] { return told.size() > 1; }));
   harness::pump(100);
   const std::string second = tree->AccessibleDescription().utf8_string();
   EXPECT_NE(second, first);
-  EXPECT_THAT(descriptions, ElementsAre(first, second));
-  g_signal_handler_disconnect(acc, handler);
+  EXPECT_THAT(told, ElementsAre("description " + second, "row"));
+  g_signal_handler_disconnect(acc, on_description);
+  g_signal_handler_disconnect(acc, on_row);
 }
 
 TEST_F(PostTest, TheAccessibilityLayerReadsTheOpenPost) {
@@ -374,12 +394,13 @@ TEST_F(PostTest, TheSelfVoicingTreeIsOneControlToTheScreenReader) {
   std::string dump = harness::accessibility_dump();
   SCOPED_TRACE(dump);
   // The line after the tree's is the next control's, at the same depth: the tree has no rows.
-  const std::string tree = "panel \"Comments.\" ['focusable', 'focused']\n";
+  const std::string tree = "panel \"Comments.\" ['focusable', 'focused']";
   size_t at = dump.find(tree);
   ASSERT_NE(at, std::string::npos);
   size_t line = dump.rfind('\n', at) + 1;
   std::string indent = dump.substr(line, at - line);
-  EXPECT_EQ(dump.substr(at + tree.size(), indent.size() + 22), indent + "push button \"Refresh.\"");
+  const size_t next = dump.find('\n', at) + 1;
+  EXPECT_EQ(dump.substr(next, indent.size() + 22), indent + "push button \"Refresh.\"");
   EXPECT_THAT(dump, testing::Not(HasSubstr("Try restarting Orca.")));
 }
 

@@ -31,6 +31,10 @@ TEST(Datapro, IsBuiltForTheScreenReader) {
   EXPECT_FALSE(d.t1->IsEditable());
   EXPECT_FALSE(d.t1->IsMultiLine());
   EXPECT_EQ(ui::accessible_name(d.t1), "Quick piece of admin.");
+  // Without a title it is announced by its prompt, not as a bare "dialog".
+  d.Show();
+  EXPECT_EQ(ui::accessible_name(&d), "Quick piece of admin.");
+  EXPECT_EQ(d.GetTitle(), "");
   EXPECT_EQ(d.allow_button->GetLabel(),
             "Allow Olvo For Reddit to report errors to our server for program improvement.");
   EXPECT_EQ(d.disallow_button->GetLabel(),

@@ -42,4 +42,33 @@ TEST(ControlOffsetsTest, ClampsOutOfRangeValues) {
   EXPECT_EQ(empty.document_offset(0), 0);
 }
 
+// A screen reader reads the first line when the text gets the focus: the control begins with
+// the first words, and positions still count the document's whole text.
+TEST(ControlOffsetsTest, BlankLinesBeforeTheFirstWordsAreNotShown) {
+  struct Case {
+    const char* document;
+    const char* shown;
+    long skipped;  // the document offset of the control's first position
+  };
+  const Case cases[] = {
+      {"\r\nFrom: a\r\nTo: b", "From: a\nTo: b", 2},
+      {"\r\n \r\n\n\tHello", "\tHello", 6},  // a blank line, then the first line's own tab
+      {"  indented\r\nnext", "  indented\nnext", 0},
+      {"\r\n\r\n", "", 4},
+      {"Plain", "Plain", 0},
+  };
+  for (const Case& c : cases) {
+    const ControlOffsets map(c.document);
+    EXPECT_EQ(map.control_text(), c.shown) << c.document;
+    EXPECT_EQ(map.document_offset(0), c.skipped) << c.document;
+    EXPECT_EQ(map.control_position(c.skipped), 0) << c.document;
+    EXPECT_EQ(map.control_position(0), 0) << c.document;
+  }
+  // Past the skipped lines the two still convert exactly, CR LF counting two.
+  const ControlOffsets map("\r\nab\r\ncd");
+  EXPECT_EQ(map.document_offset(3), 6);  // "c"
+  EXPECT_EQ(map.control_position(6), 3);
+  EXPECT_EQ(map.document_offset(map.last_position()), 8);
+}
+
 }  // namespace

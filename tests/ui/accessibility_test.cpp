@@ -4,9 +4,14 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <sstream>
 
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
@@ -129,6 +134,63 @@ TEST(Accessibility, ActionsAndTextsOverTheBusReachTheHandlers) {
   EXPECT_NE(r.status, 0);
   EXPECT_THAT(r.output, HasSubstr("click"));
   frame->Destroy();
+}
+
+// A dialog without a title is announced by what it asks, not as a bare "dialog": its first
+// text label, else the first control the program named. Its title bar stays as it is.
+TEST(Accessibility, AnUntitledDialogIsNamedByItsFirstPromptOrLabel) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  auto column = [](wxDialog* d, std::initializer_list<wxWindow*> controls) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* c : controls) sizer->Add(c, 0, wxALL, 5);
+    d->SetSizerAndFit(sizer);
+    d->Show();
+    return d;
+  };
+  auto named = [](wxWindow* control, const wxString& name) {
+    ui::set_accessible_name(control, name);
+    return control;
+  };
+  std::vector<wxDialog*> dialogs;
+  auto* prompt = new wxDialog(nullptr, wxID_ANY, wxEmptyString);
+  dialogs.push_back(
+      column(prompt, {new wxStaticText(prompt, wxID_ANY, "What is your reply?"),
+                      named(new wxTextCtrl(prompt, wxID_ANY, "answered"), "Original content.")}));
+  auto* field = new wxDialog(nullptr, wxID_ANY, wxEmptyString);
+  dialogs.push_back(
+      column(field, {new wxButton(field, wxID_ANY, "Go."),
+                     named(new wxTextCtrl(field, wxID_ANY, "helo"), "Word to be corrected.")}));
+  // GTK names a choice by its current item: that is no name the program gave.
+  auto* choice = new wxDialog(nullptr, wxID_ANY, wxEmptyString);
+  auto* kinds = new wxChoice(choice, wxID_ANY);
+  kinds->Append("Posts");
+  kinds->SetSelection(0);
+  dialogs.push_back(
+      column(choice, {kinds, new ui::ReportList(choice, wxID_ANY, "Sort.", "Sort.")}));
+  auto* titled = new wxDialog(nullptr, wxID_ANY, "Rule Editor.");
+  dialogs.push_back(column(titled, {new wxStaticText(titled, wxID_ANY, "Short name.")}));
+  auto* own = new wxDialog(nullptr, wxID_ANY, wxEmptyString);
+  ui::set_accessible_name(own, "Image");
+  dialogs.push_back(column(own, {new wxStaticText(own, wxID_ANY, "A caption.")}));
+  harness::pump(300);
+
+  const std::string dump = harness::accessibility_dump();
+  SCOPED_TRACE(dump);
+  // The names of the windows, as the screen reader announces them (a parentless dialog may be
+  // a "frame" to it).
+  std::vector<std::string> windows;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(0, line.find_first_not_of(' '));
+    for (const std::string role : {"dialog \"", "frame \""}) {
+      if (line.rfind(role, 0) == 0)
+        windows.push_back(line.substr(role.size(), line.find('"', role.size()) - role.size()));
+    }
+  }
+  EXPECT_THAT(windows, testing::UnorderedElementsAre("What is your reply?", "Word to be corrected.",
+                                                     "Sort.", "Rule Editor.", "Image"));
+  for (wxDialog* d : {prompt, field, choice, own}) EXPECT_EQ(d->GetTitle(), "");
+  for (wxDialog* d : dialogs) d->Destroy();
 }
 
 }  // namespace

@@ -26,13 +26,15 @@ TEST_F(WikiTest, ViewWikiShowsTheIndexInTheChosenRenderingWithItsButtonsAndHelp)
     ASSERT_TRUE(page());
     EXPECT_THAT(controls(), ElementsAre("index", "(text)", "Page list.", "Close."));
     const std::string html = reddit::LazyWikiPage(g.reddit, "Blind", "index").content_html();
-    // The control shows every break as one "\n" (see ui::TextView).
+    // The control shows every break as one "\n" and begins with the first words (see
+    // ui::TextView).
     std::string expected = webhandler::parser(html).text(spoken ? "modified" : "markdown");
     std::erase(expected, '\r');
+    expected.erase(0, expected.find_first_not_of('\n'));
     EXPECT_EQ(page()->text->GetValue().utf8_string(), expected);
     EXPECT_THAT(expected, HasSubstr(spoken ? "Heading Level 1" : "# Welcome"));
     EXPECT_EQ(ui::accessible_name(page()->text), "index");
-    EXPECT_EQ(page()->text->GetDocumentCaret(), 0);
+    EXPECT_EQ(page()->text->GetInsertionPoint(), 0);
     EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, page()->text); }));
     EXPECT_FALSE(w->subpanel->IsShown());
     harness::reset_recorders();
@@ -84,7 +86,7 @@ TEST_F(WikiTest, LinksAndAltLeftWalkThePagesRead) {
   key(GDK_KEY_Left, GDK_MOD1_MASK);
   ASSERT_EQ(shown_page(), "index");
   EXPECT_EQ(w->wikiactual, WikiScreens::kWikiToSubredditList);
-  EXPECT_EQ(page()->text->GetDocumentCaret(), 0);
+  EXPECT_EQ(page()->text->GetInsertionPoint(), 0);
   EXPECT_TRUE(w->wiki_history.empty());
   harness::reset_recorders();
   focus_text();
@@ -189,6 +191,24 @@ TEST_F(WikiTest, TheScreenReaderSeesThePageListAsATableOfPages) {
   EXPECT_THAT(dump, HasSubstr("table \"Pages.\"")) << dump;
   for (const char* row : {"index", "faq", "tools/screen_readers", "New Page.", "Back."})
     EXPECT_THAT(dump, HasSubstr(std::string("table cell \"") + row + "\"")) << dump;
+}
+
+// The page's text begins with its first words: the screen reader reads that line as the page
+// opens, where an empty first line would leave it silent.
+TEST_F(WikiTest, TheScreenReaderReadsAPageFromItsFirstWords) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  for (bool spoken : {true, false}) {
+    g.mode = spoken;
+    view_wiki_of(1);
+    ASSERT_TRUE(page());
+    harness::pump(300);
+    const std::string dump = harness::accessibility_dump();
+    EXPECT_THAT(dump, testing::ContainsRegex("text \"index\" [^\n]* text=['\"][A-Za-z#]")) << dump;
+    // The caret stands on those words, and the keys read on from there.
+    EXPECT_EQ(page()->text->GetInsertionPoint(), 0);
+    click_on_page(&WikiPageScreen::close);
+    harness::pump();
+  }
 }
 
 }  // namespace

@@ -17,7 +17,20 @@ void set_accessible_name(wxWindow* window, const wxString& name);
 // "Yay!"; a box without a title keeps GTK's name. Safe to call any number of times.
 void name_message_boxes_by_title();
 
-// The name the accessibility layer holds for the focusable widget of `window` (tests).
+// From now on, every dialog of the program that shows no title is named for the screen reader
+// by its first prompt or label (its first text label, else the first control the program
+// named), so that it is announced as what it is for and not as a bare "dialog". Its title bar
+// stays empty. A dialog the program named itself keeps that name. Safe to call any number of
+// times.
+void name_untitled_dialogs();
+
+// The description the screen reader reads after the name of `window`: for a dialog, as it
+// opens; for a control, as it gets the focus.
+void set_accessible_description(wxWindow* window, const wxString& text);
+
+// The name and the description the accessibility layer holds for `window`: for a top-level
+// window the window's own, else its focusable widget's (tests).
 wxString accessible_name(wxWindow* window);
+wxString accessible_description(wxWindow* window);
 
 }  // namespace ui

@@ -55,18 +55,21 @@ void settle_native_view(wxDataViewCtrl* view) {
   }
 }
 
-void put_cursor_on_selection(wxDataViewCtrl* view) {
+void put_cursor(wxDataViewCtrl* view, const std::vector<int>& path) {
+  if (path.empty()) return;
   GtkTreeView* tree = GTK_TREE_VIEW(view->GtkGetTreeView());
-  GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
-  const GtkSelectionMode mode = gtk_tree_selection_get_mode(selection);
-  if (mode != GTK_SELECTION_SINGLE && mode != GTK_SELECTION_BROWSE) return;
-  GtkTreeModel* model = nullptr;
-  GtkTreeIter selected;
-  if (!gtk_tree_selection_get_selected(selection, &model, &selected)) return;
-  GtkTreePath* path = gtk_tree_model_get_path(model, &selected);
-  // In single selection GTK selects the cursor's row, which is already the selected one.
-  gtk_tree_view_set_cursor(tree, path, nullptr, FALSE);
-  gtk_tree_path_free(path);
+  GtkTreePath* row = gtk_tree_path_new_from_indicesv(const_cast<gint*>(path.data()), path.size());
+  gtk_tree_view_set_cursor(tree, row, nullptr, FALSE);
+  // GTK tells the screen reader of a new cursor row only once the cursor stands in a column. A
+  // view that got the focus while it was empty (comments or posts still loading) has none:
+  // GTK gives it one as it takes the focus again, and the move is then told.
+  GtkTreeViewColumn* column = nullptr;
+  gtk_tree_view_get_cursor(tree, nullptr, &column);
+  if (!column && gtk_widget_has_focus(GTK_WIDGET(tree))) {
+    gtk_widget_grab_focus(GTK_WIDGET(tree));
+    gtk_tree_view_set_cursor(tree, row, nullptr, FALSE);
+  }
+  gtk_tree_path_free(row);
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 // keyboard's way.
 #pragma once
 
+#include <vector>
+
 class wxDataViewCtrl;
 class wxKeyEvent;
 class wxWindow;
@@ -21,9 +23,10 @@ bool is_program_key(wxWindow* window, const wxKeyEvent& event);
 // - Column headers take no keyboard focus: Shift+Tab from the list reaches the control before.
 void settle_native_view(wxDataViewCtrl* view);
 
-// Moves GTK's cursor (the row the screen reader reads, and the one the arrows go on from) to
-// the selected row of a single-selection view; the toolkit's own SetCurrentItem leaves it
-// where it was while the view has the keyboard focus.
-void put_cursor_on_selection(wxDataViewCtrl* view);
+// Moves GTK's cursor to the row at `path` (its index at each level, the top level first),
+// selecting it in single selection, and tells the screen reader. The cursor is the row the
+// screen reader calls current and the one the toolkit's arrow keys start from; the toolkit's
+// own SetCurrentItem leaves it where it was while the view has the focus.
+void put_cursor(wxDataViewCtrl* view, const std::vector<int>& path);
 
 }  // namespace ui

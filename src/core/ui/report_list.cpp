@@ -177,9 +177,7 @@ void ReportList::SetCurrent(long item) {
   // While the list has the keyboard focus, the toolkit's SetCurrentItem leaves GTK's cursor
   // (the row Enter activates and the screen reader reads) where it was. GTK's own call moves
   // it; in single selection it selects the same row.
-  GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<gint>(item), -1);
-  gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
-  gtk_tree_path_free(path);
+  put_cursor(this, {static_cast<int>(item)});
   EnsureVisible(item);
 }
 

@@ -176,9 +176,20 @@ void TreeBase::SelectItem(const wxDataViewItem& item) {
   for (wxDataViewItem p = GetItemParent(item); p.IsOk(); p = GetItemParent(p)) Expand(p);
   UnselectAll();
   Select(item);
-  SetCurrentItem(item);
-  put_cursor_on_selection(this);
+  PutCursor(item);
   EnsureVisible(item);
+}
+
+void TreeBase::PutCursor(const wxDataViewItem& item) {
+  std::vector<int> path;
+  for (wxDataViewItem at = item; at.IsOk(); at = GetStore()->GetParent(at)) {
+    wxDataViewItemArray siblings;
+    GetStore()->GetChildren(GetStore()->GetParent(at), siblings);
+    auto it = std::find(siblings.begin(), siblings.end(), at);
+    if (it == siblings.end()) return;
+    path.insert(path.begin(), static_cast<int>(it - siblings.begin()));
+  }
+  put_cursor(this, path);
 }
 
 void TreeBase::Expand(const wxDataViewItem& item) {

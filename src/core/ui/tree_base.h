@@ -52,8 +52,8 @@ class TreeInterface {
 // The toolkit tree: a native GTK tree view. It sends the usual wxDataViewEvents
 // (wxEVT_DATAVIEW_SELECTION_CHANGED, _ITEM_ACTIVATED, _ITEM_EXPANDING, _ITEM_EXPANDED,
 // _ITEM_COLLAPSED, _ITEM_CONTEXT_MENU); every item may take children. Keys of the screen's
-// accelerator tables never reach the native tree, its cursor stays on the selection and its
-// header takes no keyboard focus.
+// accelerator tables never reach the native tree, its cursor stays on the selection (SelectItem
+// moves both) and its header takes no keyboard focus.
 class TreeBase : public wxDataViewTreeCtrl, public TreeInterface {
  public:
   // The accessible name is `name`. The tree is at least 400 by 400 pixels.
@@ -80,6 +80,11 @@ class TreeBase : public wxDataViewTreeCtrl, public TreeInterface {
   void Expand(const wxDataViewItem& item) override;
   void Collapse(const wxDataViewItem& item) override;
   bool IsExpanded(const wxDataViewItem& item) const override;
+
+ protected:
+  // Moves GTK's cursor to the item (shown) and selects it there: the row the screen reader
+  // hears and the next key starts from go with the selection.
+  void PutCursor(const wxDataViewItem& item);
 };
 
 }  // namespace ui
