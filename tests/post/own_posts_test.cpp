@@ -211,7 +211,12 @@ TEST_F(OwnPosts, AReportNeedsAReasonAndSaysWhenItWentThrough) {
   d.dialog<mkm>([](mkm& m) {
      m.SetValue("Again.");
      return wxID_OK;
-   }).message(wxOK, "The report didn't go through!");
+   })
+      .message(wxOK, "The report didn't go through!")
+      .dialog<mkm>([](mkm& m) {
+        EXPECT_EQ(m.GetValue(), "Again.") << "the reason comes back to be tried again";
+        return wxID_CANCEL;
+      });
   w->report_item();
 }
 
