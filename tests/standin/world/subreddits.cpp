@@ -199,7 +199,9 @@ bool World::may_enter(const std::string& name) const {
   auto it = subreddit_names_.find(lower(name));
   if (it == subreddit_names_.end() || moderates(name)) return true;
   const json& d = things_.at(it->second);
-  if (d.value("subreddit_type", "") == "private" && !d.value("user_is_contributor", false))
+  // A private subreddit keeps out whom it has not approved; one seeded without the field is one
+  // the user belongs to.
+  if (d.value("subreddit_type", "") == "private" && d.value("user_is_contributor", true) == false)
     return false;
   return !d.value("quarantine", false);
 }
