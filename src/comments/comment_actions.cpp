@@ -7,6 +7,7 @@
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "compose/ask.h"
+#include "compose/ask_until_sent.h"
 #include "compose/comment_dlg.h"
 #include "core/format_settings.h"
 #include "core/g.h"
@@ -195,15 +196,10 @@ void CommentScreens::report_comment() {
   CommentRowData* row = selected_comment(w->comments);
   if (!row || !g.reddit) return;
   const std::string fullname = row->node()->thing.fullname();
-  const wxString reason =
-      ask("What is your reason for reporting?", wxEmptyString, wxEmptyString, true);
-  if (reason.empty()) return;
-  try {
-    reddit::report(*g.reddit, fullname, reason.utf8_string());
+  const auto send = [&](const std::string& reason) { reddit::report(*g.reddit, fullname, reason); };
+  if (ask_until_sent("What is your reason for reporting?", wxEmptyString, true, send,
+                     "The report did not go through."))
     show_dialog("Report sent!", "Okay!", kInfo);
-  } catch (const std::exception& e) {
-    send_error2(e, "The report did not go through.");
-  }
 }
 
 void CommentScreens::delete_comment() {

@@ -6,6 +6,7 @@
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_view.h"
 #include "compose/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
@@ -153,15 +154,19 @@ void CommentScreens::edit_comment() {
   const reddit::Comment comment = node->comment();
   if (!w->may_edit(comment, "I can't edit this for some reason. Are you actually a moderator?"))
     return;
-  const wxString text =
-      ask("Please enter the edit for this comment.", wxEmptyString, ui::wx(comment.body()), true);
-  if (text.empty()) return;
+  std::string text;
+  const auto send = [&](const std::string& edit) {
+    reddit::edit(*g.reddit, comment.fullname(), edit);
+    text = edit;
+  };
+  if (!ask_until_sent("Please enter the edit for this comment.", ui::wx(comment.body()), true, send,
+                      "I can't edit this submission."))
+    return;
   try {
-    reddit::edit(*g.reddit, comment.fullname(), ui::utf8(text));
     const reddit::Comment fresh = reddit::comment_again(*g.reddit, w->post.id(), comment.fullname());
     if (fresh.valid()) node->thing = fresh;
     // The row reads as typed, not in the comment format.
-    if (w->comments && w->comments->IsValid(item)) w->comments->SetItemText(item, text);
+    if (w->comments && w->comments->IsValid(item)) w->comments->SetItemText(item, ui::wx(text));
     w->Refresh();
     show_dialog("Body changed.", "Great!", wxOK | wxICON_INFORMATION);
   } catch (const std::exception& e) {

@@ -6,9 +6,12 @@
 #include <wx/textctrl.h>
 
 #include "app/mywin.h"
+#include "compose/ask_until_sent.h"
 #include "compose/read_only_field.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/utf8.h"
+#include "services/error_log.h"
 
 mkm::mkm(wxWindow* parent, const wxString& title, const wxString& caption, bool new_lines,
          const wxString& default_value, const std::optional<wxString>& original, long style)
@@ -54,6 +57,22 @@ std::optional<wxString> ask_answer(const wxString& parent, const wxString& messa
 wxString ask(const wxString& parent, const wxString& message, const wxString& default_value,
              bool new_lines, const std::optional<wxString>& original) {
   return ask_answer(parent, message, default_value, new_lines, original).value_or(wxString());
+}
+
+bool ask_until_sent(const wxString& question, const wxString& default_value, bool new_lines,
+                    const std::function<void(const std::string&)>& send, const wxString& failure) {
+  wxString shown = default_value;
+  while (true) {
+    const wxString text = ask(question, wxEmptyString, shown, new_lines);
+    if (text.empty()) return false;
+    try {
+      send(ui::utf8(text));
+      return true;
+    } catch (const std::exception& e) {
+      send_error2(e, failure);
+      shown = text;
+    }
+  }
 }
 
 mkm2::mkm2()

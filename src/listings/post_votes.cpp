@@ -1,6 +1,7 @@
 // The post list's votes, report and deletion of the focused post, without opening it.
 #include "app/mywin.h"
 #include "compose/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
@@ -83,15 +84,10 @@ void ListingScreens::report_submission() {
   const reddit::Post* post = focused_post();
   if (!post || !g.reddit) return;
   const std::string fullname = post->fullname();
-  const wxString reason =
-      ask("What is your reason for reporting?", wxEmptyString, wxEmptyString, true);
-  if (reason.empty()) return;
-  try {
-    reddit::report(*g.reddit, fullname, reason.utf8_string());
+  const auto send = [&](const std::string& reason) { reddit::report(*g.reddit, fullname, reason); };
+  if (ask_until_sent("What is your reason for reporting?", wxEmptyString, true, send,
+                     "The report did not go through."))
     show_dialog("Report sent!", "Okay!", kInfo);
-  } catch (const std::exception& e) {
-    send_error2(e, "The report did not go through.");
-  }
 }
 
 void ListingScreens::delete_submission() {

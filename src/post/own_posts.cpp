@@ -4,6 +4,7 @@
 
 #include "app/mywin.h"
 #include "compose/ask.h"
+#include "compose/ask_until_sent.h"
 #include "compose/award_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
@@ -46,21 +47,20 @@ bool PostScreens::may_edit(const reddit::Thing& item, const wxString& failure) {
 void PostScreens::edit_post() {
   const std::optional<reddit::Thing> target = menu_post();
   if (!target || !g.reddit || !may_edit(*target, kCantEdit)) return;
-  const wxString text = ask("Please enter the edit for this post.", wxEmptyString,
-                            ui::wx(target->str("selftext")), true);
-  if (text.empty()) return;
-  try {
-    const reddit::Thing fresh = reddit::edit(*g.reddit, target->fullname(), ui::utf8(text));
-    // The list keeps the record Reddit answered with; its row keeps its text.
-    const long row = win()->sevent;
-    if (fresh.valid() && fresh.fullname() == target->fullname() &&
-        row < static_cast<long>(g.subrc.size()) &&
-        g.subrc[static_cast<size_t>(row)].fullname() == target->fullname())
-      g.subrc[static_cast<size_t>(row)] = reddit::Post(fresh);
-    show_dialog("Body changed.", "Great!", kInfo);
-  } catch (const std::exception& e) {
-    send_error2(e, kCantEdit);
-  }
+  reddit::Thing fresh;
+  const auto send = [&](const std::string& text) {
+    fresh = reddit::edit(*g.reddit, target->fullname(), text);
+  };
+  if (!ask_until_sent("Please enter the edit for this post.", ui::wx(target->str("selftext")),
+                      true, send, kCantEdit))
+    return;
+  // The list keeps the record Reddit answered with; its row keeps its text.
+  const long row = win()->sevent;
+  if (fresh.valid() && fresh.fullname() == target->fullname() &&
+      row < static_cast<long>(g.subrc.size()) &&
+      g.subrc[static_cast<size_t>(row)].fullname() == target->fullname())
+    g.subrc[static_cast<size_t>(row)] = reddit::Post(fresh);
+  show_dialog("Body changed.", "Great!", kInfo);
 }
 
 void PostScreens::inbox_replies(const reddit::Thing& item, bool enabled, const wxString& failure) {
@@ -102,13 +102,11 @@ void PostScreens::award_post() {
 void PostScreens::report_item() {
   const reddit::Thing item = app_post.item;
   if (!g.reddit || !item.valid()) return;
-  const wxString reason = ask("Please enter a summary of what you want to report about this item.");
-  if (reason.empty()) return;
-  try {
-    reddit::report(*g.reddit, item.fullname(), ui::utf8(reason));
-  } catch (const std::exception& e) {
-    send_error2(e, "The report didn't go through!");
+  const auto send = [&](const std::string& reason) {
+    reddit::report(*g.reddit, item.fullname(), reason);
+  };
+  if (!ask_until_sent("Please enter a summary of what you want to report about this item.",
+                      wxEmptyString, false, send, "The report didn't go through!"))
     return;
-  }
   show_dialog("Your report has been submitted.", "Right oh.", kInfo);
 }

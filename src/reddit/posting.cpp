@@ -107,7 +107,8 @@ std::string upload_media(Client& client, const std::string& file_path,
 }
 
 std::vector<SavedDraft> drafts(Client& client) {
-  const DocPtr doc = client.get_doc(path("api", "v1", "drafts"));
+  // Without md_body a draft written in the rich-text editor comes back as a document, not text.
+  const DocPtr doc = client.get_doc(path("api", "v1", "drafts"), {{"md_body", "True"}});
   const Thing root(doc, &doc->root);
   std::vector<Subreddit> subreddits;
   for (const Thing& sr : root.elements("subreddits")) subreddits.emplace_back(sr);

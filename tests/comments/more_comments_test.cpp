@@ -122,6 +122,20 @@ TEST_P(MoreComments, AGrandchildInTheAnswerSitsUnderItsParent) {
   EXPECT_EQ(last_spoken(), "2 comments retrieved.");
 }
 
+TEST_P(MoreComments, RedditsAnswerBringsTheRepliesOfTheAskedComments) {
+  // c1's reply c2 behind a more, answered by the stand-in as Reddit answers: c2 with its own
+  // reply c4, which the more did not name.
+  serve_with_more(more("t1_c1", {"c2"}), kInsteadOfC2);
+  enter_on_more("Try restarting Orca.");
+  const wxDataViewItem c1 = row_with(*tree, "Try restarting Orca.");
+  EXPECT_THAT(texts(c1), ElementsAre("friendly_fern - That did it, thanks!"));
+  EXPECT_EQ(last_spoken(), "2 comments retrieved.");
+  const wxDataViewItem c2 = row_with(*tree, "That did it, thanks!");
+  ASSERT_TRUE(tree->ItemHasChildren(c2));
+  tree->Expand(c2);
+  EXPECT_THAT(texts(c2), ElementsAre("quiet_heron - Glad it helped."));
+}
+
 TEST_P(MoreComments, ContinueThisThreadReadsTheParentsPage) {
   serve_with_more(more("t1_c1", {}), kInsteadOfC2);
   enter_on_more("Try restarting Orca.");

@@ -124,6 +124,29 @@ TEST_F(Drafts, ALinkDraftOpensAsALinkPostAndPostsItsAddress) {
   EXPECT_EQ(sent[0].form_value("text"), "");
 }
 
+TEST_F(Drafts, ADraftWrittenInRichTextOpensWithItsMarkdown) {
+  seed({});
+  server->with_world([](standin::World& world) {
+    return world.add_draft({{"title", "Rich"},
+                            {"kind", "richtext"},
+                            {"body", "First part.\n\n**Bold** second part."},
+                            {"subreddit", "Blind"}});
+  });
+  w->run_reddit("Drafts.");
+  ASSERT_TRUE(loaded(1));
+  const auto asked = server->requests_to("GET", "api/v1/drafts");
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().query_value("md_body"), "True");
+  w->drafts->SetCurrent(0);
+  harness::Dialogs d;
+  d.dialog<post_dlg>([&](post_dlg& dlg) {
+    EXPECT_EQ(dlg.subject->GetValue(), "Rich");
+    EXPECT_EQ(dlg.body->GetValue(), "First part.\n\n**Bold** second part.");
+    return wxID_CANCEL;
+  });
+  w->edit_draft(0);
+}
+
 TEST_F(Drafts, SaveAsDraftSendsTitleBodyAndSubreddit) {
   seed({});
   harness::Dialogs d;

@@ -303,6 +303,20 @@ TEST_F(MessageReader, TheOptionsActOnTheMessage) {
   EXPECT_EQ(options(), kPlainRows);
 }
 
+TEST_F(MessageReader, AnInvitationIsAcceptedOnceAndThenRedditSaysThereIsNone) {
+  open(1, "invitation to moderate");
+  choose("Accept invite.");
+  EXPECT_EQ(harness::spoken().back(), "We're in business!: You have accepted the invite!");
+  w->backmessages();
+  open(1, "invitation to moderate");
+  choose("Accept invite.");
+  EXPECT_THAT(harness::spoken().back(),
+              HasSubstr("Something went wrong. Isn't that helpful? Extra information: "
+                        "Unknown(there is no pending invite for that subreddit)"));
+  EXPECT_EQ(options()[0], "Accept invite.") << "the row stays";
+  EXPECT_EQ(posted("r/screenreaders/api/accept_moderator_invite").size(), 2u);
+}
+
 TEST_F(MessageReader, TheSenderAndThePostComeBackToTheMessage) {
   open(2, "comment reply");
   const auto reader = w->messagepanel;

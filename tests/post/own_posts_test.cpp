@@ -82,10 +82,41 @@ TEST_F(OwnPosts, APostWithoutAnAuthorOrAFailedEditIsExplained) {
   server->fail("POST", "api/editusertext", {.status = 500});
   harness::Dialogs d;
   d.dialog<mkm>([](mkm& m) {
-     m.SetValue("Lost.");
+     m.SetValue("Not lost.");
      return wxID_OK;
-   }).message(wxOK, "I can't edit this submission.");
+   })
+      .message(wxOK, "I can't edit this submission.")
+      .dialog<mkm>([](mkm& m) {
+        EXPECT_EQ(m.GetValue(), "Not lost.") << "the edit comes back to be tried again";
+        return wxID_CANCEL;
+      });
   w->edit_post();
+}
+
+TEST_F(OwnPosts, AnEditTheSubredditRefusesComesBackWithRedditsExplanation) {
+  server->with_world([](standin::World& world) {
+    world.set_post_requirements("screenreaders",
+                                {{"body_blacklisted_strings", {"braille is dead"}}});
+    return 0;
+  });
+  on_row(1);
+  harness::Dialogs d;
+  d.dialog<mkm>([](mkm& m) {
+     m.SetValue("Some say braille is dead.");
+     return wxID_OK;
+   })
+      .message(wxOK,
+               "I can't edit this submission. Extra information: Bad request. Bad Request(400)"
+               "(You may not have \"braille is dead\" in your post body. )")
+      .dialog<mkm>([](mkm& m) {
+        EXPECT_EQ(m.GetValue(), "Some say braille is dead.");
+        m.SetValue("Braille lives.");
+        return wxID_OK;
+      })
+      .message(wxOK, "Body changed.");
+  w->edit_post();
+  EXPECT_EQ(sent("api/editusertext").size(), 2u);
+  EXPECT_EQ(g.subrc[1].str("selftext"), "Braille lives.");
 }
 
 TEST_F(OwnPosts, InboxRepliesAreSwitchedAndAFailureExplained) {
@@ -180,7 +211,12 @@ TEST_F(OwnPosts, AReportNeedsAReasonAndSaysWhenItWentThrough) {
   d.dialog<mkm>([](mkm& m) {
      m.SetValue("Again.");
      return wxID_OK;
-   }).message(wxOK, "The report didn't go through!");
+   })
+      .message(wxOK, "The report didn't go through!")
+      .dialog<mkm>([](mkm& m) {
+        EXPECT_EQ(m.GetValue(), "Again.") << "the reason comes back to be tried again";
+        return wxID_CANCEL;
+      });
   w->report_item();
 }
 

@@ -58,7 +58,8 @@ TEST_F(StandinTest, ALargeThreadLoadsAndExpandsWithEveryCommentUnderItsParent) {
   expect_nesting(forest);
 
   server->clear_requests();
-  for (int rounds = 0; rounds < 100 && count(forest, true) > 0; ++rounds) {
+  // Each round places at least one comment: no more rounds than comments.
+  for (int rounds = 0; rounds < 600 && count(forest, true) > 0; ++rounds) {
     for (const auto& n : forest.flatten())
       if (n->is_more) {
         forest.expand(*client, n, "confidence");
@@ -106,6 +107,80 @@ TEST(Forest, PlacesGrandchildrenUnderTheirParents) {
   EXPECT_EQ(forest.roots()[1]->children[0]->children[0]->thing.id(), "d");
   ASSERT_EQ(forest.roots()[0]->children.size(), 1u);  // e went under the existing a
   EXPECT_EQ(forest.roots()[0]->children[0]->thing.id(), "e");
+  expect_nesting(forest);
+}
+
+// A post whose one top comment has three replies; the first opens a chain seven replies deep.
+std::string seed_deep_branch(standin::Server& server) {
+  return server.with_world([](standin::World& w) {
+    const std::string post = w.add_post({{"subreddit", "Blind"}, {"title", "Deep branch"}});
+    const std::string top = w.add_comment("t3_" + post, {{"id", "top"}, {"score", 9}});
+    std::string parent = "t1_" + top;
+    for (int i = 1; i <= 7; ++i)
+      parent = "t1_" + w.add_comment(parent, {{"id", "chain" + std::to_string(i)},
+                                              {"score", 10 - i}});
+    w.add_comment("t1_top", {{"id", "second"}, {"score", 2}});
+    w.add_comment("t1_top", {{"id", "third"}, {"score", 1}});
+    return post;
+  });
+}
+
+TEST_F(StandinTest, MoreChildrenBringsRepliesOfTheAskedAndFurtherMoreItemsInTheirPlaces) {
+  const std::string post = seed_deep_branch(*server);
+  // One comment to a page: the top comment, and a "more" for its three replies.
+  CommentForest forest = reddit::comments(*client, post, "", 1);
+  ASSERT_EQ(forest.roots().size(), 1u);
+  const NodePtr top = forest.roots()[0];
+  ASSERT_EQ(top->children.size(), 1u);
+  ASSERT_TRUE(top->children[0]->is_more);
+  EXPECT_EQ(top->children[0]->more().children(),
+            (std::vector<std::string>{"chain1", "second", "third"}))
+      << "a more names the hidden replies of its parent, not their replies";
+
+  const auto placed = forest.expand(*client, top->children[0]);
+  // The three replies take the more's place; the chain's replies came with them, five levels
+  // from the asked comment, and a more stands for the rest of the chain under the fifth.
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[0]->thing.id(), "chain1");
+  EXPECT_EQ(CommentForest::flatten_from(placed).size(), 3u + 4u + 1u);
+  const NodePtr fifth = forest.find("t1_chain5");
+  ASSERT_TRUE(fifth);
+  ASSERT_EQ(fifth->children.size(), 1u);
+  ASSERT_TRUE(fifth->children[0]->is_more);
+  EXPECT_EQ(fifth->children[0]->more().children(), std::vector<std::string>{"chain6"});
+  expect_nesting(forest);
+
+  forest.expand(*client, fifth->children[0]);
+  EXPECT_EQ(count(forest, true), 0u);
+  EXPECT_EQ(count(forest, false), 10u);
+  ASSERT_TRUE(forest.find("t1_chain7"));
+  EXPECT_EQ(forest.find("t1_chain7")->parent, forest.find("t1_chain6").get());
+  expect_nesting(forest);
+}
+
+TEST(Forest, PlacesTheCorpusAnswerOfFourAskedAndTheirTwoReplies) {
+  // The post's tree as it stood: the four replies of cu5t0tk behind one more.
+  auto doc = reddit::parse_document(R"([
+    {"kind": "Listing", "data": {"children": [{"kind": "t3", "data": {"id": "3hahrw", "name": "t3_3hahrw"}}]}},
+    {"kind": "Listing", "data": {"children": [
+      {"kind": "t1", "data": {"id": "cu5t0tk", "name": "t1_cu5t0tk", "parent_id": "t3_3hahrw",
+        "replies": {"kind": "Listing", "data": {"children": [
+          {"kind": "more", "data": {"id": "cu5t5fm", "name": "t1_cu5t5fm", "parent_id": "t1_cu5t0tk",
+            "count": 6, "children": ["cu5t5fm", "cu62hcz", "cu5tlgk", "cu5t6gf"]}}]}}}}]}}])");
+  CommentForest forest = CommentForest::from_reply(doc);
+  std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/morechildren__small.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto answer = reddit::parse_document(text.str());
+  std::vector<reddit::Thing> things;
+  for (const auto& t : answer->root["json"]["data"]["things"]) things.emplace_back(answer, &t);
+  ASSERT_EQ(things.size(), 6u);
+  const auto placed = forest.place(forest.roots()[0]->children[0], things);
+  EXPECT_EQ(placed.size(), 4u);
+  EXPECT_EQ(forest.roots()[0]->children.size(), 4u);
+  EXPECT_EQ(forest.find("t1_cu5x49i")->parent, forest.find("t1_cu5tlgk").get());
+  EXPECT_EQ(forest.find("t1_cu6889z")->parent, forest.find("t1_cu62hcz").get());
+  EXPECT_EQ(CommentForest::flatten_from(placed).size(), 6u);
   expect_nesting(forest);
 }
 

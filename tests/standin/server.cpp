@@ -275,6 +275,7 @@ void Server::route(const Recorded& r, httplib::Response& res) {
     res.set_header("www-authenticate", "Bearer realm=\"reddit\", error=\"invalid_token\"");
     return call.send(401, {{"message", "Unauthorized"}, {"error", 401}});
   }
+  if (r.api && refuse_closed_subreddit(call)) return;
   const Route* found = find_route(r.api ? Root::Api : Root::Web, r, call.params);
   if (!found) return call.not_found();
   try {

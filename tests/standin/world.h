@@ -120,8 +120,10 @@ class World {
   // comments/{post}: [post listing, comment listing], cut at `limit` comments and `depth`.
   json comment_page(const std::string& post_id, const std::string& focus_comment,
                     const std::string& sort, int limit, int depth) const;
-  // api/morechildren: the asked comments, flat, each with its parent_id.
-  json more_children(const std::string& link, const std::vector<std::string>& ids) const;
+  // api/morechildren: the asked comments and their replies, flat, each with its parent_id, and
+  // "more" items for the replies that did not fit, as Reddit answers it.
+  json more_children(const std::string& link, const std::vector<std::string>& ids,
+                     const std::string& sort = "") const;
 
   // --- Changes the API makes ---
   void vote(const std::string& fullname, int dir);
@@ -181,7 +183,9 @@ class World {
   bool media_uploaded(const std::string& asset_id) const;
   // The drafts reply {"drafts": [...], "subreddits": [records]}; a new draft (its id); deleting
   // one (false when there is no such draft). A draft's "subreddit" is a full name or null.
-  json drafts() const;
+  // A rich-text draft (kind "richtext") keeps its markdown, which Reddit gives only to a request
+  // with md_body; otherwise its body is the rich-text document.
+  json drafts(bool md_body = true) const;
   std::string add_draft(json draft);
   bool delete_draft(const std::string& id);
 
@@ -282,6 +286,18 @@ class World {
   void allow_wiki_editor(const std::string& sr, const std::string& page, const std::string& user,
                          bool add);
 
+  // --- Refusals ---
+  // While `seconds` is above 0, Reddit refuses the user's new comments and posts with RATELIMIT
+  // and that wait in its message.
+  void set_ratelimit(int seconds) { ratelimit_ = seconds; }
+  int ratelimit() const { return ratelimit_; }
+  // Accepts the user's invitation to moderate `subreddit` (an invitation message in the inbox
+  // from that subreddit); false when there is none left to accept.
+  bool take_mod_invite(const std::string& subreddit);
+  // Whether the world's user may see subreddit `name`: a private one only as its moderator or
+  // approved user, a quarantined one only once opted in.
+  bool may_enter(const std::string& name) const;
+
   // --- OAuth: the tokens handed out to the world's user ---
   std::string issue_refresh_token();
   std::string issue_code();                   // as the authorisation page shows it
@@ -302,6 +318,8 @@ class World {
   json& data_of(const std::string& fullname);  // throws std::out_of_range
   json comment_tree(const std::string& parent_fullname, int depth, int max_depth, int& budget,
                     const std::string& sort) const;
+  // A "more" item under `parent` standing for the replies `ids` and everything below them.
+  json more_stub(const std::string& parent, int depth, const std::vector<std::string>& ids) const;
   std::vector<std::string> children_sorted(const std::string& parent_fullname,
                                            const std::string& sort) const;
   void descendants(const std::string& parent_fullname, std::vector<std::string>& out) const;
@@ -338,6 +356,8 @@ class World {
   unsigned long serial_ = 0;                                      // numbers the tokens and codes
   std::vector<std::string> refresh_tokens_, access_tokens_, codes_;
   int tokens_issued_ = 0;
+  int ratelimit_ = 0;
+  std::vector<std::string> invites_taken_;  // lower subreddit names
   std::map<std::string, std::string> share_links_;  // code -> post full name
   std::map<std::string, std::vector<json>> bans_;       // lower subreddit name -> bans
   std::map<std::string, std::vector<json>> mod_notes_;  // lower subreddit + "\n" + lower user

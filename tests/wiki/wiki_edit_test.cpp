@@ -154,7 +154,8 @@ TEST_F(WikiEditTest, AConflictKeepsTheEditorAndAnUnreadableSourceIsSaid) {
     click(editor()->save);
   }
   EXPECT_THAT(harness::shown_dialogs().back().message.utf8_string(),
-              StartsWith("An error cropped up while editing this page."));
+              StartsWith("An error cropped up while editing this page. Extra information: "
+                         "Unknown Conflict(409)(EDIT_CONFLICT)"));
   ASSERT_TRUE(editor());
   EXPECT_EQ(editor()->text->GetValue(), "mine");
   click(editor()->cancel);

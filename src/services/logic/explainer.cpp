@@ -87,7 +87,10 @@ Explanation explain(const Failure& failure) {
   // The reply is added whole or not at all.
   if (failure.has_reply && failure.status > 0 && !failure.reason.empty())
     out.text += " " + failure.reason + "(" + std::to_string(failure.status) + ")";
-  if (shows_message(failure) && !failure.message.empty()) out.text += "(" + failure.message + ")";
+  // Reddit's own reason stands where the message would, so a refusal is never a bare status.
+  std::string said = shows_message(failure) ? failure.message : std::string();
+  if (said.empty()) said = failure.refusal;
+  if (!said.empty()) out.text += "(" + said + ")";
   return out;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "reddit/refusal.h"
+
 namespace services {
 
 std::string demangle(const char* mangled) {
@@ -78,6 +80,8 @@ Failure describe_failure(const std::exception& error, const std::vector<std::str
     f.status = e->status();
     f.reason = e->reason();
     f.message = e->message();
+    const reddit::Refusal refused = reddit::refusal_of(*e);
+    f.refusal = refused.explanation.empty() ? refused.reason : refused.explanation;
   } else {
     f.type_name = demangle(typeid(error).name());
   }

@@ -19,6 +19,7 @@ struct Failure {
   long status = 0;
   std::string reason;   // the reply's reason phrase
   std::string message;  // the client's message text; the explainer shows only some kinds
+  std::string refusal;  // why Reddit's reply says it refused (its explanation, else its reason)
   std::string what;     // the failure's own description, empty when it has none
   std::string traceback;
 };

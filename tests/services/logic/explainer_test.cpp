@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <random>
 #include <set>
 #include <stdexcept>
 
+#include "olvo_paths.h"
 #include "reddit/error.h"
 #include "services/logic/explainer.h"
 #include "services/logic/failure.h"
@@ -114,6 +117,53 @@ TEST(Explainer, EveryKindOfTheClientIsExplainedExactly) {
               kMsg + " Extra information: " + c.explanation + (c.reported ? kThanks : kNoNeed));
     EXPECT_EQ(run.sent.size(), c.reported ? 1u : 0u);
   }
+}
+
+TEST(Explainer, RedditsReasonForARefusalIsSaidInParentheses) {
+  struct Case {
+    ErrorKind kind;
+    long status;
+    std::string file;  // Reddit's recorded reply body
+    std::string explanation;
+  };
+  const std::vector<Case> cases = {
+      {ErrorKind::BadRequest, 400, "http__400_gold_required.json",
+       "Bad request. Bad Request(400)(you must have an active reddit gold subscription to do "
+       "that)"},
+      {ErrorKind::BadRequest, 400, "http__400_submit_validation.json",
+       "Bad request. Bad Request(400)(You may not have \"rewtwert\" in your post body. )"},
+      // Without an explanation the reason's code is all Reddit says.
+      {ErrorKind::NotFound, 404, "http__404_wiki_page_not_created.json",
+       "Not found. Has this been deleted? Not Found(404)(PAGE_NOT_CREATED)"},
+      {ErrorKind::Conflict, 409, "http__409_wiki_edit_conflict.json",
+       "Unknown Conflict(409)(EDIT_CONFLICT)"},
+      // A bare refusal says nothing more.
+      {ErrorKind::Forbidden, 403, "http__403_quarantined_subreddit.json",
+       "forbidden. Forbidden(403)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/" + c.file);
+    std::stringstream body;
+    body << in.rdbuf();
+    ASSERT_FALSE(body.str().empty());
+    const services::Failure f = failure_of(ApiError(c.kind, c.status, "", body.str(), ""));
+    EXPECT_EQ(services::explain(f).text, c.explanation);
+  }
+  // A private subreddit names only its reason; a quarantined one gives its notice.
+  const ApiError private_sub(ErrorKind::Forbidden, 403, "",
+                             R"({"reason": "private", "message": "Forbidden", "error": 403})", "");
+  EXPECT_EQ(services::explain(failure_of(private_sub)).text, "forbidden. Forbidden(403)(private)");
+  const ApiError quarantined(
+      ErrorKind::Forbidden, 403, "",
+      R"({"reason": "quarantined", "quarantine_message": "This community is quarantined.",
+          "message": "Forbidden", "error": 403})",
+      "");
+  EXPECT_EQ(services::explain(failure_of(quarantined)).text,
+            "forbidden. Forbidden(403)(This community is quarantined.)");
+  // Reddit's HTML error page is no reason.
+  const ApiError html(ErrorKind::BadRequest, 400, "", "<html><body>reason</body></html>", "");
+  EXPECT_EQ(services::explain(failure_of(html)).text, "Bad request. Bad Request(400)");
 }
 
 TEST(Explainer, NotFoundGivesTheWholeSentenceAndSendsNothing) {

@@ -23,19 +23,55 @@ void more_children(Call& c) {
   auto ids = split(c.arg("children"), ',');
   if (link.empty() || ids.empty()) return c.bad_request();
   if (ids.size() > 100) return c.send(414, json::object());
-  c.send(200, c.w.more_children(link, ids));
+  c.send(200, c.w.more_children(link, ids, c.arg("sort")));
+}
+
+// A field of a thing's data that may be missing or null.
+std::string text_of(const json& data, const char* key) {
+  auto it = data.find(key);
+  return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool flag(const json& data, const char* key) {
+  auto it = data.find(key);
+  return it != data.end() && it->is_boolean() && it->get<bool>();
 }
 
 void comment(Call& c) {
   if (c.arg("text").empty())
     return c.send(200, {{"json", {{"errors", {{"NO_TEXT", "we need something here", "text"}}}}}});
-  if (!c.known(c.arg("thing_id"))) return;
-  c.things_reply(c.w.reply(c.arg("thing_id"), c.arg("text")));
+  const std::string parent = c.arg("thing_id");
+  if (!c.known(parent) || c.rate_limited()) return;
+  const std::string kind = parent.substr(0, 2);
+  if (kind == "t1" || kind == "t3") {  // not a private message
+    const json item = c.w.thing(parent)["data"];
+    if (kind == "t1" && text_of(item, "author") == "[deleted]")
+      return c.refuse("DELETED_COMMENT", "that comment has been deleted", "parent");
+    const json post = kind == "t1" ? c.w.thing(text_of(item, "link_id"))["data"] : item;
+    if (flag(post, "archived"))
+      return c.refuse("TOO_OLD", "that's a piece of history now; it's too late to reply to it",
+                      "parent");
+    if (flag(post, "locked") || flag(item, "locked"))
+      return c.refuse("THREAD_LOCKED", "Comments are locked.", "parent");
+  }
+  c.things_reply(c.w.reply(parent, c.arg("text")));
 }
 
 void edit(Call& c) {
-  if (!c.known(c.arg("thing_id"))) return;
-  c.things_reply(c.w.edit(c.arg("thing_id"), c.arg("text")));
+  const std::string id = c.arg("thing_id");
+  if (!c.known(id)) return;
+  const json item = c.w.thing(id)["data"];
+  if (text_of(item, "author") != c.w.user())
+    return c.refuse("NOT_AUTHOR", "you can't do that", "thing_id");
+  if (!item.contains("body")) {
+    // A post's new text meets its subreddit's requirements as a new post's does.
+    const json needs = c.w.post_requirements(text_of(item, "subreddit"));
+    for (const auto& banned : needs.value("body_blacklisted_strings", json::array()))
+      if (banned.is_string() && c.arg("text").find(banned.get<std::string>()) != std::string::npos)
+        return c.refuse_with_reason(
+            400, "SUBMIT_VALIDATION_BODY_BLACKLISTED_STRING",
+            "You may not have \"" + banned.get<std::string>() + "\" in your post body. ", {"body"});
+  }
+  c.things_reply(c.w.edit(id, c.arg("text")));
 }
 
 // Reddit answers a delete of another's post or comment as it answers one of the user's own,

@@ -61,6 +61,8 @@ void block(Call& c) {
 
 void accept_invite(Call& c) {
   if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
+  if (!c.w.take_mod_invite(c.param("sub")))
+    return c.refuse("NO_INVITE_FOUND", "there is no pending invite for that subreddit");
   c.no_errors();
 }
 

@@ -143,20 +143,17 @@ void hide(Call& c) {
   c.send(200, nlohmann::json::object());
 }
 
-void refuse(Call& c, const char* code, const char* text, const char* field) {
-  c.send(200, {{"json", {{"errors", {{code, text, field}}}}}});
-}
-
 // api/submit: a crosspost shows up in the target's listings, with the flair chosen among the
 // target's templates; text and link posts are made by the posting routes.
 void submit(Call& c) {
+  if (c.rate_limited() || c.too_long("title", 300)) return;
   if (c.arg("kind") == "self" || c.arg("kind") == "link") return submit_post(c);
   if (c.arg("kind") != "crosspost") return c.bad_request();
   World& w = c.w;
   const nlohmann::json target = w.subreddit(c.arg("sr"));
-  if (target.is_null()) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
+  if (target.is_null()) return c.refuse("SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
   if (!c.known(c.arg("crosspost_fullname"))) return;
-  if (c.arg("title").empty()) return refuse(c, "NO_TEXT", "we need something here", "title");
+  if (c.arg("title").empty()) return c.refuse("NO_TEXT", "we need something here", "title");
   const nlohmann::json source = w.thing(c.arg("crosspost_fullname"))["data"];
   nlohmann::json post = {{"subreddit", target["data"]["display_name"]},
                          {"title", c.arg("title")},
@@ -168,7 +165,7 @@ void submit(Call& c) {
     for (const auto& choice : offered["choices"])
       if (choice["flair_template_id"] == flair) text = choice["flair_text"];
     if (text.is_null())
-      return refuse(c, "BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
+      return c.refuse("BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
     post["link_flair_text"] = text;
     post["link_flair_template_id"] = flair;
   }

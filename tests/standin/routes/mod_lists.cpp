@@ -11,12 +11,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// Reddit's refusal in a 200 reply: {"json": {"errors": [[code, message, field]]}}.
-void refuse(Call& c, const std::string& code, const std::string& message,
-            const std::string& field) {
-  c.send(200, {{"json", {{"errors", {{code, message, field}}}}}});
-}
-
 // A change to a subreddit that is not there is a 404, to one the user does not moderate a 403.
 bool moderated(Call& c, const std::string& sub) {
   if (c.w.subreddit(sub).is_null()) {
@@ -69,11 +63,11 @@ void relationship(Call& c) {
   const bool adding = c.r.path.ends_with("/friend");
   if (adding) {
     if (c.arg("type") == "moderator_invite" && c.r.form_value("permissions").empty())
-      return refuse(c, "INVALID_PERMISSIONS", "invalid permissions string", "permissions");
+      return c.refuse("INVALID_PERMISSIONS", "invalid permissions string", "permissions");
     if (!c.w.add_mod_person(sub, list->second, name))
-      return refuse(c, "USER_DOESNT_EXIST", "that user doesn't exist", "name");
+      return c.refuse("USER_DOESNT_EXIST", "that user doesn't exist", "name");
   } else if (!c.w.remove_mod_person(sub, list->second, name)) {
-    return refuse(c, "NOT_FOUND", "that user is not on the list", "name");
+    return c.refuse("NOT_FOUND", "that user is not on the list", "name");
   }
   c.no_errors();
 }
@@ -133,9 +127,9 @@ void add_rule(Call& c) {
   if (!moderated(c, sub)) return;
   const std::string kind = c.arg("kind");
   if (kind != "all" && kind != "link" && kind != "comment")
-    return refuse(c, "INVALID_OPTION", "that option is not valid", "kind");
+    return c.refuse("INVALID_OPTION", "that option is not valid", "kind");
   if (c.arg("short_name").empty())
-    return refuse(c, "NO_TEXT", "we need something here", "short_name");
+    return c.refuse("NO_TEXT", "we need something here", "short_name");
   json rule = {{"short_name", c.arg("short_name")},
                {"description", c.r.form_value("description")},
                {"kind", kind}};
@@ -143,7 +137,7 @@ void add_rule(Call& c) {
     rule["violation_reason"] = c.r.form_value("violation_reason");
   const json added = c.w.add_rule(sub, rule);
   if (added.is_null())
-    return refuse(c, "SR_RULE_EXISTS", "A rule with that name already exists.", "short_name");
+    return c.refuse("SR_RULE_EXISTS", "A rule with that name already exists.", "short_name");
   rule_reply(c, added);
 }
 
@@ -152,9 +146,9 @@ void update_rule(Call& c) {
   if (!moderated(c, sub)) return;
   const std::string kind = c.arg("kind");
   if (kind != "all" && kind != "link" && kind != "comment")
-    return refuse(c, "INVALID_OPTION", "that option is not valid", "kind");
+    return c.refuse("INVALID_OPTION", "that option is not valid", "kind");
   if (c.arg("short_name").empty())
-    return refuse(c, "NO_TEXT", "we need something here", "short_name");
+    return c.refuse("NO_TEXT", "we need something here", "short_name");
   json rule = {{"short_name", c.arg("short_name")},
                {"description", c.r.form_value("description")},
                {"kind", kind}};
@@ -162,7 +156,7 @@ void update_rule(Call& c) {
     rule["violation_reason"] = c.r.form_value("violation_reason");
   const json changed = c.w.update_rule(sub, c.arg("old_short_name"), rule);
   if (changed.is_null())
-    return refuse(c, "SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "old_short_name");
+    return c.refuse("SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "old_short_name");
   rule_reply(c, changed);
 }
 
@@ -170,7 +164,7 @@ void remove_rule(Call& c) {
   const std::string sub = c.arg("r");
   if (!moderated(c, sub)) return;
   if (!c.w.remove_rule(sub, c.arg("short_name")))
-    return refuse(c, "SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "short_name");
+    return c.refuse("SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "short_name");
   c.no_errors();
 }
 

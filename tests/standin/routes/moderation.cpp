@@ -15,7 +15,7 @@ namespace {
 using json = nlohmann::json;
 
 void report(Call& c) {
-  if (!c.known(c.arg("thing_id"))) return;
+  if (!c.known(c.arg("thing_id")) || c.too_long("reason", 100)) return;
   c.w.report(c.arg("thing_id"), c.arg("reason"));
   c.no_errors();
 }

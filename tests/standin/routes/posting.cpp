@@ -12,10 +12,6 @@ namespace {
 
 using json = nlohmann::json;
 
-void refuse(Call& c, const char* code, const char* text, const char* field) {
-  c.send(200, {{"json", {{"errors", {{code, text, field}}}}}});
-}
-
 void requirements(Call& c) {
   if (c.w.subreddit(c.param("sub")).is_null()) return c.not_found();
   c.send(200, c.w.post_requirements(c.param("sub")));
@@ -51,13 +47,16 @@ void upload(Call& c) {
   c.res.set_content("<PostResponse><Key>" + key + "</Key></PostResponse>", "application/xml");
 }
 
-void list_drafts(Call& c) { c.send(200, c.w.drafts()); }
+void list_drafts(Call& c) {
+  const std::string md = c.arg("md_body");
+  c.send(200, c.w.drafts(md == "True" || md == "true" || md == "1"));
+}
 
 void save_draft(Call& c) {
   json draft = {{"title", c.arg("title")}, {"body", c.arg("body")}, {"kind", c.arg("kind")}};
   const std::string sr = c.arg("subreddit");
   if (!sr.empty()) {
-    if (!c.w.exists(sr)) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "subreddit");
+    if (!c.w.exists(sr)) return c.refuse("SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "subreddit");
     draft["subreddit"] = sr;
   }
   const std::string id = c.w.add_draft(draft);
@@ -85,23 +84,23 @@ void convert_rte(Call& c) {
 void submit_post(Call& c) {
   World& w = c.w;
   const json target = w.subreddit(c.arg("sr"));
-  if (target.is_null()) return refuse(c, "SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
-  if (c.arg("title").empty()) return refuse(c, "NO_TEXT", "we need something here", "title");
+  if (target.is_null()) return c.refuse("SUBREDDIT_NOEXIST", "that subreddit doesn't exist", "sr");
+  if (c.arg("title").empty()) return c.refuse("NO_TEXT", "we need something here", "title");
   json post = {{"subreddit", target["data"]["display_name"]},
                {"title", c.arg("title")},
                {"send_replies", c.arg("sendreplies") != "false"}};
   if (c.arg("kind") == "link") {
-    if (c.arg("url").empty()) return refuse(c, "NO_URL", "a url is required", "url");
+    if (c.arg("url").empty()) return c.refuse("NO_URL", "a url is required", "url");
     post["url"] = c.arg("url");
   } else if (!c.arg("richtext_json").empty()) {
     std::string text;
     std::vector<std::pair<std::string, std::string>> media;
     if (!rtjson_to_markdown(json::parse(c.arg("richtext_json"), nullptr, false), text, media))
-      return refuse(c, "JSON_PARSE_ERROR", "please fix the richtext_json", "richtext_json");
+      return c.refuse("JSON_PARSE_ERROR", "please fix the richtext_json", "richtext_json");
     json metadata = json::object();
     for (const auto& [e, id] : media) {
       if (!w.media_uploaded(id))
-        return refuse(c, "INVALID_MEDIA", "that media was never uploaded", "richtext_json");
+        return c.refuse("INVALID_MEDIA", "that media was never uploaded", "richtext_json");
       metadata[id] = {{"status", "valid"}, {"e", e == "video" ? "RedditVideo" : "Image"}, {"id", id}};
     }
     post["selftext"] = text;
@@ -115,7 +114,7 @@ void submit_post(Call& c) {
     for (const auto& choice : offered["choices"])
       if (choice["flair_template_id"] == flair) text = choice["flair_text"];
     if (text.is_null())
-      return refuse(c, "BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
+      return c.refuse("BAD_FLAIR_TEMPLATE_ID", "that flair is not offered", "flair_id");
     if (!c.arg("flair_text").empty()) text = c.arg("flair_text");
     post["link_flair_text"] = text;
     post["link_flair_template_id"] = flair;

@@ -39,11 +39,25 @@ struct Call {
   void things_reply(const nlohmann::json& thing);
   // {"json": {"errors": []}}: a form post that went through.
   void no_errors();
+  // {"json": {"errors": [[code, message, field]]}} with HTTP 200: how Reddit refuses a form
+  // post (an empty field is sent as null).
+  void refuse(const std::string& code, const std::string& message, const std::string& field = "");
+  // Reddit's refusal with a reason: {"reason": ..., "message": <status phrase>} and, when given,
+  // the explanation and the fields it names.
+  void refuse_with_reason(int status, const std::string& reason,
+                          const std::string& explanation = "",
+                          const std::vector<std::string>& fields = {});
   // Whether the thing exists; when it does not, answers Reddit's NO_THING_ID error.
   bool known(const std::string& fullname);
   // Whether subreddit `name` exists; when it does not, answers as Reddit answers a read of a
   // subreddit nobody made: a redirect to the subreddit search for the name.
   bool subreddit_known(const std::string& name);
+  // Whether the form value `field` is over Reddit's limit of `max` characters; when it is,
+  // answers Reddit's TOO_LONG error for it.
+  bool too_long(const std::string& field, size_t max);
+  // Whether the world holds the user back (World::set_ratelimit); when it does, answers Reddit's
+  // RATELIMIT error, whose message says how long to wait.
+  bool rate_limited();
 };
 
 using Handler = void (*)(Call&);
@@ -75,6 +89,11 @@ const Routes& moderation_routes();
 const Routes& posting_routes();
 const Routes& mod_action_routes();
 const Routes& wiki_routes();
+
+// Reddit's 403 for anything under r/{sub}/ of a private subreddit the user is not let into or a
+// quarantined one: {"reason": "private"} or {"reason": "quarantined"} with its notice. True when
+// it answered.
+bool refuse_closed_subreddit(Call& c);
 
 // api/submit of a text or link post (kind self or link).
 void submit_post(Call& c);

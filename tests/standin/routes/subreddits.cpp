@@ -81,7 +81,8 @@ void listed_subreddits(Call& c) {
 
 void search_subreddits(Call& c) { c.list(c.w.search_subreddits(c.r.query_value("q"))); }
 
-// Subreddits like the named ones: every other subreddit of the world, less those in omit.
+// Subreddits like the named ones: every other subreddit of the world the user may see, less
+// those in omit.
 void recommend(Call& c) {
   std::vector<std::string> left_out = split(c.param("names"), ',');
   for (const auto& name : split(c.r.query_value("omit"), ',')) left_out.push_back(name);
@@ -91,7 +92,8 @@ void recommend(Call& c) {
     auto same = [&](const std::string& other) {
       return c.w.subreddit(other)["data"]["name"] == fullname;
     };
-    if (std::none_of(left_out.begin(), left_out.end(), same)) out.push_back({{"sr_name", name}});
+    if (c.w.may_enter(name) && std::none_of(left_out.begin(), left_out.end(), same))
+      out.push_back({{"sr_name", name}});
   }
   c.send(200, out);
 }

@@ -37,6 +37,17 @@ bool matches(const std::string& pattern, const std::vector<std::string>& segment
   return i == segments.size();
 }
 
+// The reason phrase Reddit puts in an error body's "message".
+std::string phrase(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    default: return "Error";
+  }
+}
+
 }  // namespace
 
 int to_int(const std::string& s, int fallback) {
@@ -100,6 +111,21 @@ void Call::things_reply(const json& thing) {
 
 void Call::no_errors() { send(200, {{"json", {{"errors", json::array()}}}}); }
 
+void Call::refuse(const std::string& code, const std::string& message, const std::string& field) {
+  const json where = field.empty() ? json(nullptr) : json(field);
+  send(200, {{"json", {{"errors", json::array({json::array({code, message, where})})}}}});
+}
+
+void Call::refuse_with_reason(int status, const std::string& reason,
+                              const std::string& explanation,
+                              const std::vector<std::string>& fields) {
+  json body = {{"reason", reason}, {"message", phrase(status)}};
+  if (!explanation.empty()) body["explanation"] = explanation;
+  if (reason.rfind("SUBMIT_VALIDATION", 0) == 0) body["error_type"] = "SUBMIT_VALIDATION_ERROR";
+  if (!fields.empty()) body["fields"] = fields;
+  send(status, body);
+}
+
 bool Call::known(const std::string& fullname) {
   if (w.exists(fullname)) return true;
   send(200, {{"json", {{"errors", {{"NO_THING_ID", "that thing does not exist", "id"}}}}}});
@@ -113,6 +139,46 @@ bool Call::subreddit_known(const std::string& name) {
                                  httplib::detail::encode_query_param(name));
   res.set_content("", "application/json; charset=UTF-8");
   return false;
+}
+
+bool Call::too_long(const std::string& field, size_t max) {
+  size_t characters = 0;
+  for (unsigned char ch : arg(field)) characters += (ch & 0xC0) != 0x80;
+  if (characters <= max) return false;
+  refuse("TOO_LONG", "this is too long (max: " + std::to_string(max) + ")", field);
+  return true;
+}
+
+bool Call::rate_limited() {
+  const int seconds = w.ratelimit();
+  if (seconds <= 0) return false;
+  const int minutes = (seconds + 59) / 60;
+  const std::string wait = seconds < 60 ? std::to_string(seconds) + " seconds"
+                           : minutes == 1 ? "1 minute"
+                                          : std::to_string(minutes) + " minutes";
+  const std::string text =
+      "Looks like you've been doing that a lot. Take a break for " + wait + " before trying again.";
+  send(200, {{"json",
+              {{"ratelimit", seconds},
+               {"errors", json::array({json::array({"RATELIMIT", text, "ratelimit"})})}}}});
+  return true;
+}
+
+bool refuse_closed_subreddit(Call& c) {
+  const auto& s = c.r.segments;
+  if (s.size() < 2 || s[0] != "r" || c.w.may_enter(s[1])) return false;
+  const json sub = c.w.subreddit(s[1]);
+  json body = {{"message", "Forbidden"}, {"error", 403}};
+  if (sub["data"].value("quarantine", false)) {
+    const std::string notice = sub["data"].value("quarantine_message", "");
+    body["reason"] = "quarantined";
+    body["quarantine_message"] = notice;
+    body["quarantine_message_html"] = "<div class=\"md\"><p>" + notice + "</p></div>";
+  } else {
+    body["reason"] = "private";
+  }
+  c.send(403, body);
+  return true;
 }
 
 }  // namespace standin

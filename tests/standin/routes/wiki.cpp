@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "standin/routes/route.h"
+#include "standin/world/shapes.h"
 
 namespace standin {
 namespace {
@@ -41,7 +42,28 @@ void edit(Call& c) {
   const std::string page = c.arg("page");
   if (page.empty())
     return c.send(400, {{"reason", "INVALID_PAGE_NAME"}, {"message", "Bad Request"}});
-  c.w.edit_wiki_page(c.param("sub"), page, c.arg("content"), c.arg("reason"));
+  const std::string sub = c.param("sub");
+  const json settings = c.w.wiki_settings(sub, page);
+  if (!settings.is_null() && !c.w.moderates(sub)) {
+    // 1: approved editors only, 2: moderators only.
+    const int level = settings["data"].value("permlevel", 0);
+    bool editor = false;
+    for (const json& e : settings["data"]["editors"])
+      editor |= shapes::lower(e["data"].value("name", "")) == shapes::lower(c.w.user());
+    if (level == 2 || (level == 1 && !editor)) return c.refuse_with_reason(403, "MAY_NOT_REVISE");
+  }
+  const json current = c.w.wiki_page(sub, page);
+  const std::string previous = c.arg("previous");
+  if (!previous.empty() && !current.is_null() &&
+      current["data"].value("revision_id", "") != previous) {
+    // Someone saved the page after the revision the edit started from.
+    return c.send(409, {{"reason", "EDIT_CONFLICT"},
+                        {"message", "Conflict"},
+                        {"newcontent", current["data"].value("content_md", "")},
+                        {"newrevision", current["data"].value("revision_id", "")},
+                        {"diffcontent", "<table class=\"diff\"></table>"}});
+  }
+  c.w.edit_wiki_page(sub, page, c.arg("content"), c.arg("reason"));
   c.send(200, json::object());
 }
 

@@ -1,5 +1,6 @@
 // Comments: trees as a comment page shows them, replies, edits, votes and saves.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "standin/world.h"
@@ -132,26 +133,32 @@ void World::descendants(const std::string& parent, std::vector<std::string>& out
   }
 }
 
+json World::more_stub(const std::string& parent, int depth,
+                      const std::vector<std::string>& ids) const {
+  // Reddit's "more" names the hidden replies of its parent; its count is everything below them.
+  size_t count = ids.size();
+  for (const auto& id : ids) {
+    std::vector<std::string> below;
+    descendants("t1_" + id, below);
+    count += below.size();
+  }
+  return {{"kind", "more"},
+          {"data",
+           {{"count", count},
+            {"name", "t1_" + ids.front()},
+            {"id", ids.front()},
+            {"parent_id", parent},
+            {"depth", depth},
+            {"children", ids}}}};
+}
+
 json World::comment_tree(const std::string& parent, int depth, int max_depth, int& budget,
                          const std::string& sort) const {
   std::vector<std::string> ids = children_sorted(parent, sort);
   json children = json::array();
   for (size_t i = 0; i < ids.size(); ++i) {
     if (budget <= 0) {
-      // What did not fit: one "more" naming the rest and everything below them.
-      std::vector<std::string> rest;
-      for (size_t k = i; k < ids.size(); ++k) {
-        rest.push_back(ids[k]);
-        descendants("t1_" + ids[k], rest);
-      }
-      children.push_back({{"kind", "more"},
-                          {"data",
-                           {{"count", rest.size()},
-                            {"name", "t1_" + rest.front()},
-                            {"id", rest.front()},
-                            {"parent_id", parent},
-                            {"depth", depth},
-                            {"children", rest}}}});
+      children.push_back(more_stub(parent, depth, {ids.begin() + static_cast<long>(i), ids.end()}));
       break;
     }
     --budget;
@@ -215,19 +222,55 @@ json World::comment_page(const std::string& post_id, const std::string& focus,
   return json::array({post_listing, comments});
 }
 
-json World::more_children(const std::string& link, const std::vector<std::string>& ids) const {
+json World::more_children(const std::string& link, const std::vector<std::string>& ids,
+                          const std::string& sort) const {
+  // Reddit answers the asked comments with their replies, depth first, up to a hundred comments
+  // and a few levels below each; what does not fit comes as "more" items beside them.
+  constexpr int kLevels = 5;
+  int budget = 100;
   json things = json::array();
-  for (const auto& id : ids) {
-    auto it = things_.find("t1_" + id);
-    if (it == things_.end() || it->second.value("link_id", "") != link) continue;
-    json t = thing("t1_" + id);
+  std::vector<std::string> given;
+  auto depth_of = [&](const std::string& name) {
     int depth = 0;
-    for (std::string p = it->second["parent_id"]; kind_of(p) == "t1"; ++depth)
+    for (std::string p = things_.at(name)["parent_id"]; kind_of(p) == "t1"; ++depth)
       p = things_.at(p)["parent_id"];
+    return depth;
+  };
+  std::function<void(const std::string&, int)> give = [&](const std::string& id, int level) {
+    const std::string name = "t1_" + id;
+    json t = thing(name);
+    const int depth = depth_of(name);
     t["data"]["depth"] = depth;
     t["data"]["replies"] = "";
     things.push_back(std::move(t));
+    given.push_back(id);
+    --budget;
+    const std::vector<std::string> replies = children_sorted(name, sort);
+    size_t i = 0;
+    for (; level + 1 < kLevels && i < replies.size() && budget > 0; ++i) give(replies[i], level + 1);
+    if (i < replies.size())
+      things.push_back(more_stub(name, depth + 1, {replies.begin() + static_cast<long>(i), replies.end()}));
+  };
+  // Asked comments left over once the answer is full, by parent, for one "more" each.
+  std::vector<std::pair<std::string, std::vector<std::string>>> left;
+  for (const auto& id : ids) {
+    auto it = things_.find("t1_" + id);
+    if (it == things_.end() || it->second.value("link_id", "") != link) continue;
+    if (std::find(given.begin(), given.end(), id) != given.end()) continue;
+    if (budget > 0) {
+      give(id, 0);
+      continue;
+    }
+    const std::string parent = it->second["parent_id"];
+    auto group = std::find_if(left.begin(), left.end(), [&](auto& g) { return g.first == parent; });
+    if (group == left.end()) {
+      left.emplace_back(parent, std::vector<std::string>());
+      group = std::prev(left.end());
+    }
+    group->second.push_back(id);
   }
+  for (const auto& [parent, rest] : left)
+    things.push_back(more_stub(parent, kind_of(parent) == "t1" ? depth_of(parent) + 1 : 0, rest));
   return {{"json", {{"errors", json::array()}, {"data", {{"things", things}}}}}};
 }
 

@@ -120,4 +120,22 @@ void World::read_all() {
 
 void World::set_read(const std::string& fullname, bool read) { data_of(fullname)["new"] = !read; }
 
+bool World::take_mod_invite(const std::string& subreddit) {
+  const std::string sub = lower(subreddit);
+  if (std::find(invites_taken_.begin(), invites_taken_.end(), sub) != invites_taken_.end())
+    return false;
+  for (const auto& name : inbox_) {
+    const json& d = things_.at(name);
+    auto text = [&](const char* key) {
+      auto it = d.find(key);
+      return it != d.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (lower(text("subreddit")) == sub && text("subject").rfind("invitation to moderate", 0) == 0) {
+      invites_taken_.push_back(sub);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace standin

@@ -47,7 +47,31 @@ bool World::media_uploaded(const std::string& asset_id) const {
   return it != media_.end() && it->second.value("uploaded", false);
 }
 
-json World::drafts() const {
+namespace {
+
+// A rich-text draft's body as Reddit keeps it: one paragraph of text per block of the markdown.
+json rich_text_document(const std::string& markdown) {
+  json blocks = json::array();
+  size_t start = 0;
+  while (start <= markdown.size()) {
+    size_t end = markdown.find("\n\n", start);
+    if (end == std::string::npos) end = markdown.size();
+    const std::string par = markdown.substr(start, end - start);
+    if (!par.empty())
+      blocks.push_back({{"e", "par"}, {"c", json::array({{{"e", "text"}, {"t", par}}})}});
+    start = end + 2;
+  }
+  return {{"document", blocks}};
+}
+
+}  // namespace
+
+json World::drafts(bool md_body) const {
+  json listed = drafts_;
+  // Reddit answers a rich-text draft's body as markdown only when asked to.
+  if (!md_body)
+    for (json& d : listed)
+      if (d["kind"] == "richtext" && d["body"].is_string()) d["body"] = rich_text_document(d["body"]);
   json subreddits = json::array();
   std::vector<std::string> named;
   for (const auto& d : drafts_) {
@@ -57,7 +81,7 @@ json World::drafts() const {
     named.push_back(sr);
     subreddits.push_back(thing(sr)["data"]);
   }
-  return {{"drafts", drafts_}, {"subreddits", subreddits}};
+  return {{"drafts", listed}, {"subreddits", subreddits}};
 }
 
 std::string World::add_draft(json d) {

@@ -10,7 +10,8 @@ using namespace shapes;
 
 std::string World::add_subreddit(json d) {
   std::string name = d.value("display_name", "sub");
-  std::string id = d.value("id", next_id());
+  // A seeded id takes no number from the counter, so the ids after it stay as they were.
+  std::string id = d.contains("id") ? d["id"].get<std::string>() : next_id();
   fill(d, {{"id", id},
            {"name", "t5_" + id},
            {"display_name", name},
@@ -120,7 +121,7 @@ std::vector<std::string> World::search_subreddits(const std::string& query) cons
   for (const auto& [name, fullname] : subreddit_names_) {
     const json& d = things_.at(fullname);
     // Profile subreddits are found through the redditors, not among the subreddits.
-    if (d.value("subreddit_type", "") == "user") continue;
+    if (d.value("subreddit_type", "") == "user" || d.value("quarantine", false)) continue;
     if (name.find(q) != std::string::npos ||
         lower(d.value("title", "")).find(q) != std::string::npos)
       out.push_back(fullname);
@@ -131,7 +132,7 @@ std::vector<std::string> World::search_subreddits(const std::string& query) cons
 std::string World::next_random_subreddit() {
   std::vector<std::string> names;
   for (const auto& [name, fullname] : subreddit_names_)
-    if (things_.at(fullname).value("subreddit_type", "") != "user")
+    if (things_.at(fullname).value("subreddit_type", "") != "user" && may_enter(name))
       names.push_back(things_.at(fullname)["display_name"]);
   if (names.empty()) return "";
   return names[random_turn_++ % names.size()];
@@ -192,6 +193,17 @@ bool World::multi_remove(const std::string& user, const std::string& name, const
       return true;
     }
   return false;
+}
+
+bool World::may_enter(const std::string& name) const {
+  auto it = subreddit_names_.find(lower(name));
+  if (it == subreddit_names_.end() || moderates(name)) return true;
+  const json& d = things_.at(it->second);
+  // A private subreddit keeps out whom it has not approved; one seeded without the field is one
+  // the user belongs to.
+  if (d.value("subreddit_type", "") == "private" && d.value("user_is_contributor", true) == false)
+    return false;
+  return !d.value("quarantine", false);
 }
 
 }  // namespace standin
