@@ -366,7 +366,9 @@ TEST_F(MessageReader, AConversationRedditNoLongerShowsLeavesTheMessageToReadAlon
     EXPECT_THAT(shown(), Not(HasSubstr("--- Message that this was in response to")));
     EXPECT_EQ(options(), kPlainRows) << "no walk through a conversation that cannot be read";
     ASSERT_EQ(marked_read().size(), marked_before + 1);
-    if (!c.fullname.empty()) EXPECT_EQ(marked_read().back().form_value("id"), c.fullname);
+    if (!c.fullname.empty()) {
+      EXPECT_EQ(marked_read().back().form_value("id"), c.fullname);
+    }
     EXPECT_THAT(harness::spoken(), testing::Each(Not(HasSubstr("Extra information"))));
     w->backmessages();
   }

@@ -14,7 +14,7 @@ namespace {
 using json = nlohmann::json;
 using reddit::ErrorKind;
 
-const std::string kCorpus = std::string(OLVO_CORPUS_DIR) + "/";
+const std::string kMutationCorpus = std::string(OLVO_CORPUS_DIR) + "/";
 
 // A spread of shapes: listings, comment trees with "more", the inbox, errors, actions, wiki,
 // modmail, live threads.
@@ -87,8 +87,8 @@ json wrong_type(const json& v, std::mt19937& rng) {
 std::vector<std::string> available_files() {
   std::vector<std::string> out;
   for (const char* f : kFiles) {
-    std::string text = olvo_test::read_file(kCorpus + f);
-    EXPECT_FALSE(text.empty()) << "missing corpus file " << kCorpus + f;
+    std::string text = olvo_test::read_file(kMutationCorpus + f);
+    EXPECT_FALSE(text.empty()) << "missing corpus file " << kMutationCorpus + f;
     if (!text.empty()) out.push_back(f);
   }
   return out;
@@ -98,7 +98,7 @@ TEST(Mutation, RepliesCutShortAreBadJsonOrStillRead) {
   std::mt19937 rng(20240601);
   for (const auto& file : available_files()) {
     SCOPED_TRACE(file);
-    std::string text = olvo_test::read_file(kCorpus + file);
+    std::string text = olvo_test::read_file(kMutationCorpus + file);
     for (int i = 0; i < 40; ++i) read_body(text.substr(0, rng() % text.size()));
   }
 }
@@ -107,7 +107,7 @@ TEST(Mutation, FieldsOfTheWrongTypeOrMissingGiveDefaults) {
   std::mt19937 rng(7);
   for (const auto& file : available_files()) {
     SCOPED_TRACE(file);
-    const json original = json::parse(olvo_test::read_file(kCorpus + file));
+    const json original = json::parse(olvo_test::read_file(kMutationCorpus + file));
     for (int round = 0; round < 60; ++round) {
       json mutated = original;
       for (int k = 0; k < 1 + round % 8; ++k) {
