@@ -81,7 +81,7 @@ void ChatScreens::open_chat(long index, bool created_by_me) {
   w->channelurl = channel->channel_url;
 
   if (chatpanel) chatpanel->Hide();
-  auto* screen = new ConversationScreen(*w);
+  auto* screen = new ChatConversationScreen(*w);
   dipanel = screen;
   convo = screen->convo;
   chat_t1 = screen->message;

@@ -17,13 +17,13 @@
 
 namespace {
 
-ConversationScreen* open_conversation(Mywin& w) {
-  auto* screen = dynamic_cast<ConversationScreen*>(w.dipanel.get());
+ChatConversationScreen* open_conversation(Mywin& w) {
+  auto* screen = dynamic_cast<ChatConversationScreen*>(w.dipanel.get());
   return screen && screen->convo == w.convo.get() ? screen : nullptr;
 }
 
 // The message ids of the conversation's rows, row by row (empty for a row that is no message).
-std::vector<std::string> conversation_ids(const ConversationScreen& screen) {
+std::vector<std::string> conversation_ids(const ChatConversationScreen& screen) {
   std::vector<std::string> ids;
   for (long i = 0; i < screen.convo->GetItemCount(); ++i) {
     const wxUIntPtr data = screen.convo->GetItemData(i);
@@ -37,7 +37,7 @@ std::vector<std::string> conversation_ids(const ConversationScreen& screen) {
 
 void add_conversation_row(Mywin& w, long row, const std::string& text,
                           const std::string& message_id) {
-  ConversationScreen* screen = open_conversation(w);
+  ChatConversationScreen* screen = open_conversation(w);
   if (!screen) return;
   screen->convo->InsertItem(row, ui::wx(text));
   if (message_id.empty()) return;
@@ -46,7 +46,7 @@ void add_conversation_row(Mywin& w, long row, const std::string& text,
 }
 
 bool message_shown(Mywin& w, const std::string& message_id) {
-  const ConversationScreen* screen = open_conversation(w);
+  const ChatConversationScreen* screen = open_conversation(w);
   if (message_id.empty() || !screen) return false;
   const auto ids = conversation_ids(*screen);
   return std::find(ids.begin(), ids.end(), message_id) != ids.end();
@@ -79,7 +79,7 @@ void reread_chat(Mywin& w) {
     return;
   }
   // The conversation may have been left while its history was on its way.
-  ConversationScreen* screen = open_conversation(w);
+  ChatConversationScreen* screen = open_conversation(w);
   if (w.channelurl != url || !screen) return;
   const auto insertions = chat::history_insertions(conversation_ids(*screen), history);
   if (insertions.empty()) return;

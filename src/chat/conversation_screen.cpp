@@ -8,7 +8,7 @@
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 
-ConversationScreen::ConversationScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+ChatConversationScreen::ChatConversationScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   // The program's own words, doubled article included.
   help =
       "This is the conversation screen. Use your tab key to navigate between the history of the "

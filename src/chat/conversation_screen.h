@@ -14,9 +14,9 @@ namespace ui {
 class ReportList;
 }
 
-class ConversationScreen : public Screen {
+class ChatConversationScreen : public Screen {
  public:
-  explicit ConversationScreen(Mywin& win);
+  explicit ChatConversationScreen(Mywin& win);
 
   ui::ReportList* convo{};
   wxTextCtrl* message{};

@@ -53,8 +53,8 @@ class ChatTest : public ListingTest {
     auto* s = dynamic_cast<NewChatScreen*>(w->hatpanel.get());
     return s && s->IsShown() ? s : nullptr;
   }
-  ConversationScreen* conversation() const {
-    auto* s = dynamic_cast<ConversationScreen*>(w->dipanel.get());
+  ChatConversationScreen* conversation() const {
+    auto* s = dynamic_cast<ChatConversationScreen*>(w->dipanel.get());
     return s && s->IsShown() ? s : nullptr;
   }
   static std::vector<std::string> rows_of(ui::ReportList* list) {
