@@ -20,6 +20,16 @@ std::vector<std::string> rows_of(ui::ReportList* list) {
   return out;
 }
 
+// Answers the anchor prompt that the media list's "Add." raises.
+void answer_anchor(harness::Dialogs& dialogs, const std::string& anchor) {
+  dialogs.dialog<mkm>(
+      [anchor](mkm& m) {
+        m.SetValue(anchor);
+        return wxID_OK;
+      },
+      "anchor");
+}
+
 class Drafts : public ListingTest {
  protected:
   // Leaves exactly the drafts `titles` in r/Blind; answers their ids.
@@ -177,22 +187,12 @@ TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
     dlg.body->SetValue("Look {pic} here");
     {
       harness::Dialogs ask;
-      ask.dialog<mkm>(
-          [](mkm& m) {
-            m.SetValue("pic");
-            return wxID_OK;
-          },
-          "anchor");
+      answer_anchor(ask, "pic");
       dlg.procmedia("Add.");
     }
     {
       harness::Dialogs ask;
-      ask.dialog<mkm>(
-          [](mkm& m) {
-            m.SetValue("nothere");
-            return wxID_OK;
-          },
-          "anchor");
+      answer_anchor(ask, "nothere");
       ask.message(wxOK, "To post inline media, the anchor has to be set correctly.");
       dlg.procmedia("Add.");
     }
@@ -240,12 +240,7 @@ TEST_F(Drafts, ATextPostWithMediaKeepsItsLinksEmphasisAndLists) {
       dlg.subject->SetValue("Formatted");
       dlg.body->SetValue(wxString::FromUTF8(body));
       harness::Dialogs ask;
-      ask.dialog<mkm>(
-          [](mkm& m) {
-            m.SetValue("pic");
-            return wxID_OK;
-          },
-          "anchor");
+      answer_anchor(ask, "pic");
       dlg.procmedia("Add.");
       harness::Dialogs box;
       box.message(wxOK, "Your post was submitted!");
