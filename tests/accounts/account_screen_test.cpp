@@ -23,7 +23,7 @@ TEST_F(AccountScreen, ListsOnlyAccountFilesAndSpeaksItsHelp) {
   w->setup_login();
   harness::pump(50);
 
-  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"alice"});
+  EXPECT_EQ(harness::list_rows(w->accountlist), std::vector<std::string>{"alice"});
   EXPECT_EQ(w->accountlist->GetFocusedItem(), 0);
   EXPECT_TRUE(w->accountlist->IsSelected(0));
   EXPECT_EQ(ui::accessible_name(w->accountlist), "Accounts.");
@@ -48,7 +48,7 @@ TEST_F(AccountScreen, AnAccountFileNamedInLatin1ShowsItsRow) {
   Mywin* w = make_window();
   w->setup_login();
   harness::pump(50);
-  EXPECT_EQ(rows(w->accountlist), (std::vector<std::string>{"alice", "caf\uFFFD"}));
+  EXPECT_EQ(harness::list_rows(w->accountlist), (std::vector<std::string>{"alice", "caf\uFFFD"}));
 }
 
 TEST_F(AccountScreen, ExitEndsWithStatusOneAndWritesNothing) {
@@ -100,7 +100,7 @@ TEST_F(AccountScreen, AddingAnAccountRedeemsTheCodeAndWritesItsFile) {
   struct stat st {};
   ::stat(file.c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
+  EXPECT_EQ(harness::list_rows(w->accountlist), std::vector<std::string>{"bob"});
 
   // The file holds the start-up settings and a token the stand-in takes.
   auto restored = std::make_unique<Settings>();
@@ -127,7 +127,7 @@ TEST_F(AccountScreen, AddingAnAccountAgainKeepsItsSettingsAndRow) {
     d.message(wxOK, "Great! You've added the account!");
     w->addaccount();
   }
-  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
+  EXPECT_EQ(harness::list_rows(w->accountlist), std::vector<std::string>{"bob"});
   auto restored = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *restored);
   EXPECT_EQ(restored->limit, 90);
@@ -176,7 +176,7 @@ TEST_F(AccountScreen, CancelledOrRefusedCodeWritesNothing) {
       w->addaccount();
     }
     EXPECT_TRUE(fs::is_empty(data_dir())) << c.what;
-    EXPECT_TRUE(rows(w->accountlist).empty()) << c.what;
+    EXPECT_TRUE(harness::list_rows(w->accountlist).empty()) << c.what;
     w->Destroy();
     g.cl = nullptr;
     harness::pump();

@@ -12,6 +12,7 @@
 #include "accounts/logic/record.h"
 #include "core/core_fixture.h"
 #include "core/ui/report_list.h"
+#include "harness/running_worker.h"
 #include "platform/config.h"
 #include "standin/server.h"
 
@@ -46,16 +47,7 @@ class AccountsTest : public CoreTest {
   }
 
   void TearDown() override {
-    break_thread = 1;
-    harness::wait_until(
-        [] {
-          for (const auto& t : g.threads)
-            if (t.is_alive()) return false;
-          return true;
-        },
-        5000);
-    break_thread = 0;
-    thread_pool.main.replace({});
+    harness::stop_workers();
     AccountScreens::login_clock = [] { return std::chrono::system_clock::now(); };
     CoreTest::TearDown();
     server.reset();
@@ -90,13 +82,6 @@ class AccountsTest : public CoreTest {
   }
 
  public:
-  static std::vector<std::string> rows(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
-
   std::unique_ptr<standin::Server> server;
   std::chrono::system_clock::time_point clock_;
 };

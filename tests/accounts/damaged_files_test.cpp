@@ -71,7 +71,7 @@ TEST_F(DamagedFiles, AutomaticLogInToADamagedFileShowsTheAccountScreen) {
     }
     Mywin* w = g.cl;
     ASSERT_NE(w->accountlist, nullptr);
-    EXPECT_EQ(rows(w->accountlist), (std::vector<std::string>{"alice", "bob"}));
+    EXPECT_EQ(harness::list_rows(w->accountlist), (std::vector<std::string>{"alice", "bob"}));
     EXPECT_EQ(w->homelist, nullptr);
     EXPECT_TRUE(g.accountname.empty());
     EXPECT_EQ(bytes_of("bob.dat"), c.bytes) << "the file is left for the user to repair";
@@ -119,7 +119,7 @@ TEST_F(DamagedFiles, StartRemovesWhatAnInterruptedSaveLeft) {
   for (const auto& name : others) EXPECT_TRUE(fs::exists(data_dir() / name)) << name;
   EXPECT_TRUE(fs::is_directory(data_dir() / ".carol.dat.Qw12Er"));
   EXPECT_EQ(bytes_of("bob.dat"), real);
-  EXPECT_EQ(rows(g.cl->accountlist), std::vector<std::string>{"bob"});
+  EXPECT_EQ(harness::list_rows(g.cl->accountlist), std::vector<std::string>{"bob"});
 }
 
 }  // namespace

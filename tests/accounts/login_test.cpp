@@ -15,7 +15,7 @@ using Login = AccountsTest;
 // The home rows, the inbox row read without the unread count that the worker may already have
 // given it.
 std::vector<std::string> home_rows(Mywin* w) {
-  std::vector<std::string> rows = AccountsTest::rows(w->homelist);
+  std::vector<std::string> rows = harness::list_rows(w->homelist);
   for (auto& row : rows)
     if (row.rfind("Inbox, ", 0) == 0) row = "Inbox.";
   return rows;
@@ -82,7 +82,7 @@ TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
   ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }, 5000));
   EXPECT_EQ(break_thread.load(), 0);
   EXPECT_TRUE(g.threads.empty());
-  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
+  EXPECT_EQ(harness::list_rows(w->accountlist), std::vector<std::string>{"bob"});
 
   auto saved = std::make_unique<Settings>();
   accounts::restore_record(accounts::read_account_file(data_dir() / "bob.dat"), *saved);
@@ -288,7 +288,7 @@ TEST_F(Login, FailureAfterTheWorkerStartedStopsItAndShowsTheAccountScreen) {
   ASSERT_TRUE(harness::wait_until([&] { return w->accountlist != nullptr; }));
   EXPECT_TRUE(g.threads.empty()) << "the worker has ended";
   EXPECT_EQ(break_thread.load(), 0);
-  EXPECT_EQ(rows(w->accountlist), std::vector<std::string>{"bob"});
+  EXPECT_EQ(harness::list_rows(w->accountlist), std::vector<std::string>{"bob"});
 }
 
 // The worker polls the streams job after job, and what a poll finds reaches "Stream." once:
@@ -311,7 +311,7 @@ TEST_F(Login, StreamJobsBringNewItemsPollAfterPollEachOnce) {
   ASSERT_NE(w->stream, nullptr);
   auto rows_starting = [&](const std::string& start) {
     int n = 0;
-    for (const auto& row : rows(w->stream)) n += row.rfind(start, 0) == 0;
+    for (const auto& row : harness::list_rows(w->stream)) n += row.rfind(start, 0) == 0;
     return n;
   };
 

@@ -21,8 +21,7 @@ class SettingsTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                                server->issue_refresh_token());
+    g.reddit = standin::signed_in_client(*server);
     g.accountname = "olvo_tester";
     g.sort_preference = SortPreference::pair("new", std::nullopt);  // as log-in leaves it
     g.stream = reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed");
@@ -43,13 +42,6 @@ class SettingsTest : public CoreTest {
     w->run_reddit("Program Settings.");
     harness::pump();
     return w->settingspanel.get();
-  }
-
-  static std::vector<std::string> rows(const ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
   }
 
   // Enter on a row of `list`, as the keyboard does it.

@@ -21,9 +21,7 @@ using testing::ElementsAreArray;
 class SettingsSaveTest : public SettingsTest {
  protected:
   void click_save(SettingsScreen* s) {
-    wxCommandEvent click(wxEVT_BUTTON, s->save->GetId());
-    click.SetEventObject(s->save);
-    s->save->HandleWindowEvent(click);
+    harness::click(s->save);
     harness::pump();
   }
 
@@ -98,9 +96,7 @@ TEST_F(SettingsSaveTest, ASaveTakesEverySettingWritesTheFileAndReturnsHome) {
   EXPECT_EQ(w->settingspanel.get(), nullptr);
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
   EXPECT_TRUE(focused_in(w, w->homelist));
-  std::vector<std::string> home;
-  for (long i = 0; i < w->homelist->GetItemCount(); ++i)
-    home.push_back(w->homelist->GetItemText(i).utf8_string());
+  const std::vector<std::string> home = harness::list_rows(w->homelist);
   EXPECT_EQ(home, g.homelist);
   EXPECT_EQ(home[0], "Inbox.");
   EXPECT_EQ(w->homelist->GetFocusedItem(), 0);

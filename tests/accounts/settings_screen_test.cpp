@@ -32,7 +32,7 @@ TEST_F(SettingsTest, OpensOnThePackListWithEveryValueOnItsRow) {
   EXPECT_FALSE(w->homepanel->IsShown());
   EXPECT_EQ(w->panel.get(), s);
 
-  EXPECT_THAT(rows(s->pack), ElementsAre("default", "No sounds."));
+  EXPECT_THAT(harness::list_rows(s->pack), ElementsAre("default", "No sounds."));
   EXPECT_TRUE(focused_in(w, s->pack));
   EXPECT_EQ(s->pack->GetFocusedItem(), 0);
   EXPECT_EQ(s->sld->GetValue(), 50);
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, TheLayoutShowsHidesAndMovesHomeEntries) {
        {"Front Page.", "Global Search.", "r/all", "My Saved Posts.", "My Upvoted posts.",
         "My Submissions.", "New Post.", "Learn Sounds.", "My history.", "My Hidden Posts."})
     expected.push_back(std::string("Deselected - ") + e);
-  ASSERT_THAT(rows(s->hl), ElementsAreArray(expected));
+  ASSERT_THAT(harness::list_rows(s->hl), ElementsAreArray(expected));
 
   // The two entries that can never be hidden.
   enter_on(s->hl, 10);  // "Selected - Logout."
@@ -242,7 +242,7 @@ TEST_F(SettingsTest, TheLayoutShowsHidesAndMovesHomeEntries) {
 TEST_F(SettingsTest, TheStreamListAddsAndRemovesFeedSubredditsOnReddit) {
   SettingsScreen* s = open();
   ASSERT_NE(s, nullptr);
-  ASSERT_THAT(rows(s->rstream),
+  ASSERT_THAT(harness::list_rows(s->rstream),
               ElementsAre("Selected - Blind", "Deselected - python", "Selected - screenreaders"));
   EXPECT_EQ(s->rstream->GetFocusedItem(), 0);
 
@@ -277,8 +277,9 @@ TEST_F(SettingsTest, TheFirstSubredditChosenWithoutAFeedMakesIt) {
   g.stream.reset();
   SettingsScreen* s = open();
   ASSERT_NE(s, nullptr);
-  ASSERT_THAT(rows(s->rstream), ElementsAre("Deselected - Blind", "Deselected - python",
-                                            "Deselected - screenreaders"));
+  ASSERT_THAT(
+      harness::list_rows(s->rstream),
+      ElementsAre("Deselected - Blind", "Deselected - python", "Deselected - screenreaders"));
   enter_on(s->rstream, 0);
   std::vector<std::string> added;
   for (const auto& r : server->requests())

@@ -39,9 +39,7 @@ class SubredditOptionsTest : public ListingTest {
   }
 
   void click(wxButton* button) {
-    wxCommandEvent e(wxEVT_BUTTON, button->GetId());
-    e.SetEventObject(button);
-    button->HandleWindowEvent(e);
+    harness::click(button);
     harness::pump();
   }
 

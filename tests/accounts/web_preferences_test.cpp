@@ -55,10 +55,11 @@ TEST_F(WebPreferencesTest, OpensOnTheFirstPreferenceWithItsCurrentOption) {
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(w->homepanel->IsShown());
   EXPECT_EQ(w->shown_panel.get(), s);
-  EXPECT_THAT(rows(s->preflist), ElementsAre("Adult", "Score", "Lang")) << "true is no choice";
+  EXPECT_THAT(harness::list_rows(s->preflist), ElementsAre("Adult", "Score", "Lang"))
+      << "true is no choice";
   EXPECT_TRUE(focused_in(w, s->preflist));
   EXPECT_EQ(s->preflist->GetFocusedItem(), 0);
-  EXPECT_THAT(rows(s->preflist2), ElementsAre("True", "False"));
+  EXPECT_THAT(harness::list_rows(s->preflist2), ElementsAre("True", "False"));
   EXPECT_EQ(s->preflist2->GetFocusedItem(), 0);
   EXPECT_TRUE(s->preflist2->IsSelected(0));
   EXPECT_EQ(s->preflist->GetColumnTitle(), "List of Preferences.");
@@ -66,12 +67,12 @@ TEST_F(WebPreferencesTest, OpensOnTheFirstPreferenceWithItsCurrentOption) {
 
   // Moving on refills the options under the same heading, the current one selected.
   select(s, 1);
-  EXPECT_THAT(rows(s->preflist2),
+  EXPECT_THAT(harness::list_rows(s->preflist2),
               ElementsAre("2", "5", "7", "10", "12", "15", "17", "20", "22", "25"));
   EXPECT_EQ(s->preflist2->GetFocusedItem(), 0) << "11 is no option";
   EXPECT_EQ(s->preflist2->GetColumnTitle(), "Preference options.");
   select(s, 2);
-  EXPECT_THAT(rows(s->preflist2), ElementsAre("en", "de"));
+  EXPECT_THAT(harness::list_rows(s->preflist2), ElementsAre("en", "de"));
   EXPECT_EQ(s->preflist2->GetFocusedItem(), 1);
   EXPECT_TRUE(focused_in(w, s->preflist)) << "the focus stays on the preferences";
 
@@ -127,8 +128,8 @@ TEST_F(WebPreferencesTest, AnEmptyTableGivesTwoEmptyLists) {
   g.prefs = json::array();
   WebPreferencesScreen* s = open_prefs();
   ASSERT_NE(s, nullptr);
-  EXPECT_THAT(rows(s->preflist), IsEmpty());
-  EXPECT_THAT(rows(s->preflist2), IsEmpty());
+  EXPECT_THAT(harness::list_rows(s->preflist), IsEmpty());
+  EXPECT_THAT(harness::list_rows(s->preflist2), IsEmpty());
   w->update_pref(0);
   EXPECT_TRUE(patches().empty());
 }
@@ -151,8 +152,9 @@ TEST_F(SoundPreviewTest, EachRowPlaysItsSoundFromThePackInUse) {
   SoundPreviewScreen* s = w->soundspanel.get();
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(w->homepanel->IsShown());
-  EXPECT_THAT(rows(s->soundslist), ElementsAre("Misspelling", "clear vote", "up vote", "down vote",
-                                               "new comment", "new message", "new submission"));
+  EXPECT_THAT(harness::list_rows(s->soundslist),
+              ElementsAre("Misspelling", "clear vote", "up vote", "down vote", "new comment",
+                          "new message", "new submission"));
   EXPECT_TRUE(focused_in(w, s->soundslist));
   EXPECT_EQ(s->soundslist->GetFocusedItem(), 0);
   EXPECT_EQ(ui::accessible_name(s->soundslist), "Sounds.");
@@ -173,9 +175,7 @@ TEST_F(SoundPreviewTest, EachRowPlaysItsSoundFromThePackInUse) {
             "this is the learn sounds screen. Press enter on a sound in the list to hear its "
             "sound. to go back, go to the bottom of the list.");
 
-  wxCommandEvent click(wxEVT_BUTTON, s->close->GetId());
-  click.SetEventObject(s->close);
-  s->close->HandleWindowEvent(click);
+  harness::click(s->close);
   harness::pump();
   EXPECT_EQ(w->shown_panel.get(), w->homepanel.get());
   EXPECT_TRUE(focused_in(w, w->homelist));

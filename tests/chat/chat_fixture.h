@@ -57,17 +57,11 @@ class ChatTest : public ListingTest {
     auto* s = dynamic_cast<ChatConversationScreen*>(w->dipanel.get());
     return s && s->IsShown() ? s : nullptr;
   }
-  static std::vector<std::string> rows_of(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
   std::vector<std::string> channel_rows() const {
-    return rows_of(channels_screen() ? channels_screen()->channels : nullptr);
+    return harness::list_rows(channels_screen() ? channels_screen()->channels : nullptr);
   }
   std::vector<std::string> conversation_rows() const {
-    return rows_of(conversation() ? conversation()->convo : nullptr);
+    return harness::list_rows(conversation() ? conversation()->convo : nullptr);
   }
   // Enter on a row of "Channels.".
   void open_row(long row) {
@@ -78,10 +72,7 @@ class ChatTest : public ListingTest {
 
   // A button's press, as a click or the space bar makes it.
   void click(wxButton* b) {
-    ASSERT_TRUE(b);
-    wxCommandEvent event(wxEVT_BUTTON, b->GetId());
-    event.SetEventObject(b);
-    b->ProcessWindowEvent(event);
+    harness::click(b);
     harness::pump();
   }
 

@@ -47,12 +47,7 @@ class CommentTest : public PostTest {
       out.push_back(tree->GetItemText(item).utf8_string());
     return out;
   }
-  std::vector<std::string> info_rows() const {
-    std::vector<std::string> out;
-    for (long i = 0; i < w->commentinfo->GetItemCount(); ++i)
-      out.push_back(w->commentinfo->GetItemText(i).utf8_string());
-    return out;
-  }
+  std::vector<std::string> info_rows() const { return harness::list_rows(w->commentinfo); }
   std::string comment_text() const {
     return w->t1 ? w->t1->GetValue().utf8_string() : std::string();
   }

@@ -2,11 +2,12 @@
 // author, edit, award, report and inbox rows.
 #include <wx/menu.h>
 
+#include "comment_fixture.h"
 #include "comments/logic/comment_view.h"
 #include "compose/ask.h"
 #include "compose/award_dlg.h"
-#include "comment_fixture.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "listings/logic/sources.h"
 
 namespace {
@@ -28,15 +29,8 @@ class CommentMenu : public CommentTest {
   // Answers the labels shown, or nothing when no menu came.
   std::optional<std::vector<std::string>> menu(const std::string& choose = "") {
     std::optional<std::vector<std::string>> labels;
-    ui::set_menu_chooser([&](wxMenu& m) {
-      labels.emplace();
-      int chosen = wxID_NONE;
-      for (const wxMenuItem* item : m.GetMenuItems()) {
-        labels->push_back(item->GetItemLabelText().utf8_string());
-        if (labels->back() == choose) chosen = item->GetId();
-      }
-      return chosen;
-    });
+    ui::set_menu_chooser(
+        [&](wxMenu& m) { return harness::read_menu(m, choose, labels.emplace()); });
     w->commentcontext();
     return labels;
   }

@@ -73,9 +73,7 @@ TEST_P(CommentScreenTest, TheCloseButtonClosesAsEscapeDoes) {
   EXPECT_EQ(last_spoken(), "0 replies.");
   auto* screen = dynamic_cast<CommentScreen*>(w->tpanel.get());
   ASSERT_NE(screen, nullptr);
-  wxCommandEvent click(wxEVT_BUTTON, screen->close->GetId());
-  click.SetEventObject(screen->close);
-  screen->close->GetEventHandler()->ProcessEvent(click);
+  harness::click(screen->close);
   EXPECT_FALSE(w->tpanel);
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, tree->GetWindow()); }));
   press(w, wxACCEL_CTRL, '4');

@@ -55,8 +55,7 @@ TEST_F(EditorAccessibility, TheCommentEditorAndTheSuggestionsAreNamed) {
 TEST_F(EditorAccessibility, TheCrosspostDialogAndTheAwardPickerAreNamed) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
   standin::Server server;
-  g.reddit = std::make_shared<reddit::Client>(standin::standin_config(server),
-                                              server.issue_refresh_token());
+  g.reddit = standin::signed_in_client(server);
   crosspost_dlg crossposting(reddit::Post(reddit::info(*g.reddit, {"t3_p4py"}).at(0)));
   crossposting.Show();
   g.table = nlohmann::json::parse(R"([["Gold", "g1", "desc", "500"]])");
@@ -84,8 +83,7 @@ TEST_F(EditorAccessibility, ThePostEditorIsNamed) {
     w.set_post_requirements("Blind", {{"guidelines_text", "Be kind."}});
     return 0;
   });
-  g.reddit = std::make_shared<reddit::Client>(standin::standin_config(server),
-                                              server.issue_refresh_token());
+  g.reddit = standin::signed_in_client(server);
   post_dlg editor(compose::subreddit_choices(reddit::subscribed(*g.reddit)), 0, "A title",
                   "A body", 0);
   editor.Show();

@@ -99,14 +99,7 @@ TEST_F(Ask, BoolaskStartsOnEnableAndAnswersByTheButtonPressed) {
       auto* focused = dynamic_cast<wxButton*>(wxWindow::FindFocus());
       EXPECT_TRUE(focused && focused->GetLabel() == "Enable.");
       if (!c.button) return wxID_CANCEL;
-      for (wxWindow* child : prompt.GetChildren()) {
-        auto* b = dynamic_cast<wxButton*>(child);
-        if (b && b->GetLabel() == c.button) {
-          wxCommandEvent press(wxEVT_BUTTON, b->GetId());
-          press.SetEventObject(b);
-          b->HandleWindowEvent(press);
-        }
-      }
+      harness::click_button(&prompt, c.button);
       return prompt.GetReturnCode();
     });
     EXPECT_EQ(boolask(), c.answer) << (c.button ? c.button : "close box");

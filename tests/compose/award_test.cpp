@@ -20,12 +20,7 @@ class AwardPicker : public ComposeTest {
                                         ["Silver", "s1", "Shows the award.", "100"]])");
   }
 
-  static std::vector<std::string> rows(const award& dlg) {
-    std::vector<std::string> out;
-    for (long i = 0; i < dlg.bmenu->GetItemCount(); ++i)
-      out.push_back(dlg.bmenu->GetItemText(i).utf8_string());
-    return out;
-  }
+  static std::vector<std::string> rows(const award& dlg) { return harness::list_rows(dlg.bmenu); }
 };
 
 TEST_F(AwardPicker, OkAtOnceGivesTheFirstAwardOpenlyWithoutAMessage) {

@@ -14,29 +14,14 @@ namespace {
 
 using testing::StartsWith;
 
-class CommentEditor : public ComposeTest {
+class CommentEditor : public OnlineComposeTest {
  protected:
-  void SetUp() override {
-    ComposeTest::SetUp();
-    server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                                server->issue_refresh_token());
-    seed_error_titles(1);
-  }
-
-  void TearDown() override {
-    ComposeTest::TearDown();
-    server.reset();
-  }
-
   // The reply operation of the post the tests answer.
   static Publish reply_to(const std::string& fullname) {
     return [fullname](const std::string& text) { return reddit::reply(*g.reddit, fullname, text); };
   }
 
   std::vector<standin::Recorded> sent() const { return server->requests_to("POST", "api/comment"); }
-
-  std::unique_ptr<standin::Server> server;
 };
 
 TEST_F(CommentEditor, CtrlReturnPublishesTheBodyExactlyAsTyped) {

@@ -15,6 +15,10 @@
 #include "core/core_fixture.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "harness/menus.h"
+#include "services/error_log.h"
+#include "standin/client_config.h"
+#include "standin/server.h"
 
 class ComposeTest : public CoreTest {
  protected:
@@ -43,12 +47,7 @@ class ComposeTest : public CoreTest {
   void choose_in_menu(const wxString& label) {
     ui::set_menu_chooser([this, label](wxMenu& menu) {
       menu_rows.clear();
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        menu_rows.push_back(item->GetItemLabelText().utf8_string());
-        if (item->GetItemLabelText() == label) chosen = item->GetId();
-      }
-      return chosen;
+      return harness::read_menu(menu, label.utf8_string(), menu_rows);
     });
   }
 
@@ -66,13 +65,28 @@ class ComposeTest : public CoreTest {
     const long row = d.bmenu->FindItem(0, choice);
     EXPECT_GE(row, 0) << choice << " is not suggested for " << d.word;
     if (row < 0) return wxID_CANCEL;
-    d.bmenu->SetCurrent(row);
-    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, d.bmenu->GetId());
-    event.SetEventObject(d.bmenu);
-    event.m_itemIndex = row;
-    d.bmenu->HandleWindowEvent(event);
+    harness::activate_row(d.bmenu, row);
     return d.GetReturnCode();
   }
 
   std::vector<std::string> menu_rows;
+};
+
+// The compose dialogs against the stand-in Reddit, signed in as its user, with the error boxes'
+// titles in a known order.
+class OnlineComposeTest : public ComposeTest {
+ protected:
+  void SetUp() override {
+    ComposeTest::SetUp();
+    server = std::make_unique<standin::Server>();
+    g.reddit = standin::signed_in_client(*server);
+    seed_error_titles(1);
+  }
+
+  void TearDown() override {
+    ComposeTest::TearDown();
+    server.reset();
+  }
+
+  std::unique_ptr<standin::Server> server;
 };

@@ -5,9 +5,9 @@
 
 #include "compose/crosspost_dlg.h"
 #include "compose_fixture.h"
-#include "core/control_driving.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "harness/controls.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 #include "standin/client_config.h"
@@ -17,21 +17,12 @@ namespace {
 using testing::ElementsAre;
 using testing::StartsWith;
 
-class Crosspost : public ComposeTest {
+class Crosspost : public OnlineComposeTest {
  protected:
   void SetUp() override {
-    ComposeTest::SetUp();
-    server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                                server->issue_refresh_token());
-    seed_error_titles(1);
+    OnlineComposeTest::SetUp();
     source = reddit::Post(reddit::info(*g.reddit, {"t3_p4py"}).at(0));  // in r/python
     server->clear_requests();
-  }
-
-  void TearDown() override {
-    ComposeTest::TearDown();
-    server.reset();
   }
 
   // The subscriptions, in the order Reddit answers them.
@@ -43,23 +34,6 @@ class Crosspost : public ComposeTest {
     });
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
-
-  // Moves to the row of `name` as the arrow keys do, and the list reports the selection.
-  static void choose(ui::ReportList* list, const wxString& name) {
-    const long row = list->FindItem(0, name);
-    ASSERT_GE(row, 0) << name;
-    list->SetCurrent(row);
-    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    event.SetEventObject(list);
-    event.m_itemIndex = row;
-    list->HandleWindowEvent(event);
-  }
-
-  static void click(wxWindow* dialog, const wxString& label) {
-    harness::click_button(dialog, label);
-  }
-
   std::vector<standin::Recorded> submitted() const {
     return server->requests_to("POST", "api/submit");
   }
@@ -67,7 +41,6 @@ class Crosspost : public ComposeTest {
     return server->requests_to("POST", "r/" + sr + "/api/flairselector");
   }
 
-  std::unique_ptr<standin::Server> server;
   reddit::Post source;
 };
 
@@ -81,9 +54,9 @@ TEST_F(Crosspost, ListsEverySubscriptionByNameWithTheFirstChosenAndThePostsTitle
     EXPECT_EQ(dlg.bmenu->GetColumnTitle(), "Reddits.");
     EXPECT_EQ(ui::accessible_name(dlg.bmenu), "Subreddits.");
     EXPECT_EQ(dlg.bmenu->GetItemCount(), 123) << "every page of the subscriptions";
-    EXPECT_EQ(rows(dlg.bmenu).front(), "apple");
-    EXPECT_EQ(rows(dlg.bmenu)[1], "Banana");
-    EXPECT_EQ(rows(dlg.bmenu)[2], "cherry");
+    EXPECT_EQ(harness::list_rows(dlg.bmenu).front(), "apple");
+    EXPECT_EQ(harness::list_rows(dlg.bmenu)[1], "Banana");
+    EXPECT_EQ(harness::list_rows(dlg.bmenu)[2], "cherry");
     EXPECT_EQ(dlg.bmenu->GetFocusedItem(), 0);
     EXPECT_TRUE(dlg.bmenu->IsSelected(0));
     EXPECT_EQ(dlg.subject->GetValue(), "Accessible GUIs in Python?");
@@ -113,7 +86,7 @@ TEST_F(Crosspost, NoSubscriptionsAndThePostsOwnSubredditAreRefusedAndTheDialogSt
     {
       harness::Dialogs box;
       box.message(wxOK, "You have no subscribed subreddits to post to.");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_EQ(harness::shown_dialogs().back().title, "Aw, Snap!");
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
@@ -124,13 +97,13 @@ TEST_F(Crosspost, NoSubscriptionsAndThePostsOwnSubredditAreRefusedAndTheDialogSt
   subscribe_only({"Blind", "python"});
   harness::Dialogs again;
   again.dialog<crosspost_dlg>([&](crosspost_dlg& dlg) {
-    choose(dlg.bmenu, "python");
+    harness::choose_row(dlg.bmenu, "python");
     {
       harness::Dialogs box;
       box.message(wxOK,
                   "The subreddit you are trying to crosspost to is actually the same as the one "
                   "the post originates in.");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_EQ(harness::shown_dialogs().back().title, "Aw, Snap!");
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
@@ -163,8 +136,8 @@ TEST_F(Crosspost, SendsTheTargetTheTitleAndOnlyAChosenFlair) {
     server->clear_requests();
     harness::Dialogs d;
     d.dialog<crosspost_dlg>([&](crosspost_dlg& dlg) {
-      choose(dlg.bmenu, c.target);
-      EXPECT_EQ(rows(dlg.flairs), c.flair_rows);
+      harness::choose_row(dlg.bmenu, c.target);
+      EXPECT_EQ(harness::list_rows(dlg.flairs), c.flair_rows);
       if (!c.flair_rows.empty()) {
         EXPECT_EQ(dlg.flairs->GetFocusedItem(), 0) << "No Flair first";
         EXPECT_TRUE(dlg.flairs->IsSelected(0));
@@ -173,7 +146,7 @@ TEST_F(Crosspost, SendsTheTargetTheTitleAndOnlyAChosenFlair) {
       if (c.subject) dlg.subject->SetValue(c.subject);
       harness::Dialogs box;
       box.message(wxOK, "Your post was submitted!");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
       EXPECT_EQ(harness::shown_dialogs().back().title, "Nice!");
       return dlg.GetReturnCode();
     });
@@ -203,13 +176,13 @@ TEST_F(Crosspost, ARefusalIsExplainedAndTheDialogKeepsEveryChoice) {
                 .times = 1});
   harness::Dialogs d;
   d.dialog<crosspost_dlg>([&](crosspost_dlg& dlg) {
-    choose(dlg.bmenu, "Blind");
+    harness::choose_row(dlg.bmenu, "Blind");
     dlg.flairs->SetCurrent(2);
     dlg.subject->SetValue("My own title");
     {
       harness::Dialogs box;
       box.message(wxOK, "Your post failed to be submitted! Extra information: ");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_THAT(harness::shown_dialogs().back().message.utf8_string(),
                 StartsWith("Your post failed to be submitted! Extra information: "));
@@ -220,7 +193,7 @@ TEST_F(Crosspost, ARefusalIsExplainedAndTheDialogKeepsEveryChoice) {
     // Posting again sends the same choices.
     harness::Dialogs box;
     box.message(wxOK, "Your post was submitted!");
-    click(&dlg, "Post.");
+    harness::click_button(&dlg, "Post.");
     return dlg.GetReturnCode();
   });
   crosspost(source);
@@ -259,12 +232,12 @@ TEST_F(Crosspost, EscapeCancelAndTheCloseBoxSendNothing) {
     SCOPED_TRACE(way);
     harness::Dialogs d;
     d.dialog<crosspost_dlg>([&](crosspost_dlg& dlg) -> int {
-      choose(dlg.bmenu, "Blind");
+      harness::choose_row(dlg.bmenu, "Blind");
       if (std::string(way) == "close box") return wxID_CANCEL;
       if (std::string(way) == "Escape") {
         EXPECT_TRUE(press(&dlg, wxACCEL_NORMAL, WXK_ESCAPE));
       } else {
-        click(&dlg, way);
+        harness::click_button(&dlg, way);
       }
       EXPECT_EQ(dlg.GetReturnCode(), 1);
       return dlg.GetReturnCode();

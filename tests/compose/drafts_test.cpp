@@ -14,12 +14,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-std::vector<std::string> rows_of(ui::ReportList* list) {
-  std::vector<std::string> out;
-  for (long i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i).utf8_string());
-  return out;
-}
-
 // Answers the anchor prompt that the media list's "Add." raises.
 void answer_anchor(harness::Dialogs& dialogs, const std::string& anchor) {
   dialogs.dialog<mkm>(
@@ -54,7 +48,7 @@ TEST_F(Drafts, ListedAboveBackInRedditsOrderAndBackGoesHome) {
   seed({"A", "B", "C"});
   w->run_reddit("Drafts.");
   ASSERT_TRUE(loaded(3));
-  EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "B", "C", "Back."));
+  EXPECT_THAT(harness::list_rows(w->drafts), ElementsAre("A", "B", "C", "Back."));
   EXPECT_EQ(w->drafts->GetFocusedItem(), 3) << "the loader moves no focus";
   EXPECT_FALSE(w->homepanel->IsShown());
   w->edit_draft(3);
@@ -79,7 +73,7 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
   w->drafts->SetCurrent(1);
   harness::Dialogs d;
   d.dialog<post_dlg>([&](post_dlg& dlg) {
-    EXPECT_THAT(rows_of(dlg.bmenu), ElementsAre("Blind"));
+    EXPECT_THAT(harness::list_rows(dlg.bmenu), ElementsAre("Blind"));
     EXPECT_EQ(dlg.subject->GetValue(), "B");
     EXPECT_EQ(dlg.body->GetValue(), "B body");
     {
@@ -89,7 +83,7 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
       refused.message(wxOK, "Draft was not deleted.");
       dlg.deletedraft();
       EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
-      EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "B", "C", "Back."));
+      EXPECT_THAT(harness::list_rows(w->drafts), ElementsAre("A", "B", "C", "Back."));
       EXPECT_EQ(g.drafts.size(), 3u);
     }
     harness::Dialogs box;
@@ -102,7 +96,7 @@ TEST_F(Drafts, ADraftOpensInTheEditorAndIsDeletedWithItsRow) {
   const auto deletions = server->requests_to("DELETE", "api/v1/draft");
   ASSERT_EQ(deletions.size(), 2u);
   EXPECT_EQ(deletions[1].query_value("draft_id"), ids[1]);
-  EXPECT_THAT(rows_of(w->drafts), ElementsAre("A", "C", "Back."));
+  EXPECT_THAT(harness::list_rows(w->drafts), ElementsAre("A", "C", "Back."));
   ASSERT_EQ(g.drafts.size(), 2u);
   EXPECT_EQ(g.drafts[1].draft.title(), "C");
 }
@@ -197,7 +191,7 @@ TEST_F(Drafts, InlineMediaIsAttachedByAnchorAndUploadedWithThePost) {
       dlg.procmedia("Add.");
     }
     EXPECT_EQ(harness::shown_dialogs().back().title, "Error!");
-    EXPECT_THAT(rows_of(dlg.medialist), ElementsAre("Add.", "pic"));
+    EXPECT_THAT(harness::list_rows(dlg.medialist), ElementsAre("Add.", "pic"));
     EXPECT_EQ(dlg.media.at(0).second.kind, compose::MediaKind::video);
     harness::Dialogs box;
     box.message(wxOK, "Your post was submitted!");

@@ -16,20 +16,11 @@ namespace {
 using testing::ElementsAre;
 using testing::StartsWith;
 
-class MessageEditor : public ComposeTest {
+class MessageEditor : public OnlineComposeTest {
  protected:
   void SetUp() override {
-    ComposeTest::SetUp();
-    server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                                server->issue_refresh_token());
+    OnlineComposeTest::SetUp();
     g.msp = true;  // confirmations are spoken: "Title: message"
-    seed_error_titles(1);
-  }
-
-  void TearDown() override {
-    ComposeTest::TearDown();
-    server.reset();
   }
 
   std::vector<standin::Recorded> composed() const {
@@ -42,8 +33,6 @@ class MessageEditor : public ComposeTest {
     d.subject->SetValue(subject);
     d.body->SetValue(body);
   }
-
-  std::unique_ptr<standin::Server> server;
 };
 
 TEST_F(MessageEditor, SendRefusesAMissingSubjectFirstThenAMissingRecipient) {

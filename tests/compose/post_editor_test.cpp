@@ -7,9 +7,9 @@
 #include "compose/ask.h"
 #include "compose/post_dlg.h"
 #include "compose_fixture.h"
-#include "core/control_driving.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "harness/controls.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 #include "standin/client_config.h"
@@ -19,20 +19,11 @@ namespace {
 using testing::ElementsAre;
 using testing::StartsWith;
 
-class PostEditor : public ComposeTest {
+class PostEditor : public OnlineComposeTest {
  protected:
   void SetUp() override {
-    ComposeTest::SetUp();
-    server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                                server->issue_refresh_token());
-    seed_error_titles(1);
+    OnlineComposeTest::SetUp();
     server->clear_requests();
-  }
-
-  void TearDown() override {
-    ComposeTest::TearDown();
-    server.reset();
   }
 
   void requirements(const std::string& sr, const nlohmann::json& r) {
@@ -46,22 +37,6 @@ class PostEditor : public ComposeTest {
     return compose::subreddit_choices(reddit::subscribed(*g.reddit));
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
-
-  static void choose(ui::ReportList* list, const wxString& name) {
-    const long row = list->FindItem(0, name);
-    ASSERT_GE(row, 0) << name;
-    list->SetCurrent(row);
-    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
-    event.SetEventObject(list);
-    event.m_itemIndex = row;
-    list->HandleWindowEvent(event);
-  }
-
-  static void click(wxWindow* dialog, const wxString& label) {
-    harness::click_button(dialog, label);
-  }
-
   static std::vector<std::string> labels(wxWindow* dialog) {
     std::vector<std::string> out;
     for (wxWindow* child : dialog->GetChildren())
@@ -73,8 +48,6 @@ class PostEditor : public ComposeTest {
   std::vector<standin::Recorded> submitted() const {
     return server->requests_to("POST", "api/submit");
   }
-
-  std::unique_ptr<standin::Server> server;
 };
 
 TEST_F(PostEditor, OpensOnTheChosenSubredditWithItsRequirementsAndEveryField) {
@@ -83,7 +56,7 @@ TEST_F(PostEditor, OpensOnTheChosenSubredditWithItsRequirementsAndEveryField) {
       {{"guidelines_text", "G"}, {"title_text_max_length", 300}, {"body_required_strings", {"S"}}});
   post_dlg dlg(subscriptions(), 0, "A title", "A body", 0);
   EXPECT_EQ(dlg.GetTitle(), "New post.");
-  EXPECT_THAT(rows(dlg.bmenu), ElementsAre("Blind", "python", "screenreaders"));
+  EXPECT_THAT(harness::list_rows(dlg.bmenu), ElementsAre("Blind", "python", "screenreaders"));
   EXPECT_EQ(dlg.bmenu->GetColumnTitle(), "Reddits.");
   EXPECT_EQ(dlg.bmenu->GetFocusedItem(), 0);
   ASSERT_NE(dlg.guidelines, nullptr);
@@ -92,9 +65,10 @@ TEST_F(PostEditor, OpensOnTheChosenSubredditWithItsRequirementsAndEveryField) {
   EXPECT_EQ(dlg.subject->GetValue(), "A title");
   EXPECT_EQ(dlg.body->GetValue(), "A body");
   EXPECT_EQ(dlg.stats->GetValue(), "No statistics yet! Write something.");
-  EXPECT_THAT(rows(dlg.flairs), ElementsAre("No Flair", "Question", "Discussion", "Technology"));
+  EXPECT_THAT(harness::list_rows(dlg.flairs),
+              ElementsAre("No Flair", "Question", "Discussion", "Technology"));
   EXPECT_EQ(dlg.flairs->GetFocusedItem(), 0);
-  EXPECT_THAT(rows(dlg.medialist), ElementsAre("Add."));
+  EXPECT_THAT(harness::list_rows(dlg.medialist), ElementsAre("Add."));
   EXPECT_FALSE(dlg.link->GetValue());
   EXPECT_TRUE(dlg.notif->GetValue());
   EXPECT_THAT(labels(&dlg), ElementsAre("Post.", "Save as Draft.", "Cancel."));
@@ -129,8 +103,9 @@ TEST_F(PostEditor, WithoutGuidelinesTheFocusStartsInTheSubject) {
   dlg.Show();
   EXPECT_TRUE(harness::wait_until([&] { return wxWindow::FindFocus() == dlg.subject; }));
   // Another subreddit refills the flair, "No Flair" first.
-  choose(dlg.bmenu, "Blind");
-  EXPECT_THAT(rows(dlg.flairs), ElementsAre("No Flair", "Question", "Discussion", "Technology"));
+  harness::choose_row(dlg.bmenu, "Blind");
+  EXPECT_THAT(harness::list_rows(dlg.flairs),
+              ElementsAre("No Flair", "Question", "Discussion", "Technology"));
   EXPECT_TRUE(dlg.flairs->IsSelected(0));
 
   post_dlg none(subscriptions(), 2, "", "", 0);
@@ -177,7 +152,7 @@ TEST_F(PostEditor, AFailedCheckSaysWhyFocusesTheFieldAndSendsNothing) {
     {
       harness::Dialogs box;
       box.message(wxOK, "Subject is required to be at least 10 characters.");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_EQ(harness::shown_dialogs().back().title, "Uh oh!");
     EXPECT_TRUE(harness::wait_until([&] { return wxWindow::FindFocus() == dlg.subject; }));
@@ -216,7 +191,7 @@ TEST_F(PostEditor, ATextPostSendsItsFlairAndAnEditableFlairsTextAsked) {
           },
           "flair text");
       inner.message(wxOK, "Your post was submitted!");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
       EXPECT_EQ(harness::shown_dialogs().back().title, "Nice!");
       return dlg.GetReturnCode();
     });
@@ -274,7 +249,7 @@ TEST_F(PostEditor, ARefusedPostIsExplainedAndTheEditorKeepsEverything) {
     {
       harness::Dialogs box;
       box.message(wxOK, "Your post failed to be submitted! Extra information: ");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
     EXPECT_EQ(dlg.GetValue(), 0);
@@ -287,7 +262,7 @@ TEST_F(PostEditor, ARefusedPostIsExplainedAndTheEditorKeepsEverything) {
     {
       harness::Dialogs box;
       box.message(wxOK, "Your post failed to be submitted! Extra information: ");
-      click(&dlg, "Post.");
+      harness::click_button(&dlg, "Post.");
     }
     EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
     return wxID_CANCEL;
@@ -306,7 +281,7 @@ TEST_F(PostEditor, EscapeCancelAndTheCloseBoxGiveNothing) {
       if (std::string(way) == "Escape")
         EXPECT_TRUE(press(&dlg, wxACCEL_NORMAL, WXK_ESCAPE));
       else
-        click(&dlg, way);
+        harness::click_button(&dlg, way);
       EXPECT_EQ(dlg.GetReturnCode(), 1);
       return dlg.GetReturnCode();
     });

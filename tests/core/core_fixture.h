@@ -15,6 +15,7 @@
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/report_list.h"
+#include "harness/controls.h"
 #include "harness/harness.h"
 
 class CoreTest : public testing::Test {

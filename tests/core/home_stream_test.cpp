@@ -20,8 +20,7 @@ class HomeStream : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(olvo_test::standin_config(*server),
-                                                server->issue_refresh_token());
+    g.reddit = standin::signed_in_client(*server);
     g.homelist = {"My Profile.", "Inbox.", "Logout."};
     w = make_window();
     w->setup_main();
@@ -54,12 +53,7 @@ class HomeStream : public CoreTest {
     boxes.sort_by_created();
     w->handle_stream();
   }
-  std::vector<std::string> stream_rows() const {
-    std::vector<std::string> out;
-    for (long i = 0; i < w->stream->GetItemCount(); ++i)
-      out.push_back(w->stream->GetItemText(i).utf8_string());
-    return out;
-  }
+  std::vector<std::string> stream_rows() const { return harness::list_rows(w->stream); }
   // Runs a stream handler where it runs in the program: on a thread of its own.
   template <class F>
   void on_worker(F f) {
@@ -68,10 +62,7 @@ class HomeStream : public CoreTest {
   }
   // Enter on row `row` of "Stream.".
   void enter(long row) {
-    w->stream->SetCurrent(row);
-    wxListEvent e(wxEVT_LIST_ITEM_ACTIVATED, w->stream->GetId());
-    e.m_itemIndex = row;
-    w->stream->HandleWindowEvent(e);
+    harness::activate_row(w->stream, row);
     harness::pump();
   }
 

@@ -18,12 +18,6 @@ class HomeScreen : public CoreTest {
     harness::pump();
     return w;
   }
-  static std::vector<std::string> rows(ui::ReportList* list) {
-    std::vector<std::string> texts;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      texts.push_back(list->GetItemText(i).utf8_string());
-    return texts;
-  }
 };
 
 const std::vector<std::string> kFive = {"My Profile.", "Inbox.", "Learn Sounds.", "Drafts.",
@@ -32,7 +26,7 @@ constexpr const char* kNoSounds = "You have selected for no sounds to be played.
 
 TEST_F(HomeScreen, ShowsTheLayoutWithTheFirstRowCurrentAndAnEmptyStream) {
   Mywin* w = signed_in(kFive);
-  EXPECT_THAT(rows(w->homelist), testing::ElementsAreArray(kFive));
+  EXPECT_THAT(harness::list_rows(w->homelist), testing::ElementsAreArray(kFive));
   EXPECT_EQ(w->homelist->GetFocusedItem(), 0);
   EXPECT_TRUE(w->homelist->IsSelected(0));
   EXPECT_EQ(w->homelist->GetName(), "Home.");

@@ -9,24 +9,14 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "harness/running_worker.h"
 
 namespace {
 
-class BackgroundWorker : public CoreTest {
- protected:
-  void TearDown() override {
-    break_thread = 1;
-    for (auto& thread : g.threads) harness::wait_until([&] { return !thread.is_alive(); }, 3000);
-    thread_pool.main.replace({});
-    break_thread = 0;
-    CoreTest::TearDown();
-  }
-};
+using BackgroundWorker = harness::RunningWorker<CoreTest>;
 
 TEST_F(BackgroundWorker, RunsQueuedActionsOnceAndTellsTheUserOfAFailure) {
-  Mywin* w = make_window();
-  thread_pool.main.replace({});
-  g.threads = {w->start_behind()};
+  start_worker(make_window());
   // In place of the error log that the window sends failures to: core/ knows no error log.
   struct Logged {
     std::mutex lock;

@@ -30,23 +30,8 @@ class InboxTest : public ListingTest {
   }
   // Presses the profile's button labelled `label`, as a click does.
   void click(const std::string& label) {
-    for (wxWindow* child : w->userpanel->GetChildren()) {
-      auto* b = dynamic_cast<wxButton*>(child);
-      if (!b || b->GetLabel() != wxString::FromUTF8(label)) continue;
-      wxCommandEvent event(wxEVT_BUTTON, b->GetId());
-      event.SetEventObject(b);
-      b->ProcessWindowEvent(event);
-      harness::pump();
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
-  }
-
-  static std::vector<std::string> list_rows(ui::ReportList* list) {
-    std::vector<std::string> texts;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      texts.push_back(list->GetItemText(i).utf8_string());
-    return texts;
+    harness::click_button(w->userpanel, wxString::FromUTF8(label));
+    harness::pump();
   }
 
   // Expects the text prompt and answers it with `answer` (empty: Cancel); `seen` gets its

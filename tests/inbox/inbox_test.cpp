@@ -69,7 +69,7 @@ TEST_F(InboxScreenTest, InboxOpensOnTheUnreadMessagesAndEscapeLeavesTheHomeRowAl
   w->run_reddit("Inbox.");
   ASSERT_TRUE(w->panel && tree());
   EXPECT_FALSE(w->homepanel->IsShown());
-  EXPECT_EQ(list_rows(w->unreadlist), kCategoryRows);
+  EXPECT_EQ(harness::list_rows(w->unreadlist), kCategoryRows);
   EXPECT_EQ(w->unreadlist->GetColumnTitle(), "Message categories.");
   EXPECT_EQ(ui::accessible_name(w->unreadlist), "Message options.");
   EXPECT_EQ(w->unreadlist->GetFocusedItem(), 0);

@@ -2,6 +2,7 @@
 // options, the walks through a conversation, votes, replies, the actions and the ways back.
 #include "core/globals.h"
 #include "core/ui/tree_base.h"
+#include "harness/running_worker.h"
 #include "inbox/inbox_screen.h"
 #include "inbox_fixture.h"
 #include "reddit/error.h"
@@ -17,16 +18,8 @@ using testing::StartsWith;
 const std::vector<std::string> kPlainRows = {"Reply.", "View sender.", "Block sender.",
                                              "Mark as unread."};
 
-class MessageReader : public InboxTest {
+class MessageReader : public harness::RunningWorker<InboxTest> {
  protected:
-  void TearDown() override {
-    break_thread = 1;
-    for (auto& thread : g.threads) harness::wait_until([&] { return !thread.is_alive(); }, 3000);
-    thread_pool.main.replace({});
-    break_thread = 0;
-    InboxTest::TearDown();
-  }
-
   ui::TreeBase* tree() const { return w->messagelist; }
 
   // The tree row (top level or child) whose text begins with `text`.
@@ -57,7 +50,7 @@ class MessageReader : public InboxTest {
   }
 
   std::string shown() const { return w->mt1 ? w->mt1->GetValue().utf8_string() : ""; }
-  std::vector<std::string> options() const { return list_rows(w->messageoptions); }
+  std::vector<std::string> options() const { return harness::list_rows(w->messageoptions); }
 
   // Enter on the option `text`.
   void choose(const std::string& text) {
@@ -190,8 +183,7 @@ TEST_F(MessageReader, APostReplyShowsThePostWithItsTitleAsWritten) {
 }
 
 TEST_F(MessageReader, VotesGoToTheWorkerOnlyForRepliesToTheUser) {
-  thread_pool.main.replace({});
-  g.threads = {w->start_behind()};
+  start_worker(w);
   open(2, "comment reply");
   EXPECT_THAT(shown(), HasSubstr("--- Your comment appears below: ---"));
   EXPECT_THAT(shown(), HasSubstr("wxWidgets uses native controls."));
@@ -231,8 +223,7 @@ TEST_F(MessageReader, VotesGoToTheWorkerOnlyForRepliesToTheUser) {
 }
 
 TEST_F(MessageReader, AFailedVoteIsNoVote) {
-  thread_pool.main.replace({});
-  g.threads = {w->start_behind()};
+  start_worker(w);
   server->fail("POST", "api/vote", {.status = 500, .times = 1});
   open(2, "comment reply");
   ASSERT_TRUE(press(w, wxACCEL_CTRL, WXK_UP));

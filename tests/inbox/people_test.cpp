@@ -20,7 +20,7 @@ TEST_F(PeopleTest, FriendsListInRedditsOrderAndAProfileComesBackToTheSameRows) {
   w->run_reddit("Friends.");
   ASSERT_TRUE(w->panel);
   EXPECT_FALSE(w->homepanel->IsShown());
-  EXPECT_THAT(list_rows(w->rlist), ElementsAre("quiet_heron", "olvo_tester", "Back."));
+  EXPECT_THAT(harness::list_rows(w->rlist), ElementsAre("quiet_heron", "olvo_tester", "Back."));
   EXPECT_EQ(ui::accessible_name(w->rlist), "Friends.");
   EXPECT_EQ(w->rlist->GetFocusedItem(), 0);
   ASSERT_TRUE(press(w, 0, WXK_F1));
@@ -35,7 +35,7 @@ TEST_F(PeopleTest, FriendsListInRedditsOrderAndAProfileComesBackToTheSameRows) {
   click("Close.");
   EXPECT_TRUE(w->panel->IsShown());
   EXPECT_TRUE(focused_in(w, w->rlist));
-  EXPECT_THAT(list_rows(w->rlist), ElementsAre("quiet_heron", "olvo_tester", "Back."));
+  EXPECT_THAT(harness::list_rows(w->rlist), ElementsAre("quiet_heron", "olvo_tester", "Back."));
 
   press_real_key(w, GDK_KEY_Escape, GdkModifierType(0));
   harness::pump();
@@ -51,7 +51,7 @@ TEST_F(PeopleTest, FriendsThatCannotBeFetchedLeaveBackAlone) {
     expected.message(wxOK, "An error occurred while fetching your friends. Extra information:");
     w->run_reddit("Friends.");
   }
-  EXPECT_THAT(list_rows(w->rlist), ElementsAre("Back."));
+  EXPECT_THAT(harness::list_rows(w->rlist), ElementsAre("Back."));
   enter_on(w->rlist, 0);
   EXPECT_TRUE(w->homepanel->IsShown());
   EXPECT_TRUE(harness::wait_until([&] { return !w->panel; }));
@@ -61,7 +61,7 @@ TEST_F(PeopleTest, HistoryListsOldestFirstAndTellsBackByItsPlace) {
   g.viewed = {{"p2orca", "Orca keeps reading the wrong line"}, {"p4py", "Back."}};
   w->run_reddit("My history.");
   ASSERT_TRUE(w->histpanel);
-  EXPECT_THAT(list_rows(w->historylist),
+  EXPECT_THAT(harness::list_rows(w->historylist),
               ElementsAre("Orca keeps reading the wrong line", "Back.", "Back."));
   EXPECT_EQ(ui::accessible_name(w->historylist), "History.");
   EXPECT_FALSE(press(w, 0, WXK_ESCAPE)) << "no Escape here";
@@ -76,7 +76,7 @@ TEST_F(PeopleTest, HistoryListsOldestFirstAndTellsBackByItsPlace) {
   harness::pump();
   EXPECT_TRUE(w->histpanel->IsShown());
   EXPECT_TRUE(focused_in(w, w->historylist));
-  EXPECT_THAT(list_rows(w->historylist),
+  EXPECT_THAT(harness::list_rows(w->historylist),
               ElementsAre("Orca keeps reading the wrong line", "Back.", "Back."));
 
   // A row still opens its own post after the history has moved on.
@@ -93,7 +93,7 @@ TEST_F(PeopleTest, HistoryListsOldestFirstAndTellsBackByItsPlace) {
 
 TEST_F(PeopleTest, TheLookupOptionsFindOneRedditorOrSayTheyCannot) {
   w->run_reddit("Redditors.");
-  EXPECT_THAT(list_rows(w->rlist),
+  EXPECT_THAT(harness::list_rows(w->rlist),
               ElementsAre("Popular", "Search", "A specific Redditor.", "Back."));
   EXPECT_EQ(ui::accessible_name(w->rlist), "Redditor lookup options.");
   g.msp = false;
@@ -104,7 +104,7 @@ TEST_F(PeopleTest, TheLookupOptionsFindOneRedditorOrSayTheyCannot) {
     enter_on(w->rlist, 2);
   }
   EXPECT_TRUE(w->panel && w->panel->IsShown());
-  EXPECT_THAT(list_rows(w->rlist),
+  EXPECT_THAT(harness::list_rows(w->rlist),
               ElementsAre("Popular", "Search", "A specific Redditor.", "Back."));
   {
     harness::Dialogs expected;
@@ -118,7 +118,7 @@ TEST_F(PeopleTest, TheLookupOptionsFindOneRedditorOrSayTheyCannot) {
     enter_on(w->rlist, 2);
   }
   ASSERT_TRUE(w->userspanel);
-  EXPECT_THAT(list_rows(w->redditors), ElementsAre("friendly_fern", "Back."));
+  EXPECT_THAT(harness::list_rows(w->redditors), ElementsAre("friendly_fern", "Back."));
   enter_on(w->redditors, 0);
   EXPECT_THAT(profile(), StartsWith("Name: friendly_fern."));
   w->end_user();
@@ -145,20 +145,22 @@ TEST_F(PeopleTest, SearchResultsAreSortedWithoutRegardToCase) {
     answer_prompt(expected, "_q");
     enter_on(w->rlist, 1);
   }
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->redditors).size() > 1; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->redditors).size() > 1; }));
   const auto searched = server->requests_to("GET", "users/search");
   ASSERT_EQ(searched.size(), 1u);
   EXPECT_EQ(searched[0].query_value("q"), "_q");
   // Reddit's order is Alice_q, Carol_q, bob_q.
-  EXPECT_THAT(list_rows(w->redditors), ElementsAre("Alice_q", "bob_q", "Carol_q", "Back."));
+  EXPECT_THAT(harness::list_rows(w->redditors),
+              ElementsAre("Alice_q", "bob_q", "Carol_q", "Back."));
 }
 
 TEST_F(PeopleTest, APopularEntryOpensItsListingWhoseBackReturnsToTheList) {
   w->run_reddit("Redditors.");
   enter_on(w->rlist, 0);
   EXPECT_FALSE(w->panel) << "the options went";
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->redditors).size() == 3; }));
-  EXPECT_THAT(list_rows(w->redditors), ElementsAre("Fern's corner", "Heron watch", "Back."));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->redditors).size() == 3; }));
+  EXPECT_THAT(harness::list_rows(w->redditors),
+              ElementsAre("Fern's corner", "Heron watch", "Back."));
   enter_on(w->redditors, 0);
   ASSERT_TRUE(w->subredditpanel);
   EXPECT_EQ(w->backto, ListingScreens::kBackToLookup);
@@ -181,7 +183,7 @@ TEST_F(PeopleTest, AListLeftBeforeItsWorkerEndsGetsNoRows) {
   EXPECT_TRUE(
       harness::wait_until([&] { return !server->requests_to("GET", "users/popular").empty(); }));
   harness::pump(900);
-  EXPECT_THAT(list_rows(w->rlist),
+  EXPECT_THAT(harness::list_rows(w->rlist),
               ElementsAre("Popular", "Search", "A specific Redditor.", "Back."));
   EXPECT_TRUE(w->user_choices.empty());
   EXPECT_FALSE(w->userspanel);
@@ -208,7 +210,7 @@ TEST_F(PeopleTest, TheScreenReaderSeesThePeoplesLists) {
   EXPECT_THAT(dump, HasSubstr("table \"Redditor lookup options.\"")) << dump;
   EXPECT_THAT(dump, HasSubstr("table cell \"A specific Redditor.\"")) << dump;
   enter_on(w->rlist, 0);
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->redditors).size() == 3; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->redditors).size() == 3; }));
   harness::pump(300);
   dump = harness::accessibility_dump();
   EXPECT_THAT(dump, HasSubstr("table \"Redditors.\"")) << dump;

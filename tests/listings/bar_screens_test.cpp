@@ -41,16 +41,8 @@ class BarScreensTest : public ListingTest {
   }
 
   void press_button(const std::string& label) {
-    for (wxWindow* child : w->subredditpanel->GetChildren()) {
-      auto* b = dynamic_cast<wxButton*>(child);
-      if (!b || b->GetLabel() != label) continue;
-      wxCommandEvent click(wxEVT_BUTTON, b->GetId());
-      click.SetEventObject(b);
-      b->HandleWindowEvent(click);
-      harness::pump();
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
+    harness::click_button(w->subredditpanel, wxString::FromUTF8(label));
+    harness::pump();
   }
 
   std::string shown_text() const {
@@ -63,12 +55,7 @@ class BarScreensTest : public ListingTest {
            focused_in(w, w->creddit);
   }
 
-  std::vector<std::string> widget_rows() const {
-    std::vector<std::string> texts;
-    for (long i = 0; w->widgets && i < w->widgets->GetItemCount(); ++i)
-      texts.push_back(w->widgets->GetItemText(i).utf8_string());
-    return texts;
-  }
+  std::vector<std::string> widget_rows() const { return harness::list_rows(w->widgets); }
 };
 
 TEST_F(BarScreensTest, TheRulesReadAsHeadingsAndTheirDescriptions) {

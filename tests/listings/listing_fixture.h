@@ -20,8 +20,7 @@ class ListingTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(listings_test::standin_config(*server),
-                                                server->issue_refresh_token());
+    g.reddit = standin::signed_in_client(*server);
     g.sort_preference = SortPreference::pair("new", std::nullopt);  // as log-in leaves it
     w = make_window();
     w->setup_main();
@@ -53,23 +52,10 @@ class ListingTest : public CoreTest {
     return harness::wait_until([&] { return !w->flairs.empty(); });
   }
 
-  std::vector<std::string> rows() const {
-    std::vector<std::string> texts;
-    if (!w->creddit) return texts;
-    for (long i = 0; i < w->creddit->GetItemCount(); ++i)
-      texts.push_back(w->creddit->GetItemText(i).utf8_string());
-    return texts;
-  }
+  std::vector<std::string> rows() const { return harness::list_rows(w->creddit); }
 
   // The labels of the listing screen's buttons, in their order.
-  std::vector<std::string> buttons() const {
-    std::vector<std::string> labels;
-    if (!w->subredditpanel) return labels;
-    for (wxWindow* child : w->subredditpanel->GetChildren()) {
-      if (auto* b = dynamic_cast<wxButton*>(child)) labels.push_back(b->GetLabel().utf8_string());
-    }
-    return labels;
-  }
+  std::vector<std::string> buttons() const { return harness::button_labels(w->subredditpanel); }
 
   // Enter on a row of `list`, as the keyboard does it.
   void enter_on(ui::ReportList* list, long row) {

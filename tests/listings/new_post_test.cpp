@@ -11,12 +11,6 @@ namespace {
 
 using testing::ElementsAre;
 
-std::vector<std::string> rows_of(ui::ReportList* list) {
-  std::vector<std::string> out;
-  for (long i = 0; i < list->GetItemCount(); ++i) out.push_back(list->GetItemText(i).utf8_string());
-  return out;
-}
-
 class NewPost : public ListingTest {
  protected:
   void subscribe_only(const std::vector<std::string>& names) {
@@ -30,7 +24,7 @@ class NewPost : public ListingTest {
   // Expects the editor with the rows `rows` and row `chosen` focused; leaves it.
   void expect_editor(std::vector<std::string> rows, long chosen) {
     dialogs.dialog<post_dlg>([rows, chosen](post_dlg& dlg) {
-      EXPECT_EQ(rows_of(dlg.bmenu), rows);
+      EXPECT_EQ(harness::list_rows(dlg.bmenu), rows);
       EXPECT_EQ(dlg.bmenu->GetFocusedItem(), chosen);
       return wxID_CANCEL;
     });
@@ -127,13 +121,7 @@ TEST_F(NewPost, APostReloadsTheListingAndACancelLeavesIt) {
 TEST_F(NewPost, TheListingButtonOpensTheEditor) {
   open_subreddit("Blind");
   expect_editor({"Blind", "python", "screenreaders"}, 0);
-  for (wxWindow* child : w->subredditpanel->GetChildren()) {
-    auto* b = dynamic_cast<wxButton*>(child);
-    if (!b || b->GetLabel() != "New Post.") continue;
-    wxCommandEvent click(wxEVT_BUTTON, b->GetId());
-    click.SetEventObject(b);
-    b->HandleWindowEvent(click);
-  }
+  harness::click_button(w->subredditpanel, "New Post.");
 }
 
 }  // namespace

@@ -13,15 +13,6 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
 
-// Activates `row` of `list` as Enter does.
-void activate_row(ui::ReportList* list, long row) {
-  list->SetCurrent(row);
-  wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-  event.SetEventObject(list);
-  event.m_itemIndex = row;
-  list->HandleWindowEvent(event);
-}
-
 class PostListTest : public ListingTest {
  protected:
   // Selects `row` of `list` as the keyboard does: from the row above (below for row 0) with
@@ -44,21 +35,6 @@ class PostListTest : public ListingTest {
       if (g.subrc[i].id() == id) return static_cast<long>(i);
     return -1;
   }
-
-  // Presses the button labelled `label` among the children of `parent`.
-  static void click(wxWindow* parent, const wxString& label) {
-    for (wxWindow* child : parent->GetChildren()) {
-      auto* button = dynamic_cast<wxButton*>(child);
-      if (!button || button->GetLabel() != label) continue;
-      wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-      event.SetEventObject(button);
-      button->HandleWindowEvent(event);
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
-  }
-
-  static void activate(ui::ReportList* list, long row) { activate_row(list, row); }
 
   // Fires scrolling mode's pending speech, as the timer would; false when none is pending.
   bool fire_scroll_timer() {
@@ -180,11 +156,11 @@ TEST_F(PostListTest, SearchingAuthorsWithAFilterListsTheirPostsFromTheSearch) {
         EXPECT_EQ(list->GetFocusedItem(), 0);
       d.idlist->SetCurrent(1);
       d.t1->SetValue("friendly_fern");
-      activate(d.filterlist, 0);
+      harness::activate_row(d.filterlist, 0);
       EXPECT_EQ(d.filterlist->GetItemText(0), "NSFW: Only NSFW");
-      activate(d.filterlist, 0);
+      harness::activate_row(d.filterlist, 0);
       EXPECT_EQ(d.filterlist->GetItemText(0), "NSFW: Only SFW");
-      click(&d, "Search.");
+      harness::click_button(&d, "Search.");
       EXPECT_TRUE(d.ended());
       return 1;
     });
@@ -216,11 +192,11 @@ TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEve
     harness::Dialogs answers;
     answers.dialog<searchdialog>([](searchdialog& d) {
       d.idlist->SetCurrent(3);  // "Search post body"
-      click(&d, "Search.");
+      harness::click_button(&d, "Search.");
       EXPECT_FALSE(d.ended()) << "the dialog stays for another try";
       d.idlist->SetCurrent(5);  // the flair "Discussion"
       d.t1->SetValue("ignored");
-      activate(d.sortlist, 2);  // "top", which searches at once
+      harness::activate_row(d.sortlist, 2);  // "top", which searches at once
       EXPECT_TRUE(d.ended());
       return 1;
     });
@@ -242,7 +218,7 @@ TEST_F(PostListTest, TheSearchDialogRefusesAnEmptyTextWarnsOfAFlairAndCancelsEve
   server->clear_requests();
   const std::vector<std::function<void(searchdialog&)>> cancels = {
       [](searchdialog& d) { ASSERT_TRUE(press(&d, 0, WXK_ESCAPE)); },
-      [](searchdialog& d) { click(&d, "Cancel."); },
+      [](searchdialog& d) { harness::click_button(&d, "Cancel."); },
       [](searchdialog& d) { d.Close(); },
   };
   for (const auto& cancel : cancels) {
@@ -291,9 +267,9 @@ TEST_F(PostListTest, EnterInTheFieldSearchesAndAListingWithoutSearchExplainsItse
     harness::Dialogs answers;
     answers.dialog<searchdialog>([](searchdialog& d) {
       d.t1->SetValue("orca");
-      click(&d, "Search.");
+      harness::click_button(&d, "Search.");
       EXPECT_FALSE(d.ended());
-      click(&d, "Cancel.");
+      harness::click_button(&d, "Cancel.");
       return 1;
     });
     answers.message(wxOK, "An error cropped up while doing a search.");
@@ -307,7 +283,7 @@ int pick_flair(cflair& d, long row) {
   EXPECT_EQ(d.bmenu->GetColumnTitle(), "Please pick a flair.");
   EXPECT_EQ(ui::accessible_name(d.bmenu), "Please pick a flair.");
   EXPECT_EQ(d.bmenu->GetFocusedItem(), 0);
-  activate_row(d.bmenu, row);
+  harness::activate_row(d.bmenu, row);
   return d.GetReturnCode();
 }
 

@@ -4,6 +4,7 @@
 
 #include "compose/crosspost_dlg.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "listing_fixture.h"
 
 namespace {
@@ -28,14 +29,8 @@ class PostListMenu : public ListingTest {
   // The menu key on the post list: the menu's labels, and `choose` chosen (none: closed).
   std::vector<std::string> menu_key(const std::string& choose = "") {
     std::vector<std::string> labels;
-    ui::set_menu_chooser([&](wxMenu& menu) {
-      int chosen = wxID_NONE;
-      for (const wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabel().utf8_string());
-        if (labels.back() == choose) chosen = item->GetId();
-      }
-      return chosen;
-    });
+    ui::set_menu_chooser(
+        [&](wxMenu& menu) { return harness::read_menu(menu, choose, labels, true); });
     wxContextMenuEvent key(wxEVT_CONTEXT_MENU, w->creddit->GetId(), wxDefaultPosition);
     key.SetEventObject(w->creddit.get());
     w->creddit->HandleWindowEvent(key);

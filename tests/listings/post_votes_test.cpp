@@ -3,26 +3,15 @@
 #include "compose/ask.h"
 #include "core/globals.h"
 #include "core/worker.h"
+#include "harness/running_worker.h"
 #include "listing_fixture.h"
 
 namespace {
 
 using testing::IsEmpty;
 
-class PostVotes : public ListingTest {
+class PostVotes : public harness::RunningWorker<ListingTest> {
  protected:
-  void TearDown() override {
-    break_thread = 1;
-    for (auto& thread : g.threads) harness::wait_until([&] { return !thread.is_alive(); }, 3000);
-    thread_pool.main.replace({});
-    break_thread = 0;
-    ListingTest::TearDown();
-  }
-  // The background worker, which sends the queued votes.
-  void start_worker() {
-    thread_pool.main.replace({});
-    g.threads = {w->start_behind()};
-  }
   void vote_in_world(const std::string& fullname, int dir) {
     server->with_world([&](standin::World& world) {
       world.vote(fullname, dir);
@@ -57,7 +46,7 @@ struct VoteCase {
 };
 
 TEST_F(PostVotes, AVoteIsRefusedWhenThePostHasItElseSentPlayedAndShownAtOnce) {
-  start_worker();
+  start_worker(w);
   const VoteCase cases[] = {
       {"upvoted, up", 1, 1, "you already upvoted this submission.", nullptr},
       {"downvoted, down", -1, -1, "you already downvoted this submission.", nullptr},
@@ -103,7 +92,7 @@ TEST_F(PostVotes, AVoteIsRefusedWhenThePostHasItElseSentPlayedAndShownAtOnce) {
 }
 
 TEST_F(PostVotes, AQueuedVoteThatFailsIsTakenBack) {
-  start_worker();
+  start_worker(w);
   vote_in_world("t3_p2orca", -1);
   ASSERT_NO_FATAL_FAILURE(focus_post("Blind", "p2orca"));
   server->fail("POST", "api/vote", {.status = 500});
@@ -211,7 +200,7 @@ TEST_F(PostVotes, ThePostListsKeysRunTheirCommands) {
 }
 
 TEST_F(PostVotes, ACommandRowGivesNoVoteReportOrDeletion) {
-  start_worker();
+  start_worker(w);
   open_subreddit("Blind");
   w->creddit->SetCurrent(w->creddit->FindItem(0, listings::kLoadMore));
   server->clear_requests();

@@ -14,14 +14,7 @@ using testing::HasSubstr;
 
 class SubredditListTest : public ListingTest {
  protected:
-  std::vector<std::string> list_rows(ui::ReportList* list) const {
-    std::vector<std::string> texts;
-    if (!list) return texts;
-    for (long i = 0; i < list->GetItemCount(); ++i)
-      texts.push_back(list->GetItemText(i).utf8_string());
-    return texts;
-  }
-  std::vector<std::string> subreddit_rows() const { return list_rows(w->subreddits); }
+  std::vector<std::string> subreddit_rows() const { return harness::list_rows(w->subreddits); }
 
   void subscribe(const std::vector<std::string>& names) {
     server->with_world([&](standin::World& world) {
@@ -112,7 +105,7 @@ TEST_F(SubredditListTest, SubscriptionsThatCannotBeFetchedAreExplainedAndOnlyBac
 
 TEST_F(SubredditListTest, TheLookupMenuOffersItsTenRowsAndEscapeLeadsHome) {
   w->run_reddit("Subreddits.");
-  EXPECT_THAT(list_rows(w->rlist),
+  EXPECT_THAT(harness::list_rows(w->rlist),
               ElementsAre("Default", "Popular", "Premium", "Recommended", "Search", "Random.",
                           "Moderated by you.", "New subreddit.", "a specific subreddit.", "Back."));
   EXPECT_TRUE(menu_shown());
@@ -418,9 +411,7 @@ class UnsubscribeAllTest : public SubredditListTest {
   void press_unsubscribe(int answer) {
     harness::Dialogs answers;
     answers.message(answer, "Are you sure you wish to unsubscribe from all your subreddits?");
-    wxCommandEvent click(wxEVT_BUTTON, subreddit_button()->GetId());
-    click.SetEventObject(subreddit_button());
-    subreddit_button()->HandleWindowEvent(click);
+    harness::click(subreddit_button());
   }
 
   wxButton* subreddit_button() const {

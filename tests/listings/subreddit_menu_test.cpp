@@ -5,6 +5,7 @@
 #include "accounts/subreddit_options_screen.h"
 #include "compose/ask.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "inbox/redditors_screen.h"
 #include "listing_fixture.h"
 #include "post/rendered_text.h"
@@ -16,33 +17,11 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-class SubredditMenuTest : public ListingTest {
+class SubredditMenuTest : public harness::AnsweredMenus<ListingTest> {
  protected:
   void SetUp() override {
-    ListingTest::SetUp();
+    AnsweredMenus::SetUp();
     g.stream = reddit::multi(*g.reddit, "olvo_tester", "ZuvoRuzUvevavFeed");
-    // Every menu is recorded and answered with `choice` (none: closed).
-    ui::set_menu_chooser([this](wxMenu& menu) {
-      std::vector<std::string> labels;
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == choice) chosen = item->GetId();
-      }
-      menus.push_back(labels);
-      return chosen;
-    });
-  }
-  void TearDown() override {
-    ui::set_menu_chooser({});
-    ListingTest::TearDown();
-  }
-
-  std::vector<std::string> list_rows(ui::ReportList* list) const {
-    std::vector<std::string> texts;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      texts.push_back(list->GetItemText(i).utf8_string());
-    return texts;
   }
 
   // The menu on row `row` of the subreddit list, as the user selects the row and asks for it,
@@ -58,7 +37,7 @@ class SubredditMenuTest : public ListingTest {
   // "My Subscriptions.": the front page, Blind, python, screenreaders, "Back.".
   void subscriptions() {
     w->run_reddit("My Subscriptions.");
-    ASSERT_EQ(list_rows(w->subreddits).size(), 5u);
+    ASSERT_EQ(harness::list_rows(w->subreddits).size(), 5u);
   }
 
   static void answer_prompt(harness::Dialogs& dialogs, const std::string& answer,
@@ -74,9 +53,6 @@ class SubredditMenuTest : public ListingTest {
     auto* text = dynamic_cast<RenderedText*>(w->t1.get());
     return text ? text->GetValue().utf8_string() : "";
   }
-
-  std::string choice;
-  std::vector<std::vector<std::string>> menus;
 };
 
 TEST_F(SubredditMenuTest, TheMenuOffersSixRowsForASubredditAndNothingElsewhere) {
@@ -86,8 +62,8 @@ TEST_F(SubredditMenuTest, TheMenuOffersSixRowsForASubredditAndNothingElsewhere) 
   });
   w->run_reddit("Subreddits.");
   w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
-  ASSERT_EQ(list_rows(w->subreddits)[0], "apple");
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->subreddits).size() == 4; }));
+  ASSERT_EQ(harness::list_rows(w->subreddits)[0], "apple");
   menu_on(0);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_THAT(menus[0], ElementsAre("Subscribe.", "Description.", "List The Moderators.",
@@ -144,7 +120,7 @@ TEST_F(SubredditMenuTest, SubscribingActsOnTheSelectedSubreddit) {
   w->force_home();
   w->run_reddit("Subreddits.");
   w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->subreddits).size() == 4; }));
   g.msp = true;
   menu_on(0, "Subscribe.");  // apple
   sent = server->requests_to("POST", "api/subscribe");
@@ -201,7 +177,7 @@ TEST_F(SubredditMenuTest, ASubredditWithoutADescriptionSaysSo) {
   });
   w->run_reddit("Subreddits.");
   w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 4; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->subreddits).size() == 4; }));
   g.mode = true;
   menu_on(0, "Description.");
   EXPECT_THAT(description(), HasSubstr("Unable to retrieve description."));
@@ -216,9 +192,9 @@ TEST_F(SubredditMenuTest, ARecordWithoutItsDescriptionIsFetchedOnce) {
   // A recommendation is known by name only.
   w->run_reddit("Subreddits.");
   w->run_rlist(static_cast<long>(listings::Lookup::recommended));
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() > 1; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->subreddits).size() > 1; }));
   const long row = w->subreddits->FindItem(0, "fruit");
-  ASSERT_GE(row, 0) << testing::PrintToString(list_rows(w->subreddits));
+  ASSERT_GE(row, 0) << testing::PrintToString(harness::list_rows(w->subreddits));
   g.mode = false;
   for (int i = 0; i < 2; ++i) {
     menu_on(row, "Description.");
@@ -293,7 +269,8 @@ TEST_F(SubredditMenuTest, TheModeratorsAreListedByNameAndBackReturnsToTheList) {
   subscriptions();
   menu_on(1, "List The Moderators.");
   ASSERT_TRUE(w->userspanel);
-  EXPECT_THAT(list_rows(w->redditors), ElementsAre("alpha_mod", "quiet_heron", "Zed_mod", "Back."));
+  EXPECT_THAT(harness::list_rows(w->redditors),
+              ElementsAre("alpha_mod", "quiet_heron", "Zed_mod", "Back."));
   EXPECT_EQ(ui::accessible_name(w->redditors), "Redditors.");
   EXPECT_TRUE(focused_in(w, w->redditors));
   EXPECT_FALSE(w->subpanel->IsShown());
@@ -324,7 +301,7 @@ TEST_F(SubredditMenuTest, TheModeratorsAreListedByNameAndBackReturnsToTheList) {
 TEST_F(SubredditMenuTest, AfterTheModeratorsTheLookupListStillLeadsBackToTheMenu) {
   w->run_reddit("Subreddits.");
   w->run_rlist(static_cast<long>(listings::Lookup::default_subreddits));
-  ASSERT_TRUE(harness::wait_until([&] { return list_rows(w->subreddits).size() == 3; }));
+  ASSERT_TRUE(harness::wait_until([&] { return harness::list_rows(w->subreddits).size() == 3; }));
   menu_on(0, "List The Moderators.");  // Blind
   w->close_users();
   harness::pump();

@@ -87,7 +87,7 @@ TEST_F(DetailTest, AQueuedPostTellsEverythingBesideItsActions) {
   EXPECT_EQ(ui::accessible_name(screen->text), "The report.");
   EXPECT_EQ(screen->text->GetInsertionPoint(), 0);
   EXPECT_TRUE(focused_in(w, screen->text));
-  EXPECT_THAT(rows_of(screen->actions),
+  EXPECT_THAT(harness::list_rows(screen->actions),
               ElementsAre("Approve", "Remove", "Open submission", "ignore reports",
                           "unignore reports", "lock", "Ban author", "add user note"));
   EXPECT_EQ(ui::accessible_name(screen->actions), "Actions.");
@@ -258,7 +258,7 @@ TEST_F(DetailTest, APermanentBanIsLiftedAndTheBansAreReadAgain) {
   ASSERT_TRUE(screen);
   EXPECT_THAT(lines(screen->text), ElementsAre("User: troll_99", StartsWith("Date Banned: "),
                                                "Status: permanent.", "Note: spammer"));
-  EXPECT_THAT(rows_of(screen->actions), ElementsAre("Unban"));
+  EXPECT_THAT(harness::list_rows(screen->actions), ElementsAre("Unban"));
   EXPECT_EQ(ui::accessible_name(screen->text), "The report.");
 
   act("Unban");
@@ -278,7 +278,8 @@ TEST_F(DetailTest, APermanentBanIsLiftedAndTheBansAreReadAgain) {
   }
   click(w->cpanel, "Close.");
   ASSERT_TRUE(harness::wait_until([&] { return !w->cpanel; }));
-  EXPECT_THAT(rows_of(w->moditems), ElementsAre(StartsWith("spam_bot_42 was banned on "), "Add"));
+  EXPECT_THAT(harness::list_rows(w->moditems),
+              ElementsAre(StartsWith("spam_bot_42 was banned on "), "Add"));
   EXPECT_TRUE(focused_in(w, w->moditems));
 }
 
@@ -291,7 +292,8 @@ TEST_F(DetailTest, ABanNoteLinkingATextPostAttachesItAndALinkPostDoesNot) {
                           "Status: 12 days remaining.", "Submission attached:",
                           "Title: Keyboard shortcuts for the moderator screen",
                           "body: Tab moves between the lists.", ""));
-  EXPECT_THAT(rows_of(report()->actions), ElementsAre("Unban", "Open submission", "add user note"));
+  EXPECT_THAT(harness::list_rows(report()->actions),
+              ElementsAre("Unban", "Open submission", "add user note"));
   EXPECT_EQ(server->requests_to("GET", "comments/m3post").at(0).query_value("limit"), "2048");
   EXPECT_THAT(
       server->requests_to(
@@ -312,7 +314,7 @@ TEST_F(DetailTest, ABanNoteLinkingATextPostAttachesItAndALinkPostDoesNot) {
       ElementsAre("User: follower_seller", StartsWith("Date Banned: "), "Status: permanent.",
                   "Submission attached:", "Title: Buy cheap followers here",
                   "Note: /r/olvo4reddit/comments/m2post/buy_cheap_followers_here/"));
-  EXPECT_THAT(rows_of(report()->actions), ElementsAre("Unban"));
+  EXPECT_THAT(harness::list_rows(report()->actions), ElementsAre("Unban"));
 }
 
 TEST_F(DetailTest, AddAsksWhomToBanAndReadsTheBansAgain) {
@@ -336,7 +338,7 @@ TEST_F(DetailTest, AddAsksWhomToBanAndReadsTheBansAgain) {
   ASSERT_TRUE(harness::wait_until([&] {
     return w->modrows.category() == Category::Bans && w->moditems->GetItemCount() == add + 2;
   }));
-  EXPECT_THAT(rows_of(w->moditems), Contains(StartsWith("quiet_heron was banned")));
+  EXPECT_THAT(harness::list_rows(w->moditems), Contains(StartsWith("quiet_heron was banned")));
 }
 
 TEST_F(DetailTest, AConversationIsMarkedReadFirstAndShownAsTyped) {

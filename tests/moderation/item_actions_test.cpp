@@ -5,6 +5,7 @@
 #include "comments/comment_fixture.h"
 #include "compose/ask.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "listings/listing_fixture.h"
 #include "listings/logic/sources.h"
 #include "moderation/distinguish_dlg.h"
@@ -17,16 +18,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
-
-// What the list sends when the user moves to row `row` (wxEVT_LIST_ITEM_SELECTED) or presses
-// Enter on it (wxEVT_LIST_ITEM_ACTIVATED).
-void on_row(ui::ReportList* list, wxEventType type, long row) {
-  list->SetCurrent(row);
-  wxListEvent event(type, list->GetId());
-  event.SetEventObject(list);
-  event.m_itemIndex = row;
-  list->HandleWindowEvent(event);
-}
 
 std::vector<standin::Recorded> posts_of(standin::Server& server) {
   std::vector<standin::Recorded> out;
@@ -81,11 +72,7 @@ class PostListModeration : public ListingTest {
       if (g.subrc[i].id() == id) w->creddit->SetCurrent(static_cast<long>(i));
     ui::set_menu_chooser([&](wxMenu& menu) {
       labels.clear();
-      int chosen = wxID_NONE;
-      for (const wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabel().utf8_string());
-        if (labels.back() == label) chosen = item->GetId();
-      }
+      const int chosen = harness::read_menu(menu, label, labels, true);
       if (chosen == wxID_NONE) ADD_FAILURE() << "no row " << label;
       return chosen;
     });
@@ -169,12 +156,9 @@ TEST_F(PostListModeration, ThePickerGivesTheDistinctionTakenAndEscapeSendsNothin
     harness::Dialogs d;
     d.dialog<distinguish>([](distinguish& picker) {
        EXPECT_EQ(picker.bmenu->GetColumnTitle(), "Distinguish options.?");
-       std::vector<std::string> rows;
-       for (long i = 0; i < picker.bmenu->GetItemCount(); ++i)
-         rows.push_back(picker.bmenu->GetItemText(i).utf8_string());
-       EXPECT_THAT(rows, ElementsAre("yes", "admin", "special"));
+       EXPECT_THAT(harness::list_rows(picker.bmenu), ElementsAre("yes", "admin", "special"));
        EXPECT_EQ(picker.bmenu->GetFocusedItem(), 0);
-       on_row(picker.bmenu, wxEVT_LIST_ITEM_ACTIVATED, 2);  // Enter on "special"
+       harness::on_row(picker.bmenu, wxEVT_LIST_ITEM_ACTIVATED, 2);  // Enter on "special"
        return picker.GetReturnCode();
      }).message(wxOK, "Distinction given!");
     choose("abc", "Distinguish.");

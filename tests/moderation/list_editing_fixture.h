@@ -7,29 +7,16 @@
 #include <wx/textctrl.h>
 
 #include "compose/ask.h"
-#include "core/control_driving.h"
 #include "core/ui/popup_menu.h"
+#include "harness/controls.h"
+#include "harness/menus.h"
 #include "moderation_fixture.h"
 
-class ListEditingTest : public ModerationTest {
+class ListEditingTest : public harness::AnsweredMenus<ModerationTest> {
  protected:
   void SetUp() override {
-    ModerationTest::SetUp();
-    ui::set_menu_chooser([this](wxMenu& menu) {
-      std::vector<std::string> labels;
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == menu_choice) chosen = item->GetId();
-      }
-      menus.push_back(labels);
-      return chosen;
-    });
+    AnsweredMenus::SetUp();
     open_moderation();
-  }
-  void TearDown() override {
-    ui::set_menu_chooser({});
-    ModerationTest::TearDown();
   }
 
   // Shows the rows of category `text`.
@@ -40,7 +27,7 @@ class ListEditingTest : public ModerationTest {
   // Waits for the category shown to be read again (a reload empties it first).
   bool reloaded() { return wait_for(*w->modrows.category()); }
 
-  std::vector<std::string> items() const { return rows_of(w->moditems); }
+  std::vector<std::string> items() const { return harness::list_rows(w->moditems); }
   // The row texts of the records behind the rows, as the model holds them.
   std::vector<std::string> record_texts(const char* field) const {
     std::vector<std::string> out;
@@ -54,7 +41,7 @@ class ListEditingTest : public ModerationTest {
   void enter(const std::string& text, const std::string& menu_row = "") {
     const long row = row_of(text);
     ASSERT_GE(row, 0) << text;
-    menu_choice = menu_row;
+    choice = menu_row;
     enter_on(w->moditems, row);
   }
 
@@ -119,7 +106,4 @@ class ListEditingTest : public ModerationTest {
       return int(wxID_OK);
     };
   }
-
-  std::string menu_choice;
-  std::vector<std::vector<std::string>> menus;
 };

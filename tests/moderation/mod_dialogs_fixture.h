@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/control_driving.h"
 #include "core/core_fixture.h"
 #include "core/key_press.h"
+#include "harness/controls.h"
 #include "reddit/api.h"
 #include "reddit/standin_fixture.h"
 
@@ -21,8 +21,7 @@ class ModDialogsTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(olvo_test::standin_config(*server),
-                                                server->issue_refresh_token());
+    g.reddit = standin::signed_in_client(*server);
     server->with_world([](standin::World& w) {
       w.add_post({{"id", "abc"},
                   {"subreddit", "olvo4reddit"},
@@ -45,7 +44,6 @@ class ModDialogsTest : public CoreTest {
     return n;
   }
 
-  static std::vector<std::string> rows(ui::ReportList* list) { return harness::list_rows(list); }
   // Moves to the row of `name` as the arrow keys do.
   static void choose(ui::ReportList* list, const wxString& name) {
     const long row = list->FindItem(0, name);
@@ -59,9 +57,6 @@ class ModDialogsTest : public CoreTest {
     event.SetEventObject(list);
     event.m_itemIndex = list->GetFocusedItem();
     list->HandleWindowEvent(event);
-  }
-  static void click(wxWindow* dialog, const wxString& label) {
-    harness::click_button(dialog, label);
   }
   // A click on a check box: it flips, then tells its handler.
   static void tick(wxCheckBox* box) {

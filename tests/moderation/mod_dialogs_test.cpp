@@ -35,7 +35,7 @@ TEST_F(ModDialogsTest, ListPickerAnswersNumbersAsNumbersAndNoneAsNoValue) {
   {
     harness::Dialogs d;
     d.dialog<listdialog>([](listdialog& dlg) {
-      EXPECT_EQ(rows(dlg.idlist), (std::vector<std::string>{"0", "1", "2", "3"}));
+      EXPECT_EQ(harness::list_rows(dlg.idlist), (std::vector<std::string>{"0", "1", "2", "3"}));
       EXPECT_EQ(dlg.idlist->GetFocusedItem(), 2);
       activate(dlg.idlist, "3");
       return dlg.GetReturnCode();
@@ -78,7 +78,7 @@ TEST_F(ModDialogsTest, SuggestedSortStartsOnBlankAndSendsTheChosenSort) {
   {
     harness::Dialogs d;
     d.dialog<listdialog>([](listdialog& dlg) {
-      EXPECT_EQ(rows(dlg.idlist),
+      EXPECT_EQ(harness::list_rows(dlg.idlist),
                 (std::vector<std::string>{"confidence", "top", "new", "controversial", "old",
                                           "random", "qa", "blank"}));
       EXPECT_EQ(dlg.idlist->GetItemText(dlg.idlist->GetFocusedItem()), "blank");
@@ -141,12 +141,12 @@ TEST_F(RemoveDialog, SendsTheNoteTheSpamMarkAndTheChosenReason) {
     EXPECT_EQ(dlg.mod->GetName(), "mark as spam");
     EXPECT_EQ(dlg.mod->GetLabel(), "Mark as spam");
     EXPECT_EQ(dlg.idlist->GetName(), "Removal Reasons.");
-    EXPECT_EQ(rows(dlg.idlist), (std::vector<std::string>{"Reason b", "Reason a"}));
+    EXPECT_EQ(harness::list_rows(dlg.idlist), (std::vector<std::string>{"Reason b", "Reason a"}));
     EXPECT_EQ(dlg.idlist->GetFocusedItem(), 0);
     dlg.t1->ChangeValue("n");
     dlg.mod->SetValue(true);
     choose(dlg.idlist, "Reason a");
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   EXPECT_TRUE(removedialog(thing("t3_abc")));
@@ -167,7 +167,7 @@ TEST_F(RemoveDialog, WithoutReasonsOrNoteOnlyTheRemovalGoes) {
   d.dialog<removeit>([](removeit& dlg) {
     EXPECT_EQ(dlg.idlist->GetItemCount(), 0);
     EXPECT_EQ(dlg.idlist->GetFocusedItem(), -1);
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   d.message(wxOK, "That has been removed successfully.");
@@ -189,7 +189,7 @@ TEST_F(RemoveDialog, CancelEscapeAndTheCloseBoxSendNothing) {
       if (std::string(way) == "Escape") {
         EXPECT_EQ(real_escape(&dlg, dlg.t1), 1);
       } else {
-        click(&dlg, way);
+        harness::click_button(&dlg, way);
       }
       EXPECT_FALSE(dlg.GetValue());
       return dlg.GetReturnCode();
@@ -212,7 +212,7 @@ TEST_F(RemoveDialog, FailuresAreExplained) {
   server->fail("POST", "api/v1/modactions/removal_reasons", {.status = 500});
   harness::Dialogs d;
   d.dialog<removeit>([](removeit& dlg) {
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   d.message(wxOK, "An error cropped up while removing.");
@@ -229,17 +229,17 @@ TEST_F(ModDialogsTest, BanDialogListsItsDurationsAndRequiresAPerson) {
     EXPECT_EQ(dlg.t2->GetName(), "Reason for ban.");
     EXPECT_EQ(dlg.idlist->GetName(), "Ban duration.");
     EXPECT_EQ(dlg.t1->GetValue(), "");
-    const auto durations = rows(dlg.idlist);
+    const auto durations = harness::list_rows(dlg.idlist);
     EXPECT_EQ(durations.size(), 34u);
     EXPECT_EQ(durations.at(28), "56 days");
     EXPECT_EQ(dlg.idlist->GetFocusedItem(), 0);
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     EXPECT_EQ(harness::shown_dialogs().back().title, "Oops.");
     EXPECT_FALSE(dlg.GetValue());
     EXPECT_NE(dlg.GetReturnCode(), 1) << "the dialog stays open";
     dlg.t1->ChangeValue("friendly_fern");
     choose(dlg.idlist, "1  days");
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   d.message(wxOK, "User to ban is a require field.");
@@ -260,7 +260,7 @@ TEST_F(ModDialogsTest, PermanentBansSendNoDurationAndFailuresAreExplained) {
       EXPECT_EQ(dlg.t1->GetValue(), "quiet_heron");
       EXPECT_EQ(dlg.t1->GetInsertionPoint(), 0);
       dlg.t2->ChangeValue("spam");
-      click(&dlg, "Go.");
+      harness::click_button(&dlg, "Go.");
       return dlg.GetReturnCode();
     });
     d.message(wxOK, "The selected person, quiet_heron has been banned!");
@@ -274,7 +274,7 @@ TEST_F(ModDialogsTest, PermanentBansSendNoDurationAndFailuresAreExplained) {
   server->fail("POST", "r/olvo4reddit/api/friend", {.status = 500});
   harness::Dialogs d;
   d.dialog<banscreen>([](banscreen& dlg) {
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   d.message(wxOK, "An error cropped up while banning.");
@@ -292,7 +292,7 @@ TEST_F(ModDialogsTest, BanCancelledByCancelEscapeOrTheCloseBox) {
       if (std::string(way) == "Escape") {
         EXPECT_EQ(real_escape(&dlg, dlg.idlist), 1);
       } else {
-        click(&dlg, way);
+        harness::click_button(&dlg, way);
       }
       EXPECT_FALSE(dlg.GetValue());
       return dlg.GetReturnCode();
@@ -315,18 +315,18 @@ TEST_F(ModDialogsTest, NoteOnACommentIsAboutWhicheverAuthorIsAttached) {
     EXPECT_EQ(dlg.mod1->GetName(), "Attach the comment.");
     EXPECT_EQ(dlg.mod2->GetName(), "Attach the submission.");
     EXPECT_EQ(dlg.idlist->GetName(), "Choose a category for your note.");
-    EXPECT_EQ(rows(dlg.idlist).size(), 9u);
+    EXPECT_EQ(harness::list_rows(dlg.idlist).size(), 9u);
     tick(dlg.mod1);
     EXPECT_FALSE(dlg.mod2->GetValue());
     tick(dlg.mod2);
     EXPECT_FALSE(dlg.mod1->GetValue()) << "ticking the submission unticks the comment";
     tick(dlg.mod2);
     EXPECT_TRUE(dlg.mod1->GetValue()) << "and unticking it ticks the comment again";
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     EXPECT_FALSE(dlg.GetValue());
     dlg.t1->ChangeValue("Helps newcomers");
     choose(dlg.idlist, "Solid Contributer");
-    click(&dlg, "Go.");
+    harness::click_button(&dlg, "Go.");
     return dlg.GetReturnCode();
   });
   d.message(wxOK, "Note can not be left empty.");
@@ -352,7 +352,7 @@ TEST_F(ModDialogsTest, NoteOnAPostWithoutCategoryAndCancelled) {
       EXPECT_EQ(dlg.t1->GetValue(), wxString(250, 'x')) << "the field holds at most 250 characters";
       dlg.t1->ChangeValue("   ");
       choose(dlg.idlist, "No Category");
-      click(&dlg, "Go.");
+      harness::click_button(&dlg, "Go.");
       return dlg.GetReturnCode();
     });
     d.message(wxOK, "Note added.");
@@ -372,7 +372,7 @@ TEST_F(ModDialogsTest, NoteOnAPostWithoutCategoryAndCancelled) {
       if (std::string(way) == "Escape") {
         EXPECT_EQ(real_escape(&dlg, dlg.t1), 1);
       } else {
-        click(&dlg, way);
+        harness::click_button(&dlg, way);
       }
       return dlg.GetReturnCode();
     });

@@ -26,16 +26,8 @@ class ModerationTest : public ListingTest {
   void click_listing_button(const std::string& label) { click(w->subredditpanel, label); }
 
   void click(wxWindow* screen, const std::string& label) {
-    for (wxWindow* child : screen->GetChildren()) {
-      auto* b = dynamic_cast<wxButton*>(child);
-      if (!b || b->GetLabel() != wxString::FromUTF8(label)) continue;
-      wxCommandEvent event(wxEVT_BUTTON, b->GetId());
-      event.SetEventObject(b);
-      b->ProcessWindowEvent(event);
-      harness::pump();
-      return;
-    }
-    ADD_FAILURE() << "no button " << label;
+    harness::click_button(screen, wxString::FromUTF8(label));
+    harness::pump();
   }
 
   // Moves to the category `text` in "Categories." with the arrow keys, each row passed over
@@ -55,12 +47,5 @@ class ModerationTest : public ListingTest {
   // Waits until the rows of `category` are shown.
   bool wait_for(moderation::Category category) {
     return harness::wait_until([&] { return w->modrows.category() == category; });
-  }
-
-  static std::vector<std::string> rows_of(ui::ReportList* list) {
-    std::vector<std::string> texts;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      texts.push_back(list->GetItemText(i).utf8_string());
-    return texts;
   }
 };

@@ -27,14 +27,14 @@ TEST_F(ModerationTest, ModerationShowsTheCategoriesAndTheConversationsAskedOnce)
   open_moderation();
   EXPECT_FALSE(w->subredditpanel->IsShown()) << "hidden";
   EXPECT_TRUE(w->subredditpanel) << "not destroyed";
-  EXPECT_THAT(rows_of(w->cats), ElementsAreArray(category_texts()));
+  EXPECT_THAT(harness::list_rows(w->cats), ElementsAreArray(category_texts()));
   EXPECT_EQ(ui::accessible_name(w->cats), "Categories.");
   EXPECT_EQ(w->cats->GetColumnTitle(), "Categories.");
   EXPECT_EQ(w->cats->GetFocusedItem(), 0);
   EXPECT_TRUE(w->cats->IsSelected(0));
   EXPECT_TRUE(focused_in(w, w->cats));
 
-  EXPECT_THAT(rows_of(w->moditems),
+  EXPECT_THAT(harness::list_rows(w->moditems),
               ElementsAre("Why was my post removed?", "Moderator applications",
                           "Is <b> allowed in titles & flairs?"));
   EXPECT_EQ(ui::accessible_name(w->moditems), "Items.");
@@ -73,7 +73,7 @@ TEST_F(ModerationTest, EachCategoryNamesTheListAndFillsItInRedditsOrder) {
   choose("Bans");
   ASSERT_TRUE(wait_for(Category::Bans));
   EXPECT_THAT(
-      rows_of(w->moditems),
+      harness::list_rows(w->moditems),
       ElementsAre("spam_bot_42 was banned on March 5, 2023 at 14:03:22. There are 3 days left.",
                   "troll_99 was banned permanently on February 21, 2023 at 17:20:00",
                   "shortcut_copier was banned on February 10, 2023 at 03:33:20. There are 12 "
@@ -86,20 +86,21 @@ TEST_F(ModerationTest, EachCategoryNamesTheListAndFillsItInRedditsOrder) {
 
   choose("Log.");
   ASSERT_TRUE(wait_for(Category::Log));
-  EXPECT_THAT(rows_of(w->moditems),
+  EXPECT_THAT(harness::list_rows(w->moditems),
               ElementsAre("banned user by olvo_tester", "removed link by quiet_heron",
                           "approved comment by olvo_tester", "reorderwidgets by release_bot"));
   server->clear_requests();
   choose("Queue.");
   ASSERT_TRUE(wait_for(Category::Queue));
-  EXPECT_THAT(rows_of(w->moditems), ElementsAre("Submission: Buy cheap followers here",
-                                                "Comment on Is the new release accessible?",
-                                                "Submission: Is the new release accessible?"));
+  EXPECT_THAT(harness::list_rows(w->moditems),
+              ElementsAre("Submission: Buy cheap followers here",
+                          "Comment on Is the new release accessible?",
+                          "Submission: Is the new release accessible?"));
   EXPECT_EQ(server->requests_to("GET", "comments/m1post").size(), 1u);
 
   choose("Settings.");
   ASSERT_TRUE(wait_for(Category::Settings));
-  EXPECT_THAT(rows_of(w->moditems), testing::Contains("spam_links: high"));
+  EXPECT_THAT(harness::list_rows(w->moditems), testing::Contains("spam_links: high"));
 
   // Back to the conversations: they are asked again, under their own name now.
   server->clear_requests();
@@ -120,7 +121,7 @@ TEST_F(ModerationTest, AFailedCategoryIsExplainedAndKeepsOnlyACommandRowMarkedAl
   }
   EXPECT_THAT(harness::shown_dialogs().back().message.utf8_string(),
               StartsWith("An error occurred while fetching your rules."));
-  EXPECT_THAT(rows_of(w->moditems), ElementsAre("Add."));
+  EXPECT_THAT(harness::list_rows(w->moditems), ElementsAre("Add."));
   EXPECT_EQ(w->moditems->GetFocusedItem(), 0);
   EXPECT_TRUE(w->moditems->IsSelected(0));
   EXPECT_EQ(ui::accessible_name(w->moditems), "Rules");
@@ -133,7 +134,7 @@ TEST_F(ModerationTest, AFailedCategoryIsExplainedAndKeepsOnlyACommandRowMarkedAl
     choose("Bans");
     ASSERT_TRUE(wait_for(Category::Bans));
   }
-  EXPECT_THAT(rows_of(w->moditems), IsEmpty());
+  EXPECT_THAT(harness::list_rows(w->moditems), IsEmpty());
   EXPECT_EQ(ui::accessible_name(w->moditems), "Bans");
 }
 
@@ -145,7 +146,7 @@ TEST_F(ModerationTest, ACategoryLeftBeforeItsRowsCameShowsNothingOfThem) {
   ASSERT_TRUE(wait_for(Category::Rules));
   ASSERT_TRUE(harness::settle());
   EXPECT_EQ(w->modrows.category(), Category::Rules);
-  EXPECT_THAT(rows_of(w->moditems),
+  EXPECT_THAT(harness::list_rows(w->moditems),
               ElementsAre("Be kind", "No selling", "No spam, please", "Add."));
   EXPECT_EQ(ui::accessible_name(w->moditems), "Rules");
 }
@@ -178,7 +179,7 @@ TEST_F(ModerationTest, EnterGoesByTheCategoryWhoseRowsAreShown) {
 
   choose("Moderators, including invites.");
   ASSERT_TRUE(wait_for(Category::Moderators));
-  EXPECT_THAT(rows_of(w->moditems),
+  EXPECT_THAT(harness::list_rows(w->moditems),
               ElementsAre("olvo_tester", "release_bot", "quiet_heron", "friendly_fern", "Invite."));
   enter_on(w->moditems, 4);
   ASSERT_EQ(taken.size(), 4u);
@@ -245,7 +246,7 @@ TEST_F(ModerationTest, AReloadReadsTheCategoryShownAgainNotTheOneFocused) {
   ASSERT_TRUE(wait_for(Category::Bans));
   EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/about/banned").size(), 1u);
   EXPECT_TRUE(server->requests_to("GET", "r/olvo4reddit/about/rules").empty());
-  EXPECT_THAT(rows_of(w->moditems),
+  EXPECT_THAT(harness::list_rows(w->moditems),
               ElementsAre(StartsWith("newcomer was banned permanently"), "Add"));
   EXPECT_EQ(w->moditems->GetFocusedItem(), 0);
 }

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "moderation/ban_dialog.h"
 #include "moderation/list_dialog.h"
 #include "moderation/note_dialog.h"
@@ -15,26 +16,8 @@ namespace {
 using nlohmann::json;
 using testing::ElementsAre;
 
-class PostModMenu : public PostTest {
+class PostModMenu : public harness::AnsweredMenus<PostTest> {
  protected:
-  void SetUp() override {
-    PostTest::SetUp();
-    ui::set_menu_chooser([this](wxMenu& menu) {
-      std::vector<std::string> labels;
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == choice) chosen = item->GetId();
-      }
-      menus.push_back(labels);
-      return chosen;
-    });
-  }
-  void TearDown() override {
-    ui::set_menu_chooser({});
-    PostTest::TearDown();
-  }
-
   // A post of the moderated subreddit, opened on the post screen.
   void open_post(json fields = json::object()) {
     fields["id"] = "abc";
@@ -49,9 +32,7 @@ class PostModMenu : public PostTest {
     choice = row;
     wxButton* button = find_button(w->postpanel);
     ASSERT_TRUE(button) << "no moderator button";
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->HandleWindowEvent(event);
+    harness::click(button);
   }
   static wxButton* find_button(wxWindow* parent) {
     for (wxWindow* child : parent->GetChildren()) {
@@ -67,9 +48,6 @@ class PostModMenu : public PostTest {
       if (r.api && r.method == "POST") out.push_back(r);
     return out;
   }
-
-  std::string choice;
-  std::vector<std::vector<std::string>> menus;
 };
 
 TEST_F(PostModMenu, MarkingAsOriginalSendsTheFormAndIsConfirmed) {

@@ -342,7 +342,7 @@ TEST_F(ModSettingsTest, AReasonIsAddedThenEditedAndDeletedFromItsOwnRow) {
 
   // Edit the new row at once: the dialog starts from the reason; the record follows the change.
   for (const char* title : {"Repost", "Repost again"}) {
-    menu_choice = "Edit.";
+    choice = "Edit.";
     harness::Dialogs d;
     d.dialog<removalupdate>([&](removalupdate& dlg) {
       EXPECT_EQ(dlg.t1->GetValue(), title == std::string("Repost") ? "Duplicate" : "Repost");
@@ -374,7 +374,7 @@ TEST_F(ModSettingsTest, AReasonIsAddedThenEditedAndDeletedFromItsOwnRow) {
   EXPECT_EQ(server->requests_to("PUT", "api/v1/olvo4reddit/removal_reasons/" + id).size(), 2u);
   EXPECT_EQ(items()[2], "Repost again");
 
-  menu_choice = "Delete.";
+  choice = "Delete.";
   enter_on(w->moditems, 2);
   EXPECT_EQ(server->requests_to("DELETE", "api/v1/olvo4reddit/removal_reasons/" + id).size(), 1u);
   EXPECT_THAT(items(), ElementsAre("Spam", "Off topic", "Add."));
@@ -393,13 +393,13 @@ TEST_F(ModSettingsTest, ACancelledAddOrADismissedMenuChangesNothingAndAFailedDel
     });
     enter_on(w->moditems, 2);
   }
-  menu_choice = "";
+  choice = "";
   enter_on(w->moditems, 0);
   EXPECT_EQ(changes(), 0u);
   EXPECT_THAT(items(), ElementsAre("Spam", "Off topic", "Add."));
 
   server->fail("DELETE", "api/v1/olvo4reddit/removal_reasons/reason1", {.status = 500});
-  menu_choice = "Delete.";
+  choice = "Delete.";
   {
     harness::Dialogs d;
     d.message(wxOK, "I could not delete the removal reason.");

@@ -3,8 +3,8 @@
 #include <wx/menu.h>
 
 #include "comments/comment_fixture.h"
-#include "core/control_driving.h"
 #include "core/ui/popup_menu.h"
+#include "harness/controls.h"
 #include "listings/logic/sources.h"
 #include "moderation/user_flair_dlg.h"
 
@@ -14,16 +14,6 @@ using nlohmann::json;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
-
-// What the list sends when the user moves to row `row` (wxEVT_LIST_ITEM_SELECTED) or presses
-// Enter on it (wxEVT_LIST_ITEM_ACTIVATED).
-void on_row(ui::ReportList* list, wxEventType type, long row) {
-  list->SetCurrent(row);
-  wxListEvent event(type, list->GetId());
-  event.SetEventObject(list);
-  event.m_itemIndex = row;
-  list->HandleWindowEvent(event);
-}
 
 // Moderated subscriptions "Beta" and "alpha", the moderated r/cats with two user flair
 // templates, and r/dogs; g.subr is r/cats.
@@ -105,12 +95,12 @@ TEST_F(UserFlair, ASubredditWithoutTemplatesRefusesAndTheDialogStays) {
   open(fetch("cat1"));
   harness::Dialogs d;
   d.dialog<userflair_dlg>([](userflair_dlg& dlg) {
-     on_row(dlg.bmenu, wxEVT_LIST_ITEM_SELECTED, 0);  // "alpha"
+     harness::on_row(dlg.bmenu, wxEVT_LIST_ITEM_SELECTED, 0);  // "alpha"
      EXPECT_THAT(harness::list_rows(dlg.flairs), IsEmpty());
      harness::click_button(&dlg, "Assign.");
      EXPECT_EQ(dlg.GetReturnCode(), 0) << "still open";
      // Back to "cats": its templates again.
-     on_row(dlg.bmenu, wxEVT_LIST_ITEM_SELECTED, 2);
+     harness::on_row(dlg.bmenu, wxEVT_LIST_ITEM_SELECTED, 2);
      EXPECT_THAT(harness::list_rows(dlg.flairs), ElementsAre("Cat person", "Kitten"));
      harness::click_button(&dlg, "Cancel.");
      return dlg.GetReturnCode();

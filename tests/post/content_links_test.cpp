@@ -5,6 +5,7 @@
 
 #include "core/ui/discard.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "platform/config.h"
 #include "post_fixture.h"
 #include "reddit/api.h"
@@ -53,14 +54,7 @@ class ContentLinks : public PostTest {
   // The rows of the next menu the text opens (none when it opens none), choosing `choose`.
   std::vector<std::string> menu_rows(wxWindow* view, const std::string& choose = "") {
     std::vector<std::string> rows;
-    ui::set_menu_chooser([&](wxMenu& menu) {
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        rows.push_back(item->GetItemLabelText().utf8_string());
-        if (rows.back() == choose) chosen = item->GetId();
-      }
-      return chosen;
-    });
+    ui::set_menu_chooser([&](wxMenu& menu) { return harness::read_menu(menu, choose, rows); });
     view->SetFocus();
     harness::wait_until([&] { return focused_in(w, view); });
     key(GDK_KEY_F10, GDK_SHIFT_MASK);

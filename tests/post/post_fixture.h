@@ -30,8 +30,7 @@ class PostTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     server = std::make_unique<standin::Server>();
-    g.reddit = std::make_shared<reddit::Client>(olvo_test::standin_config(*server),
-                                                server->issue_refresh_token());
+    g.reddit = standin::signed_in_client(*server);
     w = make_window();
     w->setup_main();
     harness::pump();
@@ -65,12 +64,7 @@ class PostTest : public CoreTest {
       out.push_back(w->comments->GetItemText(item).utf8_string());
     return out;
   }
-  std::vector<std::string> info_rows() const {
-    std::vector<std::string> out;
-    for (long i = 0; i < w->postinfo->GetItemCount(); ++i)
-      out.push_back(w->postinfo->GetItemText(i).utf8_string());
-    return out;
-  }
+  std::vector<std::string> info_rows() const { return harness::list_rows(w->postinfo); }
   // Serves `thread` (the JSON of a comments/{id} reply) for post `id`.
   void serve(const std::string& id, const nlohmann::json& thread, int delay_ms = 0) {
     server->fail("GET", "comments/" + id,

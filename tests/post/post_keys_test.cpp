@@ -10,6 +10,7 @@
 #include "compose/comment_dlg.h"
 #include "core/ui/keys.h"
 #include "core/worker.h"
+#include "harness/running_worker.h"
 #include "post_fixture.h"
 #include "text/format.h"
 
@@ -19,20 +20,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class PostKeys : public PostTest {
+class PostKeys : public harness::RunningWorker<PostTest> {
  protected:
-  void TearDown() override {
-    break_thread = 1;
-    for (auto& thread : g.threads) harness::wait_until([&] { return !thread.is_alive(); }, 3000);
-    thread_pool.main.replace({});
-    break_thread = 0;
-    PostTest::TearDown();
-  }
-  // The background worker, which sends the queued votes.
-  void start_worker() {
-    thread_pool.main.replace({});
-    g.threads = {w->start_behind()};
-  }
   void open_orca() {
     open(fetch("p2orca"));
     ASSERT_TRUE(comments_loaded());
@@ -190,7 +179,7 @@ TEST_F(PostKeys, QuickInformationWithoutAnItemSaysNothing) {
 TEST_F(PostKeys, AVoteAlreadyGivenIsRefusedAndAnotherIsQueued) {
   vote_in_world("t1_c1", 1);
   vote_in_world("t1_c3", -1);
-  start_worker();
+  start_worker(w);
   open_orca();
   ASSERT_TRUE(select("Try restarting").IsOk());
   {
@@ -223,7 +212,7 @@ TEST_F(PostKeys, AVoteAlreadyGivenIsRefusedAndAnotherIsQueued) {
 }
 
 TEST_F(PostKeys, ADownvoteReadsTheCommentAgainOnlyAfterItsVote) {
-  start_worker();
+  start_worker(w);
   open_orca();
   ASSERT_TRUE(select("Try restarting").IsOk());
   press(w, wxACCEL_CTRL, WXK_DOWN);
@@ -242,7 +231,7 @@ TEST_F(PostKeys, ADownvoteReadsTheCommentAgainOnlyAfterItsVote) {
 
 TEST_F(PostKeys, AVoteThatFailedIsNoVote) {
   server->fail("POST", "api/vote", {.status = 500, .times = 1});
-  start_worker();
+  start_worker(w);
   open_orca();
   ASSERT_TRUE(select("Try restarting").IsOk());
   press(w, wxACCEL_CTRL, WXK_UP);

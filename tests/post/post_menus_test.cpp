@@ -7,6 +7,7 @@
 #include "core/ui/accessible.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "harness/menus.h"
 #include "listings/logic/loader.h"
 #include "listings/logic/sources.h"
 #include "platform/config.h"
@@ -28,19 +29,8 @@ class PostMenus : public PostTest {
   // menu is closed unchosen).
   std::vector<std::string> enter_on_information(long row = 0, const std::string& choose = "") {
     std::vector<std::string> labels;
-    ui::set_menu_chooser([&](wxMenu& menu) {
-      int chosen = wxID_NONE;
-      for (const wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == choose) chosen = item->GetId();
-      }
-      return chosen;
-    });
-    w->postinfo->SetCurrent(row);
-    wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, w->postinfo->GetId());
-    event.SetEventObject(w->postinfo.get());
-    event.m_itemIndex = row;
-    w->postinfo->HandleWindowEvent(event);
+    ui::set_menu_chooser([&](wxMenu& menu) { return harness::read_menu(menu, choose, labels); });
+    harness::activate_row(w->postinfo.get(), row);
     harness::pump();
     return labels;
   }

@@ -80,13 +80,9 @@ TEST_F(PostRefresh, TheButtonRefillsALinkPostsTextWithItsAddress) {
   serve("p2orca", nlohmann::json::array(
                       {listing(nlohmann::json::array({{{"kind", "t3"}, {"data", data}}})),
                        listing(nlohmann::json::array())}));
-  wxButton* refresh = nullptr;
-  for (wxWindow* child : w->closebutton->GetParent()->GetChildren())
-    if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Refresh.") refresh = b;
+  wxButton* refresh = harness::button_labelled(w->closebutton->GetParent(), "Refresh.");
   ASSERT_TRUE(refresh);
-  wxCommandEvent click(wxEVT_BUTTON, refresh->GetId());
-  click.SetEventObject(refresh);
-  refresh->ProcessWindowEvent(click);
+  harness::click(refresh);
   ASSERT_TRUE(harness::wait_until([&] { return info_rows().size() == 8; }));
   const std::string shown = w->tt1->GetValue().utf8_string();
   EXPECT_THAT(shown, testing::HasSubstr(" There is no text in this post. The link for this post "

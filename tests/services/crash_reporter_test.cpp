@@ -12,6 +12,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/worker.h"
+#include "harness/controls.h"
 #include "harness/harness.h"
 #include "reddit/error.h"
 #include "services/logic/redact.h"
@@ -54,12 +55,6 @@ class CrashTest : public testing::Test {
     return button;
   }
 
-  static void click(wxButton* b) {
-    wxCommandEvent evt(wxEVT_BUTTON, b->GetId());
-    evt.SetEventObject(b);
-    b->HandleWindowEvent(evt);  // as GTK's click does
-  }
-
   std::vector<standin::WebRequest> reports() const { return service_.requests(); }
 
   standin::WebService service_;
@@ -73,7 +68,7 @@ TEST_F(CrashTest, HandlerFailureIsOfferedSentInOrderAndTheScreenStays) {
   wxWindow* frame = button->GetParent();
   harness::Dialogs d;
   expect_report(d, wxID_OK, "  reader@example.org ", "\tI pressed Refresh.\n");
-  click(button);
+  harness::click(button);
 
   auto sent = reports();
   ASSERT_EQ(sent.size(), 1u);
@@ -118,7 +113,7 @@ TEST_F(CrashTest, SendReportSendsEvenWithoutErrorReportConsentAndKeepsTheDetail)
   {
     harness::Dialogs d;
     expect_report(d, wxID_OK);
-    click(button);
+    harness::click(button);
   }
   const std::string console = testing::internal::GetCapturedStderr();
   g.settings() = saved;
@@ -138,7 +133,7 @@ TEST_F(CrashTest, DontSendSendsNothingAndAFailedSendIsSaid) {
   {
     harness::Dialogs d;
     expect_report(d, wxID_CANCEL, "me@example.org", "typed but not sent");
-    click(faulty_button());
+    harness::click(faulty_button());
   }
   EXPECT_TRUE(reports().empty());
   EXPECT_EQ(harness::shown_dialogs().size(), 1u) << "nothing more is shown";
@@ -150,7 +145,7 @@ TEST_F(CrashTest, DontSendSendsNothingAndAFailedSendIsSaid) {
     d.message(wxOK,
               "The error report could not be sent. Please check your internet connection and try "
               "again later.");
-    click(faulty_button());
+    harness::click(faulty_button());
   }
   EXPECT_EQ(harness::shown_dialogs().back().title, "Report not sent");
   auto report = nlohmann::ordered_json::parse(reports().back().body);
@@ -198,7 +193,7 @@ TEST_F(CrashTest, InstallingTwiceStillHandsOnOnce) {
   {
     harness::Dialogs d;
     expect_report(d, wxID_CANCEL);
-    click(faulty_button());
+    harness::click(faulty_button());
   }
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(harness::shown_dialogs().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "harness/controls.h"
 #include "harness/harness.h"
 
 namespace {
@@ -15,12 +16,6 @@ struct LogOkGuard {
   const Settings saved = g.settings();
   ~LogOkGuard() { g.settings() = saved; }
 };
-
-void click(wxButton* b) {
-  wxCommandEvent evt(wxEVT_BUTTON, b->GetId());
-  evt.SetEventObject(b);
-  b->HandleWindowEvent(evt);
-}
 
 }  // namespace
 
@@ -59,8 +54,8 @@ TEST(Datapro, EveryWayOfClosingSetsConsent) {
     auto* d = new datapro(nullptr, kConsentTitle, kConsentMessage);
     harness::Dialogs expect;
     expect.dialog<datapro>([&](datapro& shown) {
-      if (c.how == Allow) click(shown.allow_button);
-      if (c.how == Disallow) click(shown.disallow_button);
+      if (c.how == Allow) harness::click(shown.allow_button);
+      if (c.how == Disallow) harness::click(shown.disallow_button);
       if (c.how == Close) shown.Close();
       return wxID_OK;
     });

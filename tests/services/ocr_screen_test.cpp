@@ -204,9 +204,7 @@ TEST_F(Recognition, EachFailureEndsFinishedWithItsMessage) {
     EXPECT_EQ(uploads().size() - before, c.uploaded ? 1u : 0u);
     EXPECT_TRUE(screen()->close->IsEnabled());
     // Close. leaves, as Escape does.
-    wxCommandEvent click(wxEVT_BUTTON, screen()->close->GetId());
-    click.SetEventObject(screen()->close);
-    screen()->close->GetEventHandler()->ProcessEvent(click);
+    harness::click(screen()->close);
     harness::pump();
     EXPECT_FALSE(w->ocrpanel);
     EXPECT_TRUE(w->postpanel->IsShown());

@@ -43,12 +43,6 @@ std::string bytes_of(std::size_t size) {
   return s;
 }
 
-void click_button(wxButton* b) {
-  wxCommandEvent evt(wxEVT_BUTTON, b->GetId());
-  evt.SetEventObject(b);
-  b->HandleWindowEvent(evt);
-}
-
 class Updates : public CoreTest {
  protected:
   void SetUp() override {
@@ -102,7 +96,7 @@ class Updates : public CoreTest {
       EXPECT_EQ(dlg.GetTitle(), kNewVersion);
       EXPECT_EQ(dlg.t1->GetName(), "Changes.");
       if (press) {
-        click_button(press(dlg));
+        harness::click(press(dlg));
         return 1;
       }
       return static_cast<int>(wxID_CANCEL);
@@ -127,7 +121,7 @@ TEST_F(Updates, AnotherVersionIsShownWithItsChangesAndSkipEndsIt) {
     EXPECT_EQ(dlg.t1->GetName(), "Changes.");
     EXPECT_TRUE(dlg.t1->IsEditable() == false);
     EXPECT_EQ(dlg.t1->GetInsertionPoint(), 0);
-    click_button(dlg.negative);
+    harness::click(dlg.negative);
     EXPECT_EQ(dlg.value, 0);
     return 1;
   });
@@ -188,8 +182,8 @@ TEST_F(Updates, TheNewsletterOpensEachTimeAndTheCloseBoxSkips) {
   service_.answer(kVersionFile, "2.0/Fixes");
   harness::Dialogs d;
   d.dialog<update_dlg>([&](update_dlg& dlg) {
-    click_button(dlg.subscribe);
-    click_button(dlg.subscribe);
+    harness::click(dlg.subscribe);
+    harness::click(dlg.subscribe);
     EXPECT_EQ(dlg.value, -1) << "the dialog stays open";
     return static_cast<int>(wxID_CANCEL);  // the close box
   });

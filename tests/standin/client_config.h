@@ -1,6 +1,8 @@
 // The client configuration that signs a reddit::Client in to a running stand-in server.
 #pragma once
 
+#include <memory>
+
 #include "reddit/client.h"
 #include "standin/server.h"
 
@@ -17,6 +19,11 @@ inline reddit::Config standin_config(const Server& server) {
   c.connect_timeout_ms = 2000;
   c.timeout_ms = 5000;
   return c;
+}
+
+// A client signed in to `server` as its user, as the program holds one after log-in.
+inline std::shared_ptr<reddit::Client> signed_in_client(Server& server) {
+  return std::make_shared<reddit::Client>(standin_config(server), server.issue_refresh_token());
 }
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 
 #include "core/ui/accessible.h"
+#include "harness/controls.h"
 #include "harness/harness.h"
 
 using testing::ElementsAre;
@@ -18,12 +19,7 @@ class ReportListTest : public testing::Test {
     list_ = new ui::ReportList(frame_, wxID_ANY, "Accounts", "Accounts.");
     frame_->Show();
   }
-  std::vector<std::string> rows() const {
-    std::vector<std::string> out;
-    for (long i = 0; i < list_->GetItemCount(); ++i)
-      out.push_back(list_->GetItemText(i).utf8_string());
-    return out;
-  }
+  std::vector<std::string> rows() const { return harness::list_rows(list_); }
   wxFrame* frame_;
   ui::ReportList* list_;
 };

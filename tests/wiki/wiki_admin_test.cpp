@@ -4,6 +4,7 @@
 
 #include "compose/ask.h"
 #include "core/ui/popup_menu.h"
+#include "harness/menus.h"
 #include "text/format_corpus.h"
 #include "wiki/wiki_editor_screen.h"
 #include "wiki/wiki_editors_screen.h"
@@ -20,28 +21,8 @@ using testing::StartsWith;
 
 constexpr long kFaq = 2;  // index, keys, faq, "New Page.", "Back."
 
-class WikiAdminTest : public WikiTest {
+class WikiAdminTest : public harness::AnsweredMenus<WikiTest> {
  protected:
-  void SetUp() override {
-    WikiTest::SetUp();
-    // Every menu is recorded and answered with `choice` (none: closed).
-    ui::set_menu_chooser([this](wxMenu& menu) {
-      std::vector<std::string> labels;
-      int chosen = wxID_NONE;
-      for (wxMenuItem* item : menu.GetMenuItems()) {
-        labels.push_back(item->GetItemLabelText().utf8_string());
-        if (labels.back() == choice) chosen = item->GetId();
-      }
-      menus.push_back(labels);
-      if (on_menu) on_menu();
-      return chosen;
-    });
-  }
-  void TearDown() override {
-    ui::set_menu_chooser({});
-    WikiTest::TearDown();
-  }
-
   // The page list of r/`subreddit`'s wiki, reached from its index.
   void open_page_list(const std::string& subreddit = "olvo4reddit") {
     open_subreddit(subreddit);
@@ -64,12 +45,6 @@ class WikiAdminTest : public WikiTest {
   std::vector<standin::Recorded> settings_changes() {
     return server->requests_to("POST", "r/olvo4reddit/wiki/settings/faq");
   }
-  static std::vector<std::string> list_rows(ui::ReportList* list) {
-    std::vector<std::string> out;
-    for (long i = 0; list && i < list->GetItemCount(); ++i)
-      out.push_back(list->GetItemText(i).utf8_string());
-    return out;
-  }
   template <class S>
   S* shown(wxWindow* panel) const {
     auto* screen = dynamic_cast<S*>(panel);
@@ -87,10 +62,6 @@ class WikiAdminTest : public WikiTest {
                ? ""
                : harness::shown_dialogs().back().message.utf8_string();
   }
-
-  std::string choice;
-  std::function<void()> on_menu;
-  std::vector<std::vector<std::string>> menus;
 };
 
 TEST_F(WikiAdminTest, TheMenuSwitchesThePagesListingAndKeepsWhoMayEdit) {
@@ -198,7 +169,7 @@ TEST_F(WikiAdminTest, RevisionsListReadAndRevert) {
   auto asked = server->requests_to("GET", "r/olvo4reddit/wiki/revisions/faq");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].query_value("limit"), "100");
-  const std::vector<std::string> rows = list_rows(w->editors);
+  const std::vector<std::string> rows = harness::list_rows(w->editors);
   EXPECT_THAT(rows, ElementsAre("tidy Created on July 24, 2023 at 04:26:40 by Deleted.",
                                 "fix Created on July 23, 2023 at 04:26:40 by friendly_fern",
                                 "Original. Created on July 22, 2023 at 04:26:40 by quiet_heron",
@@ -262,7 +233,7 @@ TEST_F(WikiAdminTest, RevisionsListReadAndRevert) {
   click(revision()->close);
   EXPECT_FALSE(w->rewpanel);
   ASSERT_TRUE(revisions());
-  EXPECT_EQ(list_rows(w->editors), rows);
+  EXPECT_EQ(harness::list_rows(w->editors), rows);
   EXPECT_EQ(server->requests_to("GET", "r/olvo4reddit/wiki/revisions/faq").size(), 1u);
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->editors); }));
 
@@ -313,7 +284,7 @@ TEST_F(WikiAdminTest, AFailingRevisionListingKeepsBack) {
   }
   EXPECT_THAT(last_message(), StartsWith("An error occurred while fetching the revisions."));
   ASSERT_TRUE(revisions());
-  EXPECT_THAT(list_rows(w->editors), ElementsAre("Back."));
+  EXPECT_THAT(harness::list_rows(w->editors), ElementsAre("Back."));
   EXPECT_TRUE(w->ids.empty());
   // An unreadable revision still opens, with a text that says so.
   server->fail("GET", "r/olvo4reddit/wiki/faq", {.status = 500});
@@ -327,7 +298,7 @@ TEST_F(WikiAdminTest, EditorsAreAddedAndRemoved) {
   menu_on(kFaq, "Contributors.");
   ASSERT_TRUE(editors());
   EXPECT_FALSE(page_list_shown());
-  EXPECT_THAT(list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
+  EXPECT_THAT(harness::list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
   EXPECT_EQ(w->editors->GetFocusedItem(), 0);
   EXPECT_TRUE(w->editors->IsSelected(0));
   EXPECT_TRUE(harness::wait_until([&] { return focused_in(w, w->editors); }));
@@ -360,7 +331,7 @@ TEST_F(WikiAdminTest, EditorsAreAddedAndRemoved) {
   ASSERT_EQ(adds().size(), 1u);
   EXPECT_EQ(adds()[0].form_value("page"), "faq");
   EXPECT_EQ(adds()[0].form_value("username"), "bob");
-  EXPECT_THAT(list_rows(w->editors), ElementsAre("quiet_heron", "bob", "Add.", "Back."));
+  EXPECT_THAT(harness::list_rows(w->editors), ElementsAre("quiet_heron", "bob", "Add.", "Back."));
   EXPECT_EQ(w->editors->GetFocusedItem(), 0);
 
   {
@@ -380,7 +351,7 @@ TEST_F(WikiAdminTest, EditorsAreAddedAndRemoved) {
   ASSERT_EQ(removals().size(), 1u);
   EXPECT_EQ(removals()[0].form_value("page"), "faq");
   EXPECT_EQ(removals()[0].form_value("username"), "bob");
-  EXPECT_THAT(list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
+  EXPECT_THAT(harness::list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
 
   // A refused addition keeps the list as it was.
   server->fail("POST", "r/olvo4reddit/api/wiki/alloweditor/add", {.status = 500, .times = 1});
@@ -390,7 +361,7 @@ TEST_F(WikiAdminTest, EditorsAreAddedAndRemoved) {
     expected.message(wxOK, "An error cropped up while adding an editor.");
     enter_on(w->editors, 1);
   }
-  EXPECT_THAT(list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
+  EXPECT_THAT(harness::list_rows(w->editors), ElementsAre("quiet_heron", "Add.", "Back."));
 
   enter_on(w->editors, 2);  // "Back."
   EXPECT_FALSE(editors());

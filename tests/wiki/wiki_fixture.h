@@ -45,12 +45,7 @@ class WikiTest : public ListingTest {
     return out;
   }
   std::string shown_page() const { return page() && w->cur_page ? w->cur_page->name() : ""; }
-  std::vector<std::string> page_rows() const {
-    std::vector<std::string> out;
-    for (long i = 0; w->pages && i < w->pages->GetItemCount(); ++i)
-      out.push_back(w->pages->GetItemText(i).utf8_string());
-    return out;
-  }
+  std::vector<std::string> page_rows() const { return harness::list_rows(w->pages); }
   bool page_list_shown() const { return w->pagespanel && w->pagespanel->IsShown(); }
   void key(guint keyval, GdkModifierType state = GdkModifierType(0)) {
     press_real_key(w, keyval, state);
@@ -58,10 +53,7 @@ class WikiTest : public ListingTest {
   }
   // A button of the page screen, as a click or the space bar presses it.
   void click(wxButton* b) {
-    ASSERT_TRUE(b);
-    wxCommandEvent event(wxEVT_BUTTON, b->GetId());
-    event.SetEventObject(b);
-    b->ProcessWindowEvent(event);
+    harness::click(b);
     harness::pump();
   }
   void click_on_page(wxButton* WikiPageScreen::*button) {

@@ -22,8 +22,7 @@ class ModeratorLoads : public testing::Test {
  protected:
   void SetUp() override {
     server = std::make_unique<standin::Server>();
-    client = std::make_shared<reddit::Client>(standin::standin_config(*server),
-                                              server->issue_refresh_token());
+    client = standin::signed_in_client(*server);
   }
 
   moderation::Loaded load(Category category) {
