@@ -1,10 +1,13 @@
 // Building rendered documents from a large generated Reddit page, against the HTML parser
-// alone, and quick navigation by links on the result.
+// alone, and quick navigation by links on the result. BM_BuildAgainstParse gives the build's
+// time as a multiple of the parse alone (counter "times_anchor"), the two timed in turns in the
+// same run; the build should stay within 1.3 times the parse.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
 #include <string>
 
+#include "paired.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -43,24 +46,33 @@ const std::string& page() {
   return html;
 }
 
-void BM_GumboParseOnly(benchmark::State& state) {
+void gumbo_parse_only() {
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = GUMBO_TAG_DIV;
   options.max_errors = 0;
-  for (auto _ : state) {
-    GumboOutput* out = gumbo_parse_with_options(&options, page().data(), page().size());
-    benchmark::DoNotOptimize(out);
-    gumbo_destroy_output(&options, out);
-  }
+  GumboOutput* out = gumbo_parse_with_options(&options, page().data(), page().size());
+  benchmark::DoNotOptimize(out);
+  gumbo_destroy_output(&options, out);
+}
+
+void build_document() {
+  webhandler::parser doc(page());
+  benchmark::DoNotOptimize(doc.objects().data());
+}
+
+void BM_GumboParseOnly(benchmark::State& state) {
+  for (auto _ : state) gumbo_parse_only();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page().size()));
 }
 BENCHMARK(BM_GumboParseOnly)->Unit(benchmark::kMillisecond);
 
+void BM_BuildAgainstParse(benchmark::State& state) {
+  bench::paired(state, "build", build_document, gumbo_parse_only);
+}
+BENCHMARK(BM_BuildAgainstParse)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
+
 void BM_BuildDocument(benchmark::State& state) {
-  for (auto _ : state) {
-    webhandler::parser doc(page());
-    benchmark::DoNotOptimize(doc.objects().data());
-  }
+  for (auto _ : state) build_document();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page().size()));
   webhandler::parser doc(page());
   std::size_t links = 0;
