@@ -1,6 +1,9 @@
 #include "reddit/document.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "reddit/error.h"
 
@@ -10,7 +13,7 @@ namespace {
 using json = nlohmann::json;
 
 // Objects whose member order the program shows in the service's order.
-bool keeps_order(const std::string& key) { return key == "gildings" || key == "media_metadata"; }
+bool keeps_order(std::string_view key) { return key == "gildings" || key == "media_metadata"; }
 
 // Builds the tree like nlohmann's own DOM parser and, for the objects above, records their keys
 // as they arrive.
@@ -27,15 +30,15 @@ class Builder {
   bool binary(json::binary_t& v) { return put(json(std::move(v))); }
 
   bool start_object(std::size_t) {
-    bool record = !stack_.empty() && stack_.back()->is_object() && keeps_order(last_key_);
+    const bool record = !stack_.empty() && stack_.back()->is_object() && last_key_keeps_order_;
     json* node = put_container(json(json::value_t::object));
     recording_.push_back(record ? &doc_.key_order[node] : nullptr);
     return true;
   }
   bool key(std::string& k) {
     if (auto* order = recording_.back()) order->push_back(k);
-    last_key_ = k;
-    pending_ = &(*stack_.back())[k];
+    last_key_keeps_order_ = keeps_order(k);
+    pending_ = &(*stack_.back())[std::move(k)];
     return true;
   }
   bool end_object() {
@@ -88,7 +91,7 @@ class Builder {
   std::vector<json*> stack_;
   std::vector<std::vector<std::string>*> recording_;
   json* pending_ = nullptr;
-  std::string last_key_;
+  bool last_key_keeps_order_ = false;
 };
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
@@ -142,11 +145,31 @@ long hex4(std::string_view s, std::size_t at) {
   return value;
 }
 
+// The first byte from `i` on that the mending pass must look at: a backslash or a byte that is
+// not ASCII; s.size() when there is none. Replies are mostly plain ASCII, so this reads eight
+// bytes at a time.
+std::size_t next_to_check(std::string_view s, std::size_t i) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  constexpr std::uint64_t kBackslashes = kOnes * '\\';
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t x = word ^ kBackslashes;  // a zero byte where a backslash is
+    // The lowest flag is exact: a false flag can only stand above a real one.
+    const std::uint64_t flags = ((x - kOnes) & ~x & kHighs) | (word & kHighs);
+    if (flags != 0) return i + static_cast<std::size_t>(std::countr_zero(flags) / 8);
+  }
+  while (i < s.size() && s[i] != '\\' && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 // One bad string must not cost the whole reply: bytes that are not UTF-8, and \u escapes of
 // half a surrogate pair (a title cut inside an emoji), become U+FFFD, in one pass over the text.
 // Returns `text` itself when nothing needed mending, else `mended` holding the mended text.
+// Backslashes are read as escapes wherever they stand: outside a string one is not JSON anyway.
 std::string_view mend_text(std::string_view text, std::string& mended) {
-  bool in_string = false, changed = false;
+  bool changed = false;
   std::size_t kept = 0;  // text before this is already in `mended`
   auto replace = [&](std::size_t at, std::size_t length, std::string_view by) {
     if (!changed) mended.reserve(text.size());
@@ -154,21 +177,17 @@ std::string_view mend_text(std::string_view text, std::string& mended) {
     mended.append(text.substr(kept, at - kept)).append(by);
     kept = at + length;
   };
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    if (static_cast<unsigned char>(c) >= 0x80) {
+  for (std::size_t i = next_to_check(text, 0); i < text.size(); i = next_to_check(text, i)) {
+    if (text[i] != '\\') {
       bool ok = false;
       const std::size_t length = utf8_sequence(text, i, ok);
       if (!ok) replace(i, length, kReplacement);
       i += length;
-    } else if (c == '"') {
-      in_string = !in_string;
+    } else if (i + 1 >= text.size()) {
       ++i;
-    } else if (c == '\\' && in_string && i + 1 < text.size()) {
-      if (text[i + 1] != 'u') {
-        i += 2;
-        continue;
-      }
+    } else if (text[i + 1] != 'u') {
+      i += 2;
+    } else {
       const long unit = hex4(text, i + 2);
       if (unit >= 0xD800 && unit <= 0xDBFF && i + 7 < text.size() && text[i + 6] == '\\' &&
           text[i + 7] == 'u') {
@@ -180,8 +199,6 @@ std::string_view mend_text(std::string_view text, std::string& mended) {
       }
       if (unit >= 0xD800 && unit <= 0xDFFF) replace(i, 6, kReplacementEscape);
       i += unit < 0 ? 2 : 6;
-    } else {
-      ++i;
     }
   }
   if (!changed) return text;

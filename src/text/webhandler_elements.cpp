@@ -9,6 +9,7 @@ namespace webhandler {
 namespace {
 
 std::string breaks_as_line_feeds(std::string_view html) {
+  if (html.find("<br") == std::string_view::npos) return std::string(html);
   std::string s = text::replace_all(html, "<br>", "\n");
   s = text::replace_all(s, "<br/>", "\n");
   return text::replace_all(s, "<br />", "\n");
@@ -80,7 +81,7 @@ hobject::hobject(std::string type_, std::string_view text_, long start_, long en
   if (modified_) _modified = utf::normalise_breaks(*modified_);
   emit = emit_;
   mostart = mopos;
-  moend = mostart + len(markdownform());
+  moend = mostart + (_modified ? len(*_modified) : len(markdownform()));
 }
 
 std::string hobject::_mk(std::string_view element) {

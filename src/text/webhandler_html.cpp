@@ -190,8 +190,35 @@ class Serialiser {
   }
 
   // An attribute's value stands between double quotes, so only that quote needs a reference.
+  // Written straight into the markup: this runs for every text of the document.
   void escape(std::string_view s, bool attribute) {
-    put(text::escape_html(s, attribute ? text::Quotes::kDouble : text::Quotes::kAsIs));
+    std::string& o = out();
+    const std::size_t from = o.size();
+    std::size_t run = 0;  // start of the characters not yet written
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      std::string_view reference;
+      switch (s[i]) {
+        case '&':
+          reference = "&amp;";
+          break;
+        case '<':
+          reference = "&lt;";
+          break;
+        case '>':
+          reference = "&gt;";
+          break;
+        case '"':
+          if (attribute) reference = "&quot;";
+          break;
+        default:
+          break;
+      }
+      if (reference.empty()) continue;
+      o.append(s, run, i - run).append(reference);
+      run = i + 1;
+    }
+    o.append(s, run);
+    cps_ += utf::count_code_points(std::string_view(o).substr(from));
   }
 
   Tree& tree_;

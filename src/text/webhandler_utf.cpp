@@ -1,6 +1,20 @@
 #include "text/webhandler_utf.h"
 
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
 namespace webhandler::utf {
+namespace {
+
+// Whether the eight bytes at s[i] are all ASCII: most text is, and is measured a block at a time.
+bool ascii_block(std::string_view s, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, s.data() + i, sizeof word);
+  return (word & 0x8080808080808080) == 0;
+}
+
+}  // namespace
 
 char32_t next(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -45,6 +59,11 @@ long count_code_points(std::string_view s) {
   long n = 0;
   std::size_t i = 0;
   while (i < s.size()) {
+    if (i + 8 <= s.size() && ascii_block(s, i)) {
+      i += 8;
+      n += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
     } else {
@@ -59,6 +78,11 @@ long utf16_length(std::string_view s) {
   long n = 0;
   std::size_t i = 0;
   while (i < s.size()) {
+    if (i + 8 <= s.size() && ascii_block(s, i)) {
+      i += 8;
+      n += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
       ++n;
@@ -80,14 +104,22 @@ namespace {
 
 // True when every break of s already is a CR LF; most texts are normalised more than once.
 bool breaks_normalised(std::string_view s) {
-  for (std::size_t at = s.find_first_of("\r\n"); at != std::string_view::npos;
-       at = s.find_first_of("\r\n", at + 2)) {
-    if (s[at] != '\r' || at + 1 >= s.size() || s[at + 1] != '\n') return false;
+  for (std::size_t at = 0; at < s.size(); ++at) {
+    if (s[at] == '\n') return false;
+    if (s[at] == '\r') {
+      if (at + 1 >= s.size() || s[at + 1] != '\n') return false;
+      ++at;
+    }
   }
   return true;
 }
 
 }  // namespace
+
+std::string normalise_breaks(std::string&& s) {
+  if (breaks_normalised(s)) return std::move(s);
+  return normalise_breaks(std::string_view(s));
+}
 
 std::string normalise_breaks(std::string_view s) {
   if (breaks_normalised(s)) return std::string(s);

@@ -25,5 +25,6 @@ bool is_space(char32_t c);
 
 // Every line break as CR LF: CR LF and lone CR first become LF, then every LF becomes CR LF.
 std::string normalise_breaks(std::string_view s);
+std::string normalise_breaks(std::string&& s);  // the text itself when it already is
 
 }  // namespace webhandler::utf

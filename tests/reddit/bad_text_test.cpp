@@ -53,6 +53,17 @@ TEST(BadText, EachBadPartOfAStringBecomesOneReplacementCharacter) {
   EXPECT_THROW(reddit::parse_document("{\"s\": \"\\ud83d"), reddit::ApiError);
 }
 
+// Long plain stretches are passed over in blocks: a bad part is found wherever it falls in one.
+TEST(BadText, ABadPartIsFoundAtEveryPlaceInALongString) {
+  for (const std::string bad : {"\xFF", "\xE2\x82", R"(\ud83d)", R"(\ude00)"}) {
+    for (std::size_t before = 0; before < 20; ++before) {
+      const std::string head(before, 'a'), tail(21, 'z');
+      EXPECT_EQ(value_of(head + bad + tail), head + F + tail) << before << " bytes before";
+      EXPECT_EQ(value_of(head + R"(\\ud83d)" + tail), head + R"(\ud83d)" + tail) << before;
+    }
+  }
+}
+
 using BadTextReplies = olvo_test::StandinTest;
 
 TEST_F(BadTextReplies, APageOfPostsKeepsEveryPost) {
