@@ -71,6 +71,15 @@ std::string _plain_text_from_html(std::string_view html) {
   return utf::normalise_breaks(all_text(html::parse_fragment(s)));
 }
 
+std::string _link_label(std::string_view plain) {
+  // Text without "&", "<" and ">" is its own markup; it reads back as itself when it parses to
+  // itself. Links are many, so this saves writing and reading back almost every label.
+  if (plain.find_first_of("&<>") == std::string_view::npos && parses_to_itself(plain)) {
+    return utf::normalise_breaks(plain);
+  }
+  return _plain_text_from_html(text::escape_html(plain));
+}
+
 hobject::hobject(std::string type_, std::string_view text_, long start_, long end_, long mpos,
                  long mopos, std::optional<std::string_view> markdown_,
                  std::optional<std::string_view> modified_, bool emit_)
@@ -177,8 +186,10 @@ hlink::hlink(std::string_view text_, std::string_view target_, long start_, long
             mopos) {}
 
 hlink::hlink(Label label, std::string_view text_, std::string_view target_, long start_, long end_,
-             long mpos, std::optional<std::string_view> text2_, long mopos)
-    : hobject("a", label.text, start_, end_, mpos, mopos, link_markdown(label.text, target_)),
+             long mpos, std::optional<std::string_view> text2_, long mopos,
+             std::optional<std::string_view> modified_)
+    : hobject("a", label.text, start_, end_, mpos, mopos, link_markdown(label.text, target_),
+              modified_),
       target(target_),
       text2(text2_ ? *text2_ : text_) {}
 

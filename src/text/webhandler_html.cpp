@@ -3,7 +3,9 @@
 #include <gumbo.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "text/strings.h"
@@ -28,8 +30,58 @@ namespace {
 // nested this deep is never real content.
 constexpr int kMaxDepth = 256;
 
-struct GumboOutputDeleter {
-  void operator()(GumboOutput* out) const { gumbo_destroy_output(&kGumboDefaultOptions, out); }
+// The parser's memory for one parse. The parser makes a great many small allocations and frees
+// few of them before the whole output goes (a few per cent of what it allocates), so taking
+// them from large blocks and freeing only the blocks at the end saves most of the allocator's
+// work. Like malloc, it gives null when memory runs out.
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena() {
+    for (void* block : blocks_) std::free(block);
+  }
+
+  void* allocate(std::size_t size) {
+    size = (std::max<std::size_t>(size, 1) + kAlign - 1) & ~(kAlign - 1);
+    if (size > left_) {
+      if (size > kBlock / 4) return add_block(size);  // a large one gets a block of its own
+      char* block = static_cast<char*>(add_block(kBlock));
+      if (block == nullptr) return nullptr;
+      next_ = block;
+      left_ = kBlock;
+    }
+    void* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
+
+  static void* allocate(void* arena, std::size_t size) {
+    return static_cast<Arena*>(arena)->allocate(size);
+  }
+  static void deallocate(void*, void*) {}
+
+ private:
+  static constexpr std::size_t kAlign = alignof(std::max_align_t);
+  static constexpr std::size_t kBlock = std::size_t{256} << 10;
+
+  void* add_block(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block == nullptr) return nullptr;
+    try {
+      blocks_.push_back(block);
+    } catch (const std::bad_alloc&) {
+      std::free(block);
+      return nullptr;
+    }
+    return block;
+  }
+
+  std::vector<void*> blocks_;
+  char* next_ = nullptr;
+  std::size_t left_ = 0;
 };
 
 std::string element_name(const GumboElement& e) {
@@ -89,6 +141,7 @@ class Converter {
       if (options_.drop_id_and_class && (name == "id" || name == "class")) continue;
       node.attributes.emplace_back(std::move(name), a->value);
     }
+    node.children.reserve(e.children.length);
     const std::uint32_t index = link(std::move(node), parent, top);
     add_children(e.children, index, false, depth + 1);
   }
@@ -286,9 +339,13 @@ Tree parse_fragment(std::string_view html, ParseOptions options) {
   // Parse errors are of no use here, and recording them copies the stack of open elements
   // each time, which costs memory in proportion to the square of the nesting depth.
   gumbo_options.max_errors = 0;
-  std::unique_ptr<GumboOutput, GumboOutputDeleter> out(
-      gumbo_parse_with_options(&gumbo_options, html.data(), html.size()));
-  if (!out) throw std::runtime_error("the HTML parser ran out of memory");
+  // The output lives in the arena and goes with it: it needs no gumbo_destroy_output.
+  Arena arena;
+  gumbo_options.allocator = &Arena::allocate;
+  gumbo_options.deallocator = &Arena::deallocate;
+  gumbo_options.userdata = &arena;
+  const GumboOutput* out = gumbo_parse_with_options(&gumbo_options, html.data(), html.size());
+  if (out == nullptr) throw std::runtime_error("the HTML parser ran out of memory");
   Tree tree;
   tree.nodes.reserve(html.size() / 16 + 4);
   Converter(tree, options).add_children(out->root->v.element.children, 0, true, 0);

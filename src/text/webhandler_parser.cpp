@@ -1,7 +1,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "text/strings.h"
 #include "text/webhandler.h"
 #include "text/webhandler_html.h"
 #include "text/webhandler_render.h"
@@ -93,7 +92,8 @@ class Builder {
 
     const std::size_t index = doc_.objects_.size();
     if (is_link) {
-      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n));
+      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n),
+                            modified);
       // Inside a link the markdown style shows its label, which is its plain text.
       const long label_offset = link->target.empty() ? 0 : 1;
       for (auto& p : places.markdown) {
@@ -104,7 +104,6 @@ class Builder {
           p.end += label_offset;
         }
       }
-      store_modified(*link, modified);
       _append_object(std::move(link));
     } else {
       if (tag.tag == html::Tag::kOl || tag.tag == html::Tag::kUl) {
@@ -133,14 +132,10 @@ class Builder {
   // a second time (which would drop "<y" from "x <y").
   static std::unique_ptr<hlink> make_link(const std::string& text, const html::Node& tag,
                                           long start, long end, long mpos, long mopos,
-                                          std::string_view markup) {
-    return std::make_unique<hlink>(text::escape_html(text), tag.attribute("href"), start, end, mpos,
-                                   markup, mopos);
-  }
-
-  static void store_modified(hobject& obj, const std::string& modified) {
-    obj._modified = modified;
-    obj.moend = obj.mostart + hobject::len(modified);
+                                          std::string_view markup, const std::string& modified) {
+    return std::unique_ptr<hlink>(new hlink(hlink::Label{_link_label(text)}, {},
+                                            tag.attribute("href"), start, end, mpos, markup,
+                                            mopos, modified));
   }
 
   // Hidden elements start, in the stored spans, where their container starts; their exact
@@ -162,9 +157,8 @@ class Builder {
       const std::string modified = utf::normalise_breaks(render::modified(tree_, d));
       std::unique_ptr<hobject> obj;
       if (tag.tag == html::Tag::kA) {
-        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s);
+        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s, modified);
         obj->emit = false;
-        store_modified(*obj, modified);
       } else {
         obj = std::make_unique<hobject>(tag.name, text, start, end, owner.mstart, owner.mostart,
                                         utf::normalise_breaks(render::markdown(tree_, d)), modified,

@@ -21,7 +21,12 @@ long utf16_length(std::string_view s);
 
 // The white space that trimming removes: every code point that counts as white space in
 // Unicode, the no-break space included (but not the zero-width space).
-bool is_space(char32_t c);
+inline bool is_space(char32_t c) {
+  if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  if (c < 0x85) return false;
+  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 // Every line break as CR LF: CR LF and lone CR first become LF, then every LF becomes CR LF.
 std::string normalise_breaks(std::string_view s);
