@@ -103,19 +103,15 @@ class Converter {
 
  private:
   void add(const GumboNode* g, std::uint32_t parent, bool top, int depth) {
-    Node node;
     switch (g->type) {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA:
-        node.kind = Kind::kText;
-        node.text = g->v.text.text;
-        break;
+        new_node(Kind::kText, parent, top).text = g->v.text.text;
+        return;
       case GUMBO_NODE_COMMENT:
-        if (!options_.keep_comments) return;
-        node.kind = Kind::kComment;
-        node.text = g->v.text.text;
-        break;
+        if (options_.keep_comments) new_node(Kind::kComment, parent, top).text = g->v.text.text;
+        return;
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE:
         if (depth >= kMaxDepth) {
@@ -127,12 +123,11 @@ class Converter {
       default:
         return;
     }
-    link(std::move(node), parent, top);
   }
 
   void add_element(const GumboElement& e, std::uint32_t parent, bool top, int depth) {
-    Node node;
-    node.kind = Kind::kElement;
+    const auto index = static_cast<std::uint32_t>(tree_.nodes.size());
+    Node& node = new_node(Kind::kElement, parent, top);
     node.name = element_name(e);
     node.tag = tag_of(node.name);
     for (unsigned i = 0; i < e.attributes.length; ++i) {
@@ -142,16 +137,14 @@ class Converter {
       node.attributes.emplace_back(std::move(name), a->value);
     }
     node.children.reserve(e.children.length);
-    const std::uint32_t index = link(std::move(node), parent, top);
     add_children(e.children, index, false, depth + 1);
   }
 
   // What stays of an element nested too deep: its text, as one text node.
   void add_text_of(const GumboNode* g, std::uint32_t parent, bool top) {
-    Node node;
-    node.kind = Kind::kText;
-    collect_text(g, node.text);
-    if (!node.text.empty()) link(std::move(node), parent, top);
+    std::string text;
+    collect_text(g, text);
+    if (!text.empty()) new_node(Kind::kText, parent, top).text = std::move(text);
   }
 
   static void collect_text(const GumboNode* g, std::string& out) {
@@ -175,15 +168,17 @@ class Converter {
     }
   }
 
-  std::uint32_t link(Node&& node, std::uint32_t parent, bool top) {
+  // A node of `kind` made in place at the end of the tree and linked under its parent. The
+  // reference holds until the next node is made.
+  Node& new_node(Kind kind, std::uint32_t parent, bool top) {
     const auto index = static_cast<std::uint32_t>(tree_.nodes.size());
-    tree_.nodes.push_back(std::move(node));
+    tree_.nodes.emplace_back().kind = kind;
     if (top) {
       tree_.top.push_back(index);
     } else {
       tree_.nodes[parent].children.push_back(index);
     }
-    return index;
+    return tree_.nodes.back();
   }
 
   Tree& tree_;

@@ -221,8 +221,8 @@ parser::parser(std::string_view html) {
   source.append(html, from);
   html::Tree tree = html::parse_fragment(source, {.drop_id_and_class = true});
   html::serialise(tree);
-  original_ = tree.markup;
   Builder(*this, tree).parse();
+  original_ = std::move(tree.markup);
 }
 
 }  // namespace webhandler

@@ -300,9 +300,15 @@ Placed finish(std::string_view s, std::size_t count) {
       cp += 2;
       ++i;
     } else if (b < 0x80) {
-      p.text += static_cast<char>(b);
-      ++cp;
-      ++i;
+      // A run of plain ASCII goes over in one piece.
+      std::size_t end = i + 1;
+      while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80 && s[end] != '\r' &&
+             s[end] != '\n') {
+        ++end;
+      }
+      p.text.append(s, i, end - i);
+      cp += static_cast<long>(end - i);
+      i = end;
     } else {
       const std::size_t at = i;
       utf::next(s, i);

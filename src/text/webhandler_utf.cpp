@@ -96,13 +96,13 @@ long utf16_length(std::string_view s) {
 namespace {
 
 // True when every break of s already is a CR LF; most texts are normalised more than once.
+// Breaks are few, so both searches run at memchr's speed.
 bool breaks_normalised(std::string_view s) {
-  for (std::size_t at = 0; at < s.size(); ++at) {
-    if (s[at] == '\n') return false;
-    if (s[at] == '\r') {
-      if (at + 1 >= s.size() || s[at + 1] != '\n') return false;
-      ++at;
-    }
+  for (std::size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', at + 1)) {
+    if (at == 0 || s[at - 1] != '\r') return false;
+  }
+  for (std::size_t at = s.find('\r'); at != std::string_view::npos; at = s.find('\r', at + 1)) {
+    if (at + 1 >= s.size() || s[at + 1] != '\n') return false;
   }
   return true;
 }
