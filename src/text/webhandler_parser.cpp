@@ -147,6 +147,7 @@ class Builder {
     // An inline element's source span is that of the first element of its container with
     // the same markup: two identical links share it.
     std::unordered_map<std::string_view, long> first_start;
+    first_start.reserve(nested.size());
     for (std::size_t k = 0; k < nested.size(); ++k) {
       const std::uint32_t d = nested[k];
       const html::Node& tag = tree_.nodes[d];
@@ -221,7 +222,13 @@ parser::parser(std::string_view html) {
   source.append(html, from);
   html::Tree tree = html::parse_fragment(source, {.drop_id_and_class = true});
   html::serialise(tree);
+  // Both renderings are about as long as the markup or shorter; growing them step by step
+  // would copy them over and over.
+  markdown_.reserve(tree.markup.size());
+  modified_.reserve(tree.markup.size() + tree.markup.size() / 4);
   Builder(*this, tree).parse();
+  markdown_.shrink_to_fit();
+  modified_.shrink_to_fit();
   original_ = std::move(tree.markup);
 }
 

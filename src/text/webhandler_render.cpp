@@ -342,6 +342,7 @@ std::string modified(const html::Tree& tree, std::uint32_t node) {
 Placed render_placed(const html::Tree& tree, std::uint32_t node, Style style,
                      const std::vector<std::int32_t>& marks, std::size_t count) {
   std::string out;
+  out.reserve(tree.serialised(node).size() + 16);
   Renderer(tree, &marks).node(node, style, out);
   return finish(out, count);
 }
