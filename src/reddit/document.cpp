@@ -21,24 +21,26 @@ class Builder {
  public:
   explicit Builder(Document& doc) : doc_(doc) {}
 
-  bool null() { return put(json(nullptr)); }
-  bool boolean(bool v) { return put(json(v)); }
-  bool number_integer(json::number_integer_t v) { return put(json(v)); }
-  bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
-  bool number_float(json::number_float_t v, const std::string&) { return put(json(v)); }
-  bool string(std::string& v) { return put(json(std::move(v))); }
-  bool binary(json::binary_t& v) { return put(json(std::move(v))); }
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(json::number_integer_t v) { return put(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return put(v); }
+  bool number_float(json::number_float_t v, const std::string&) { return put(v); }
+  // Strings and keys are copied, not moved: `v` is the lexer's buffer, and taking it would make
+  // the lexer grow a new one, step by step, for every string after it.
+  bool string(std::string& v) { return put(v); }
+  bool binary(json::binary_t& v) { return put(std::move(v)); }
 
   bool start_object(std::size_t) {
     const bool record = !stack_.empty() && stack_.back()->is_object() && last_key_keeps_order_;
-    json* node = put_container(json(json::value_t::object));
+    json* node = put_container(json::value_t::object);
     recording_.push_back(record ? &doc_.key_order[node] : nullptr);
     return true;
   }
   bool key(std::string& k) {
     if (auto* order = recording_.back()) order->push_back(k);
     last_key_keeps_order_ = keeps_order(k);
-    pending_ = &(*stack_.back())[std::move(k)];
+    pending_ = &(*stack_.back())[k];
     return true;
   }
   bool end_object() {
@@ -47,7 +49,7 @@ class Builder {
     return true;
   }
   bool start_array(std::size_t) {
-    put_container(json(json::value_t::array));
+    put_container(json::value_t::array);
     recording_.push_back(nullptr);
     return true;
   }
@@ -64,25 +66,29 @@ class Builder {
   std::size_t error_at_ = 0;
 
  private:
-  json* place(json&& value) {
+  // Values are made where they go, as nlohmann's own parser makes them: there are many.
+  template <typename Value>
+  json* place(Value&& value) {
     if (stack_.empty()) {
-      doc_.root = std::move(value);
+      doc_.root = json(std::forward<Value>(value));
       return &doc_.root;
     }
     json* top = stack_.back();
     if (top->is_array()) {
-      top->get_ref<json::array_t&>().push_back(std::move(value));
-      return &top->get_ref<json::array_t&>().back();
+      auto& array = top->get_ref<json::array_t&>();
+      array.emplace_back(std::forward<Value>(value));
+      return &array.back();
     }
-    *pending_ = std::move(value);
+    *pending_ = json(std::forward<Value>(value));
     return pending_;
   }
-  bool put(json&& value) {
-    place(std::move(value));
+  template <typename Value>
+  bool put(Value&& value) {
+    place(std::forward<Value>(value));
     return true;
   }
-  json* put_container(json&& value) {
-    json* node = place(std::move(value));
+  json* put_container(json::value_t type) {
+    json* node = place(type);
     stack_.push_back(node);
     return node;
   }

@@ -14,10 +14,10 @@ using json = nlohmann::json;
 // Deeper than any thread Reddit serves; bounds the work on a hostile reply.
 constexpr int kMaxDepth = 256;
 
-NodePtr make_node(const DocPtr& doc, const json& child, CommentNode* parent) {
+NodePtr make_node(const DocPtr& doc, const json& child, CommentNode* parent, bool is_more) {
   auto node = std::make_shared<CommentNode>();
   node->thing = Thing(doc, &child);
-  node->is_more = node->thing.kind() == "more";
+  node->is_more = is_more;
   node->parent = parent;
   return node;
 }
@@ -32,9 +32,16 @@ void build_into(const DocPtr& doc, const json& listing, CommentNode* parent,
   out.reserve(out.size() + children->size());
   for (const auto& child : *children) {
     if (!child.is_object()) continue;
-    NodePtr node = make_node(doc, child, parent);
-    if (!node->is_more) {
-      const json& d = node->thing.data();
+    // What Thing::kind() and Thing::data() give, read once: a long thread has thousands of
+    // comments of a hundred fields each.
+    const auto kind = child.find("kind");
+    const auto fields = child.find("data");
+    const bool wrapper = kind != child.end() && kind->is_string() && fields != child.end() &&
+                         fields->is_object();
+    const bool is_more = wrapper && kind->get_ref<const std::string&>() == "more";
+    NodePtr node = make_node(doc, child, parent, is_more);
+    if (!is_more) {
+      const json& d = wrapper ? *fields : child;
       if (auto replies = d.find("replies"); replies != d.end())
         build_into(doc, *replies, node.get(), node->children, depth + 1);
     }
