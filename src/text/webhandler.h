@@ -42,8 +42,6 @@ long _utf16_len(std::string_view text);
 std::string _normalise_breaks(std::string_view text);
 // The text of a piece of markup, CR LF breaks; "<br>", "<br/>" and "<br />" break the line.
 std::string _plain_text_from_html(std::string_view html);
-// The label of a link whose text is `plain`: that text written as markup and read back.
-std::string _link_label(std::string_view plain);
 
 // One element of a document: its text in both renderings and its place in each.
 class hobject {
@@ -89,13 +87,11 @@ class hlink : public hobject {
   std::string text2;   // the link's markup
 
  private:
-  friend class Builder;
   struct Label {
     std::string text;
   };
   hlink(Label label, std::string_view text, std::string_view target, long start, long end,
-        long mpos, std::optional<std::string_view> text2, long mopos,
-        std::optional<std::string_view> modified = std::nullopt);
+        long mpos, std::optional<std::string_view> text2, long mopos);
 };
 
 // The link an element is, or null.

@@ -66,18 +66,13 @@ long _utf16_len(std::string_view text) { return utf::utf16_length(text); }
 std::string _normalise_breaks(std::string_view text) { return utf::normalise_breaks(text); }
 
 std::string _plain_text_from_html(std::string_view html) {
+  // Most texts are plain (every link label comes here): they are read without a copy.
+  if (html.find("<br") == std::string_view::npos && parses_to_itself(html)) {
+    return utf::normalise_breaks(html);
+  }
   const std::string s = breaks_as_line_feeds(html);
   if (parses_to_itself(s)) return utf::normalise_breaks(s);
   return utf::normalise_breaks(all_text(html::parse_fragment(s)));
-}
-
-std::string _link_label(std::string_view plain) {
-  // Text without "&", "<" and ">" is its own markup; it reads back as itself when it parses to
-  // itself. Links are many, so this saves writing and reading back almost every label.
-  if (plain.find_first_of("&<>") == std::string_view::npos && parses_to_itself(plain)) {
-    return utf::normalise_breaks(plain);
-  }
-  return _plain_text_from_html(text::escape_html(plain));
 }
 
 hobject::hobject(std::string type_, std::string_view text_, long start_, long end_, long mpos,
@@ -186,10 +181,8 @@ hlink::hlink(std::string_view text_, std::string_view target_, long start_, long
             mopos) {}
 
 hlink::hlink(Label label, std::string_view text_, std::string_view target_, long start_, long end_,
-             long mpos, std::optional<std::string_view> text2_, long mopos,
-             std::optional<std::string_view> modified_)
-    : hobject("a", label.text, start_, end_, mpos, mopos, link_markdown(label.text, target_),
-              modified_),
+             long mpos, std::optional<std::string_view> text2_, long mopos)
+    : hobject("a", label.text, start_, end_, mpos, mopos, link_markdown(label.text, target_)),
       target(target_),
       text2(text2_ ? *text2_ : text_) {}
 

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
+#include "text/strings.h"
 #include "text/webhandler.h"
 #include "text/webhandler_html.h"
 #include "text/webhandler_render.h"
@@ -92,8 +94,7 @@ class Builder {
 
     const std::size_t index = doc_.objects_.size();
     if (is_link) {
-      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n),
-                            modified);
+      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n));
       // Inside a link the markdown style shows its label, which is its plain text.
       const long label_offset = link->target.empty() ? 0 : 1;
       for (auto& p : places.markdown) {
@@ -104,6 +105,7 @@ class Builder {
           p.end += label_offset;
         }
       }
+      store_modified(*link, modified);
       _append_object(std::move(link));
     } else {
       if (tag.tag == html::Tag::kOl || tag.tag == html::Tag::kUl) {
@@ -132,10 +134,22 @@ class Builder {
   // a second time (which would drop "<y" from "x <y").
   static std::unique_ptr<hlink> make_link(const std::string& text, const html::Node& tag,
                                           long start, long end, long mpos, long mopos,
-                                          std::string_view markup, const std::string& modified) {
-    return std::unique_ptr<hlink>(new hlink(hlink::Label{_link_label(text)}, {},
-                                            tag.attribute("href"), start, end, mpos, markup,
-                                            mopos, modified));
+                                          std::string_view markup) {
+    // Most labels hold none of the three: their markup is the text itself.
+    std::string escaped;
+    std::string_view as_markup = text;
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return c == '&' || c == '<' || c == '>'; })) {
+      escaped = text::escape_html(text);
+      as_markup = escaped;
+    }
+    return std::make_unique<hlink>(as_markup, tag.attribute("href"), start, end, mpos, markup,
+                                   mopos);
+  }
+
+  static void store_modified(hobject& obj, const std::string& modified) {
+    obj._modified = modified;
+    obj.moend = obj.mostart + hobject::len(modified);
   }
 
   // Hidden elements start, in the stored spans, where their container starts; their exact
@@ -158,8 +172,9 @@ class Builder {
       const std::string modified = utf::normalise_breaks(render::modified(tree_, d));
       std::unique_ptr<hobject> obj;
       if (tag.tag == html::Tag::kA) {
-        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s, modified);
+        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s);
         obj->emit = false;
+        store_modified(*obj, modified);
       } else {
         obj = std::make_unique<hobject>(tag.name, text, start, end, owner.mstart, owner.mostart,
                                         utf::normalise_breaks(render::markdown(tree_, d)), modified,
