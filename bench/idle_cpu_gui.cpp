@@ -7,6 +7,7 @@
 // bus: run it through scripts/bench. OLVO_IDLE_SECONDS sets the length of each measurement.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "spawned_program.h"
@@ -44,12 +45,11 @@ void BM_IdleAgainstABareFrame(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
     home = spawned::cpu_percent_over(olvo, idle_seconds);
 
-    // Enter on "Front Page.", then on the first post of its list.
+    // Enter on "Front Page.", then on the first post of its list (each row says "... by
+    // author").
     const bool opened = spawned::a11y_act({"activate", "Front Page."}) &&
                         spawned::wait_for([&] { return front_page_loaded(server); }, 30) &&
-                        (std::this_thread::sleep_for(std::chrono::seconds(2)), true) &&
-                        spawned::a11y_act({"wait", "Posts.", "focused"}) &&
-                        spawned::a11y_act({"keys", "Return"}) &&
+                        spawned::a11y_act({"activate", "--containing", " by "}) &&
                         spawned::wait_for(
                             [&] {
                               for (const auto& r : server.requests())
@@ -58,13 +58,13 @@ void BM_IdleAgainstABareFrame(benchmark::State& state) {
                               return false;
                             },
                             30);
-    if (!opened) {
-      spawned::stop(olvo);
-      state.SkipWithError("the post screen did not open");
-      break;
+    if (opened) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+      post = spawned::cpu_percent_over(olvo, idle_seconds);
+    } else {
+      std::fprintf(stderr, "The post screen did not open: no figure for it.\n");
+      post = -1;
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
-    post = spawned::cpu_percent_over(olvo, idle_seconds);
     spawned::stop(olvo);
     state.SetIterationTime(3.0 * idle_seconds);
   }
@@ -73,7 +73,7 @@ void BM_IdleAgainstABareFrame(benchmark::State& state) {
   state.counters["post_cpu_percent"] = post;
   if (anchor > 0) {
     state.counters["home_x_anchor"] = home / anchor;
-    state.counters["post_x_anchor"] = post / anchor;
+    if (post >= 0) state.counters["post_x_anchor"] = post / anchor;
   }
   std::filesystem::remove_all(work);
 }
