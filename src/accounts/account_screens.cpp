@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "accounts/account_saves.h"
 #include "accounts/account_screen.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
@@ -92,7 +93,7 @@ void AccountScreens::addaccount() {
     if (name.empty())
       throw reddit::ApiError(reddit::ErrorKind::General, "Reddit gave no user name");
     const fs::path file = accounts::account_file(g.path, name);
-    accounts::write_account_file(file, record_for_new_token(file, token));
+    accounts::save_account_now(file, record_for_new_token(file, token));
     g.refresh = token;
     show_dialog(
         "Great! You've added the account! After you log in, don't forget to head over to program "
@@ -125,8 +126,8 @@ void AccountScreens::closewindow() {
 void AccountScreens::saveaccount() {
   if (!signed_in_ || g.accountname.empty()) return;
   try {
-    accounts::write_account_file(accounts::account_file(g.path, g.accountname),
-                                 accounts::make_record(g));
+    accounts::save_account_now(accounts::account_file(g.path, g.accountname),
+                               accounts::make_record(g));
   } catch (...) {
     send_error2(std::current_exception(), accounts::kSaveFailed);
   }

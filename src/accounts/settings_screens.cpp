@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "accounts/account_saves.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
 #include "accounts/logic/settings_form.h"
@@ -84,8 +85,10 @@ void SettingsScreens::savesettings() {
   share_format_settings();
 
   try {
-    accounts::write_account_file(accounts::account_file(g.path, g.accountname),
-                                 accounts::make_record(g));
+    // The user goes home while the disk takes the file; the process waits for it to end.
+    accounts::save_account_soon(
+        accounts::account_file(g.path, g.accountname), accounts::make_record(g),
+        [] { stop("I could not save settings! I can not write to the file."); });
   } catch (const std::exception& e) {
     std::cout << "Could not save the settings: " << e.what() << std::endl;
     return stop("I could not save settings! I can not write to the file.");

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "accounts/account_saves.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
 #include "accounts/logic/settings_form.h"
@@ -74,8 +75,8 @@ void SubredditOptionScreens::savesubset() {
     share_format_settings();
   }
   try {
-    accounts::write_account_file(accounts::account_file(g.path, g.accountname),
-                                 accounts::make_record(g));
+    accounts::save_account_now(accounts::account_file(g.path, g.accountname),
+                               accounts::make_record(g));
   } catch (const std::exception& e) {
     // The entry stays in the map and reaches the file with the next write of the account.
     std::cout << "Could not save the subreddit's settings: " << e.what() << std::endl;

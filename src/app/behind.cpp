@@ -12,6 +12,9 @@ void Mywin::run_behind() {
       wall_clock,
       [] { std::this_thread::sleep_for(std::chrono::seconds(1)); },
       [] {
+        // An idle program wakes the GUI for nothing: with no box queued the call would change
+        // nothing, and a box queued from now on is taken by the next cycle's call.
+        if (boxes.size() == 0) return;
         ui::post_to_gui("stream list", [] {
           if (g.cl) g.cl->handle_stream();
         });

@@ -84,7 +84,8 @@ void Mywin::handle_stream() {
     ++g.uuid;
     if (streams::speaks(g.speaksome, focus, box.first_batch)) speak(box.text);
   }
-  Refresh();
+  // Repainting the whole window costs the idle program more than everything else it does.
+  if (!taken.empty()) Refresh();
 }
 
 void Mywin::find_subf() {

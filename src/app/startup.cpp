@@ -91,9 +91,9 @@ void detect_text_recognition() {
     ocr_enabled = false;
     return;
   }
-  // The picture library is loaded only now, so that starting without a service never waits
-  // for it and the dozen libraries it pulls in.
-  ocr_enabled = services::image_preparation() != nullptr;
+  // Only looked for: the picture library and the hundred-odd libraries it pulls in (tens of
+  // megabytes) are loaded by the first recognition.
+  ocr_enabled = services::has_image_preparation();
 }
 
 std::string choose_data_folder() {

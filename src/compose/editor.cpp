@@ -34,6 +34,7 @@ void Editor::attach(wxWindow* dialog, wxTextCtrl* field, bool markdown_menu) {
   dialog_ = dialog;
   body = field;
   body->Bind(wxEVT_KEY_DOWN, &Editor::spellcheck, this);
+  SpellChecker::read_soon(g.spellchecker);
   if (!markdown_menu) return;
   ui::own_context_menu(body);
   body->Bind(wxEVT_CONTEXT_MENU, &Editor::contextmenu, this);

@@ -6,6 +6,7 @@
 #include <hunspell/hunspell.hxx>
 
 #include "compose/logic/dictionary.h"
+#include "core/ui/worker.h"
 
 namespace {
 
@@ -33,19 +34,41 @@ std::optional<std::string> convert(std::string_view text, const char* to, const 
 }  // namespace
 
 SpellChecker::SpellChecker(std::string_view language, const std::filesystem::path& folder)
-    : language_(language) {
-  const std::string dict = compose::dictionary_for(language);
-  const auto aff = folder / (dict + ".aff");
-  const auto dic = folder / (dict + ".dic");
-  std::error_code ec;
-  if (!std::filesystem::exists(aff, ec) || !std::filesystem::exists(dic, ec)) {
-    std::fprintf(stderr, "No spell-check dictionary for \"%s\" in %s\n", language_.c_str(),
-                 folder.c_str());
-    return;
-  }
-  hunspell_ = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
-  const std::string& declared = hunspell_->get_dict_encoding();
-  if (!declared.empty() && !is_utf8(declared)) encoding_ = declared;
+    : language_(language), folder_(folder) {}
+
+Hunspell* SpellChecker::dictionary() const {
+  std::call_once(read_, [this] {
+    const std::string dict = compose::dictionary_for(language_);
+    const auto aff = folder_ / (dict + ".aff");
+    const auto dic = folder_ / (dict + ".dic");
+    std::error_code ec;
+    if (std::filesystem::exists(aff, ec) && std::filesystem::exists(dic, ec)) {
+      hunspell_ = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+      const std::string& declared = hunspell_->get_dict_encoding();
+      if (!declared.empty() && !is_utf8(declared)) encoding_ = declared;
+    } else {
+      std::fprintf(stderr, "No spell-check dictionary for \"%s\" in %s\n", language_.c_str(),
+                   folder_.c_str());
+    }
+    // Words added while the dictionary was being read are learnt before anyone can add more.
+    std::lock_guard lock(added_mutex_);
+    if (hunspell_)
+      for (const auto& word : added_)
+        if (auto local = to_dictionary(word)) hunspell_->add(*local);
+    added_.clear();
+    loaded_ = true;
+  });
+  return hunspell_.get();
+}
+
+bool SpellChecker::loaded() const {
+  std::lock_guard lock(added_mutex_);
+  return loaded_;
+}
+
+void SpellChecker::read_soon(const std::shared_ptr<SpellChecker>& checker) {
+  if (!checker || checker->loaded()) return;
+  ui::run_worker("spell-check dictionary", [checker] { checker->dictionary(); });
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -68,22 +91,34 @@ std::optional<std::string> SpellChecker::from_dictionary(const std::string& word
 }
 
 bool SpellChecker::check(std::string_view word) const {
-  if (!hunspell_ || word.empty()) return true;
+  if (word.empty()) return true;
+  Hunspell* words = dictionary();
+  if (!words) return true;
   const auto local = to_dictionary(word);
-  return local && hunspell_->spell(*local);
+  return local && words->spell(*local);
 }
 
 std::vector<std::string> SpellChecker::suggest(std::string_view word) const {
-  if (!hunspell_) return {};
+  Hunspell* words = dictionary();
+  if (!words) return {};
   const auto local = to_dictionary(word);
   if (!local) return {};
   std::vector<std::string> out;
-  for (const auto& s : hunspell_->suggest(*local))
+  for (const auto& s : words->suggest(*local))
     if (auto back = from_dictionary(s)) out.push_back(std::move(*back));
   return out;
 }
 
 void SpellChecker::add(std::string_view word) {
-  if (!hunspell_ || word.empty()) return;
+  if (word.empty()) return;
+  {
+    // Kept until the dictionary is read, which then learns them all at once.
+    std::lock_guard lock(added_mutex_);
+    if (!loaded_) {
+      added_.emplace_back(word);
+      return;
+    }
+  }
+  if (!hunspell_) return;
   if (auto local = to_dictionary(word)) hunspell_->add(*local);
 }

@@ -8,3 +8,13 @@
 // to see that the program would end, and with which status.
 void end_process(int status);
 void set_end_process(std::function<void(int)> ending);
+
+// Holds end_process back while it lives (any thread), for at most a few seconds: what a worker
+// is putting on disk for the user is finished before the process ends.
+class ExitHold {
+ public:
+  ExitHold();
+  ~ExitHold();
+  ExitHold(const ExitHold&) = delete;
+  ExitHold& operator=(const ExitHold&) = delete;
+};

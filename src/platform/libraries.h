@@ -10,4 +10,7 @@ namespace platform {
 // `lazy`, functions are looked up when first called rather than all at once.
 void* open_program_library(const std::string& file, bool lazy = false);
 
+// Whether `file` is where open_program_library looks, without loading it or what it needs.
+bool has_program_library(const std::string& file);
+
 }  // namespace platform

@@ -10,15 +10,21 @@
 
 namespace services {
 
+namespace {
+constexpr const char* kImageLibrary = "libolvo_images.so";
+}  // namespace
+
 PrepareImage image_preparation() {
   static const PrepareImage prepare = [] {
-    // Lazily: start-up loads it, and the image library's dozen dependencies are large.
-    void* library = platform::open_program_library("libolvo_images.so", true);
+    // Lazily: the image library's dependencies are large.
+    void* library = platform::open_program_library(kImageLibrary, true);
     return library ? reinterpret_cast<PrepareImage>(dlsym(library, "olvo_prepare_for_recognition"))
                    : nullptr;
   }();
   return prepare;
 }
+
+bool has_image_preparation() { return platform::has_program_library(kImageLibrary); }
 
 namespace {
 

@@ -13,6 +13,8 @@ namespace services {
 // the library cannot be loaded. Loaded once; any thread.
 using PrepareImage = bool (*)(const char* data, std::size_t size, std::string* jpeg);
 PrepareImage image_preparation();
+// Whether the library is installed, without loading it.
+bool has_image_preparation();
 
 struct RecognitionRequest {
   std::string image_url;     // the picture's address; only http and https are fetched

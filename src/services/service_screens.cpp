@@ -16,9 +16,13 @@
 #include "platform/post_fetcher.h"
 #include "services/logic/post_links.h"
 #include "services/ocr_screen.h"
+#include "services/recognition.h"
 
 void ServiceScreens::run_ocr() {
   Mywin* w = win();
+  // The picture library is loaded by the first recognition: one that cannot be loaded makes
+  // recognition unavailable, as it would have been had start-up loaded it.
+  if (ocr_enabled && !services::image_preparation()) ocr_enabled = false;
   if (!ocr_enabled) {
     speak("sorry, OCR is not available on your current system.");
     return;

@@ -3,6 +3,7 @@
 
 #include "accounts/account_screens.h"
 #include "accounts_fixture.h"
+#include "compose/spell_checker.h"
 #include "core/ui/accessible.h"
 #include "services/datapro.h"
 
@@ -46,6 +47,7 @@ TEST_F(Login, FreshAccountSignsInOutAndInAgain) {
   EXPECT_TRUE(g.log_asked);
   EXPECT_EQ(g.sort_preference, SortPreference::pair("new", std::nullopt));
   ASSERT_NE(g.spellchecker, nullptr);
+  EXPECT_FALSE(g.spellchecker->loaded()) << "the first editor reads the dictionary, not the log-in";
   EXPECT_EQ(home_rows(w), g.homelist);
   EXPECT_EQ(g.homelist, G::default_homelist());
 

@@ -5,11 +5,13 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
 #include "compose/spell_checker.h"
 #include "core/format_settings.h"
+#include "core/process_exit.h"
 #include "core/ui/report_list.h"
 #include "settings_fixture.h"
 
@@ -27,7 +29,9 @@ class SettingsSaveTest : public SettingsTest {
 
   fs::path account_file() const { return accounts::account_file(g.path, g.accountname); }
 
+  // The account file, once the save's worker has put it in place.
   Settings read_back() const {
+    EXPECT_TRUE(harness::settle());
     Settings s;
     accounts::restore_record(accounts::read_account_file(account_file()), s);
     return s;
@@ -147,6 +151,28 @@ TEST_F(SettingsSaveTest, EscapeSavesAsTheButtonDoesAndTheBoxWritesTheAutomaticLo
   s->autologin->SetValue(false);
   click_save(s);
   EXPECT_FALSE(fs::exists(fs::path(g.path) / "autologin.dat"));
+}
+
+// The disk's part of the save runs on a worker, but the program ending right after "Save and
+// close." still leaves the new settings in the account file, whole.
+TEST_F(SettingsSaveTest, TheProgramEndingRightAfterTheSaveKeepsTheNewSettings) {
+  SettingsScreen* s = open();
+  ASSERT_NE(s, nullptr);
+  s->limits->SetCurrent(11);  // "100"
+  std::optional<int> limit_on_disk;
+  set_end_process([&](int) {
+    Settings on_disk;
+    accounts::restore_record(accounts::read_account_file(account_file()), on_disk);
+    limit_on_disk = on_disk.limit;
+  });
+  wxCommandEvent click(wxEVT_BUTTON, s->save->GetId());
+  click.SetEventObject(s->save);
+  s->save->HandleWindowEvent(click);
+  end_process(0);
+  EXPECT_EQ(limit_on_disk, 100);
+  EXPECT_TRUE(harness::settle());
+  for (const auto& entry : fs::directory_iterator(g.path))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary left behind";
 }
 
 // A file that cannot be written keeps the screen open: the automatic-login file before the

@@ -140,6 +140,22 @@ TEST_F(EditorTest, SpaceOrReturnAfterAnUnknownWordPlaysTheWarning) {
   }
 }
 
+// The dictionary is left unread until an editor opens, which reads it on a worker; a word
+// typed meanwhile waits for that read rather than passing unchecked, and the user's words
+// added before it are known.
+TEST_F(EditorTest, TheFirstEditorReadsTheDictionaryAndItsFirstWordIsChecked) {
+  g.spellchecker = SpellChecker::with_words("en", {"zuvo"});
+  EXPECT_FALSE(g.spellchecker->loaded());
+  g.spc = true;
+  share_output_settings();
+  mkm& e = editor("zuvo helo");
+  key_down(e.body, WXK_SPACE);
+  EXPECT_THAT(harness::played(), ElementsAre(EndsWith("packs/default/badword.ogg")));
+  ASSERT_TRUE(harness::settle());
+  EXPECT_TRUE(g.spellchecker->loaded());
+  EXPECT_TRUE(g.spellchecker->check("zuvo"));
+}
+
 TEST_F(EditorTest, TheMenuOffersSuggestionsOnlyForAnUnknownWord) {
   mkm& e = editor("a wrod here");
   menu_at(e, 0, "");

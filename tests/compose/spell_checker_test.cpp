@@ -55,6 +55,20 @@ TEST(SpellChecker, AddedWordsBecomeKnown) {
   EXPECT_TRUE(SpellChecker::with_words("en", {"Olvo", "zuvo"})->check("zuvo"));
 }
 
+// Nothing is read until the first check or suggestion; words added before it are known then.
+TEST(SpellChecker, ReadsItsDictionaryOnlyWhenFirstAsked) {
+  const auto checker = SpellChecker::with_words("fr", {"zuvo"});
+  checker->add("olvo");
+  EXPECT_FALSE(checker->loaded());
+  EXPECT_EQ(checker->language(), "fr");
+  EXPECT_TRUE(checker->check("olvo"));
+  EXPECT_TRUE(checker->loaded());
+  EXPECT_TRUE(checker->check("zuvo"));
+  EXPECT_FALSE(checker->check("franssais"));
+  checker->add("franssais");
+  EXPECT_TRUE(checker->check("franssais"));
+}
+
 TEST(SpellChecker, MissingDictionaryFlagsNothing) {
   SpellChecker checker("en", "/nonexistent");
   EXPECT_FALSE(checker.has_dictionary());

@@ -74,6 +74,26 @@ class HomeStream : public CoreTest {
   std::function<bool()> focus_;
 };
 
+// The worker's call once a second costs an idle program nothing visible, so it draws nothing:
+// with no box queued the window is not repainted; a new row is.
+TEST_F(HomeStream, ACallWithNothingQueuedRepaintsNothing) {
+  int paints = 0;
+  w->homepanel->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  w->Refresh();
+  ASSERT_TRUE(harness::wait_until([&] { return paints > 0; }, 5000)) << "the panel is drawn";
+  // Quiet once a while has passed without a paint.
+  while (harness::wait_until([&, seen = paints] { return paints > seen; }, 300)) {
+  }
+  paints = 0;
+  w->handle_stream();
+  EXPECT_FALSE(harness::wait_until([&] { return paints > 0; }, 500));
+  deliver({{"Post one", made_at(100, "p1"), 1, 100}});
+  EXPECT_TRUE(harness::wait_until([&] { return paints > 0; }, 5000));
+}
+
 TEST_F(HomeStream, InboxPollBecomesRowsSoundsNotesAndTheCount) {
   for (bool notes : {true, false}) {
     SCOPED_TRACE(notes ? "notifications on" : "notifications off");

@@ -12,6 +12,7 @@
 #include "olvo_paths.h"
 #include "platform/config.h"
 #include "platform/startup_sound.h"
+#include "services/recognition.h"
 
 namespace {
 
@@ -113,6 +114,15 @@ TEST_F(StartUp, AccountsFolderInTheWorkingFolderIsTheDataFolder) {
   EXPECT_EQ(choose_data_folder(), "accounts");
 }
 
+// Whether the picture library, and with it the image library's hundred-odd, is in memory.
+bool picture_library_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libolvo_images.so") != std::string::npos) return true;
+  return false;
+}
+
+// Start-up only looks for the picture library; the first recognition loads it.
 TEST_F(StartUp, TextRecognitionNeedsAConfiguredWebService) {
   const platform::Config saved = platform::config();
   for (const std::string root : {"", "http://127.0.0.1:9"}) {
@@ -123,7 +133,10 @@ TEST_F(StartUp, TextRecognitionNeedsAConfiguredWebService) {
     ocr_enabled = root.empty();  // the opposite of what is expected
     detect_text_recognition();
     EXPECT_EQ(ocr_enabled.load(), !root.empty());
+    EXPECT_FALSE(picture_library_loaded());
   }
+  ASSERT_NE(services::image_preparation(), nullptr);
+  EXPECT_TRUE(picture_library_loaded());
   platform::set_config(saved);
   ocr_enabled = false;
 }

@@ -89,33 +89,78 @@ pickle::Value read_account_file(const fs::path& file) {
 }
 
 void write_account_file(const fs::path& file, const pickle::Value& record) {
+  StagedSave(file, record).commit();
+}
+
+StagedSave::StagedSave(const fs::path& file, const pickle::Value& record) : file_(file) {
   const std::string data = pickle::dumps(record);
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   // The folder holds refresh tokens: nobody else needs to list it. A folder we may not change
   // (not ours) is left as it is; the file itself is still private.
   ::chmod(folder.c_str(), S_IRWXU);
+  // The rename would fail on it later, when nobody is waiting to hear why.
+  struct stat there {};
+  if (::stat(file.c_str(), &there) == 0 && S_ISDIR(there.st_mode))
+    throw std::system_error(EISDIR, std::generic_category(), "cannot replace " + file.string());
 
-  std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());  // created with mode 0600
-  if (fd < 0) throw_errno("cannot create a file in " + folder.string());
+  temporary_ = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temporary_.data());  // created with mode 0600
+  if (fd_ < 0) {
+    temporary_.clear();
+    throw_errno("cannot create a file in " + folder.string());
+  }
   try {
-    write_fd(fd, data);
-    if (::fsync(fd) != 0) throw_errno("fsync");
-    if (::close(fd) != 0) {
-      ::unlink(tmpl.c_str());
-      throw_errno("close");
-    }
+    write_fd(fd_, data);
   } catch (...) {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
+    drop();
     throw;
   }
-  if (::rename(tmpl.c_str(), file.c_str()) != 0) {
+}
+
+StagedSave::~StagedSave() { drop(); }
+
+void StagedSave::drop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void StagedSave::commit() {
+  if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "save already finished");
+  if (::fsync(fd_) != 0) {
     const int err = errno;
-    ::unlink(tmpl.c_str());
-    throw std::system_error(err, std::generic_category(), "cannot replace " + file.string());
+    drop();
+    throw std::system_error(err, std::generic_category(), "fsync");
   }
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) {
+    const int err = errno;
+    drop();
+    throw std::system_error(err, std::generic_category(), "close");
+  }
+  if (::rename(temporary_.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    drop();
+    throw std::system_error(err, std::generic_category(), "cannot replace " + file_.string());
+  }
+  temporary_.clear();
+}
+
+std::uint64_t SaveOrder::next() {
+  std::lock_guard lock(mutex_);
+  return ++last_;
+}
+
+bool SaveOrder::commit(StagedSave& save, std::uint64_t number) {
+  std::lock_guard lock(mutex_);
+  std::uint64_t& newest = committed_[save.file()];
+  if (number < newest) return false;  // its temporary goes with it
+  save.commit();
+  newest = number;
+  return true;
 }
 
 namespace {

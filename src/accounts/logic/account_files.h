@@ -1,7 +1,10 @@
 // The files of the data folder: account files, the automatic log-in file and the account list.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +36,46 @@ pickle::Value read_account_file(const fs::path& file);
 // owner only, flushed to disk and renamed over `file`, so a failed save leaves the old file
 // whole. The folder is made owner-only as well. Throws std::system_error on failure.
 void write_account_file(const fs::path& file, const pickle::Value& record);
+
+// write_account_file in its two steps, so that the slow one can run on another thread. Made,
+// it has written the whole record to its temporary file (what fails for a folder that cannot
+// be written, a full disk, or a folder standing where the file should go, fails here);
+// commit() flushes it to disk and renames it over the file. Until then the old file stays
+// whole; one dropped uncommitted removes its temporary.
+class StagedSave {
+ public:
+  StagedSave(const fs::path& file, const pickle::Value& record);  // throws std::system_error
+  ~StagedSave();
+  StagedSave(const StagedSave&) = delete;
+  StagedSave& operator=(const StagedSave&) = delete;
+
+  const fs::path& file() const { return file_; }
+  // Throws std::system_error; the temporary is gone afterwards either way.
+  void commit();
+
+ private:
+  void drop();
+  fs::path file_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
+// Saves of account files that finish on other threads, kept in the order they were made: a
+// save is committed only when no later save of the same file has been committed first, so a
+// slow earlier save never puts older settings over newer ones. Commits run one at a time.
+class SaveOrder {
+ public:
+  // The number of a save staged now; later saves get higher numbers. Any thread.
+  std::uint64_t next();
+  // Commits `save`, numbered `number`, or drops it when a later save of its file has been
+  // committed already (false then). Any thread; throws what StagedSave::commit throws.
+  bool commit(StagedSave& save, std::uint64_t number);
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t last_ = 0;
+  std::map<fs::path, std::uint64_t> committed_;
+};
 
 // Removes what an interrupted save left in `folder`: the hidden temporaries that
 // write_account_file names ".<file>.dat.XXXXXX", each a whole record with its token. Only

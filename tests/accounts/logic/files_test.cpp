@@ -90,6 +90,49 @@ TEST_F(AccountsFiles, FailedSaveLeavesNothingBehind) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// A save staged but not yet committed leaves the old file whole; one never committed leaves
+// nothing behind; a folder where the file should go fails at once, not at the commit.
+TEST_F(AccountsFiles, AStagedSaveReplacesTheFileOnlyWhenCommitted) {
+  Settings s;
+  const fs::path file = account_file(dir_, "bob");
+  write_account_file(file, make_record(s));
+  s.limit = 90;
+  {
+    StagedSave save(file, make_record(s));
+    EXPECT_EQ(read_account_file(file)[13], 50) << "the old file, whole";
+    save.commit();
+    EXPECT_EQ(read_account_file(file)[13], 90);
+  }
+  {
+    s.limit = 70;
+    StagedSave dropped(file, make_record(s));
+  }
+  EXPECT_EQ(read_account_file(file)[13], 90);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  fs::create_directories(dir_ / "alice.dat");
+  EXPECT_THROW(StagedSave(dir_ / "alice.dat", make_record(s)), std::system_error);
+}
+
+// Saves that finish out of order: an earlier one committed after a later one of the same file
+// is dropped, so the file keeps the newer settings; another file's save is not held back.
+TEST_F(AccountsFiles, AnEarlierSaveNeverOverwritesALaterOne) {
+  SaveOrder order;
+  Settings s;
+  const fs::path file = account_file(dir_, "bob");
+  s.limit = 10;
+  const auto first = order.next();
+  StagedSave older(file, make_record(s));
+  s.limit = 20;
+  const auto second = order.next();
+  StagedSave newer(file, make_record(s));
+  const auto third = order.next();
+  StagedSave other(account_file(dir_, "alice"), make_record(s));
+  EXPECT_TRUE(order.commit(newer, second));
+  EXPECT_FALSE(order.commit(older, first));
+  EXPECT_TRUE(order.commit(other, third));
+  EXPECT_EQ(read_account_file(file)[13], 20);
+}
+
 TEST_F(AccountsFiles, UnreadableAccountFilesThrow) {
   EXPECT_THROW(read_account_file(dir_ / "missing.dat"), std::system_error);
   touch("junk.dat", "this is not a pickle");
