@@ -13,9 +13,9 @@
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 #include "text/webhandler.h"
@@ -113,6 +113,7 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   savedbutton = screen->save;
   shown_comment_ = node;
   w->t1 = screen->text;
+  w->link_text(*screen->text);
   // The text's menu refreshes the post the comment belongs to, as the post's own text does.
   screen->text->offers_post_refresh = true;
   // A post linked from the comment takes the post screen's place, as one linked from the

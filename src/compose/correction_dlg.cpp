@@ -1,14 +1,13 @@
 #include "compose/correction_dlg.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
-#include <wx/sizer.h>
 
 #include "compose/logic/spelling.h"
 #include "compose/read_only_field.h"
 #include "compose/spell_checker.h"
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 
@@ -16,11 +15,9 @@ correction_dlg::correction_dlg(const wxString& w)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
       word(w) {
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
   recip = new compose::ReadOnlyField(this, wxID_ANY, word, wxDefaultPosition, wxDefaultSize,
                                      wxTE_READONLY);
   ui::set_accessible_name(recip, "Word to be corrected.");
-  sizer->Add(recip, 1, wxEXPAND | wxALL, 5);
 
   bmenu = new ui::ReportList(this, wxID_ANY, "Suggestions.", "Suggestions.");
   std::vector<std::string> suggestions;
@@ -29,25 +26,11 @@ correction_dlg::correction_dlg(const wxString& w)
     bmenu->Append(ui::wx(s));
   if (bmenu->GetItemCount() > 0) bmenu->SetCurrent(0);
   bmenu->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { endit2(); });
-  sizer->Add(bmenu, 1, wxEXPAND | wxALL, 5);
 
-  auto* add = new wxButton(this, wxID_ANY, "Add word to dictionary.");
-  add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { addword(); });
-  sizer->Add(add, 1, wxEXPAND | wxALL, 5);
-  auto* nothing = new wxButton(this, wxID_ANY, "Do nothing.");
-  nothing->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { endit(); });
-  sizer->Add(nothing, 1, wxEXPAND | wxALL, 5);
-
+  ui::stack(this, {recip, bmenu, ui::button(this, "Add word to dictionary.", [this] { addword(); }),
+                   ui::button(this, "Do nothing.", [this] { endit(); })});
   // Escape is the dialog's own key, never a press of one of its buttons.
-  SetEscapeId(wxID_NONE);
-  const int escape_id = wxWindow::NewControlId();
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { endit(); }, escape_id);
-  wxAcceleratorEntry entries[1];
-  entries[0].Set(wxACCEL_NORMAL, WXK_ESCAPE, escape_id);
-  SetAcceleratorTable(wxAcceleratorTable(1, entries));
-
-  SetSizerAndFit(sizer);
+  ui::escape_runs(this, [this] { endit(); });
   // The focus starts on the suggestions and the word is the last stop: the screen reader reads
   // the word as the dialog opens, after the dialog's name (its first field's).
   ui::set_accessible_description(this, word);

@@ -2,9 +2,7 @@
 
 #include "compose/flair_dialog.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <stdexcept>
@@ -12,6 +10,7 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "reddit/api.h"
@@ -48,25 +47,12 @@ crosspost_dlg::crosspost_dlg(reddit::Post source)
   flairs = new ui::ReportList(this, wxID_ANY, "Flairs.", "Flairs.");
   fillflairs(0);
 
-  auto* post_button = new wxButton(this, wxID_ANY, "Post.");
-  post_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { post(); });
-  auto* cancel_button = new wxButton(this, wxID_ANY, "Cancel.");
-  cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); });
-
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  const std::initializer_list<wxWindow*> column = {bmenu, subject, flairs, post_button,
-                                                   cancel_button};
-  for (wxWindow* item : column) sizer->Add(item, 1, wxEXPAND | wxALL, 5);
-  SetSizerAndFit(sizer);
+  ui::stack(this, {bmenu, subject, flairs, ui::button(this, "Post.", [this] { post(); }),
+                   ui::button(this, "Cancel.", [this] { cancel(); })});
   subject->SetFocus();
 
   // Escape is the dialog's own key, never a press of a button chosen by the toolkit.
-  SetEscapeId(wxID_NONE);
-  const int cancel_id = wxWindow::NewControlId();
-  Bind(
-      wxEVT_MENU, [this](wxCommandEvent&) { cancel(); }, cancel_id);
-  wxAcceleratorEntry escape(wxACCEL_NORMAL, WXK_ESCAPE, cancel_id);
-  SetAcceleratorTable(wxAcceleratorTable(1, &escape));
+  ui::escape_runs(this, [this] { cancel(); });
 }
 
 void crosspost_dlg::fillflairs(long row) {

@@ -1,6 +1,5 @@
 #include "compose/message_dlg.h"
 
-#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -9,6 +8,7 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "platform/shell.h"
@@ -19,16 +19,6 @@
 namespace {
 
 const long kInfoBox = wxOK | wxICON_INFORMATION;
-
-// Escape runs `run`: the dialog's own table, never a press of one of its buttons by the toolkit.
-void escape_runs(wxDialog* dialog, std::function<void()> run) {
-  dialog->SetEscapeId(wxID_NONE);
-  const int id = wxWindow::NewControlId();
-  dialog->Bind(
-      wxEVT_MENU, [run = std::move(run)](wxCommandEvent&) { run(); }, id);
-  wxAcceleratorEntry entry(wxACCEL_NORMAL, WXK_ESCAPE, id);
-  dialog->SetAcceleratorTable(wxAcceleratorTable(1, &entry));
-}
 
 void close_modal(wxDialog* dialog) {
   dialog->SetReturnCode(1);
@@ -51,17 +41,14 @@ message_dlg::message_dlg(std::string from_sr, const wxString& author)
   ui::set_accessible_name(subject, "Subject.");
   ui::set_accessible_name(body, "body.");
   ui::set_accessible_name(recip, "Recipient.");
-  auto* sendb = new wxButton(this, wxID_ANY, "Send.");
-  sendb->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { send(); });
-  auto* cancel = new wxButton(this, wxID_ANY, "Cancel.");
-  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { end(); });
-  for (wxWindow* control : std::initializer_list<wxWindow*>{recip, find, subject, body, sendb,
-                                                            cancel})
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           recip, find, subject, body, ui::button(this, "Send.", [this] { send(); }),
+           ui::button(this, "Cancel.", [this] { end(); })})
     sizer->Add(control, 1, wxEXPAND | wxALL, 5);
   SetSizerAndFit(sizer);
   recip->SetFocus();
   attach(this, body, true);
-  escape_runs(this, [this] { end(); });
+  ui::escape_runs(this, [this] { end(); });
 }
 
 void message_dlg::send() {
@@ -104,20 +91,15 @@ void message_dlg::search() {
 }
 
 find_redditor::find_redditor() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
   recip = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                          wxTE_PROCESS_ENTER);
   recip->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { search(); });
   ui::set_accessible_name(recip, "Search.");
   bmenu = new ui::ReportList(this, wxID_ANY, "Search results.", "Search results.");
   bmenu->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { endit2(e.GetIndex()); });
-  auto* cancel = new wxButton(this, wxID_ANY, "Cancel.");
-  cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { endit(); });
-  for (wxWindow* control : std::initializer_list<wxWindow*>{recip, bmenu, cancel})
-    sizer->Add(control, 1, wxEXPAND | wxALL, 5);
-  SetSizerAndFit(sizer);
+  ui::stack(this, {recip, bmenu, ui::button(this, "Cancel.", [this] { endit(); })});
   recip->SetFocus();
-  escape_runs(this, [this] { endit(); });
+  ui::escape_runs(this, [this] { endit(); });
 }
 
 void find_redditor::search() {

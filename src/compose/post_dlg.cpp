@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "reddit/api.h"
@@ -130,12 +130,8 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
   auto* cancel_button = new wxButton(this, wxID_ANY, "Cancel.");
   cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); });
 
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  for (wxWindow* item : std::initializer_list<wxWindow*>{
-           bmenu, guidelines, subject, field, stats, flairs, medialist, link, notif, post_button,
-           draft_button, cancel_button})
-    if (item) sizer->Add(item, 1, wxEXPAND | wxALL, 5);
-  SetSizerAndFit(sizer);
+  ui::stack(this, {bmenu, guidelines, subject, field, stats, flairs, medialist, link, notif,
+                   post_button, draft_button, cancel_button});
   if (compose::has_guidelines(requirements) && guidelines)
     guidelines->SetFocus();
   else

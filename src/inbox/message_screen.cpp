@@ -6,9 +6,9 @@
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/ui/keys.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 
 namespace {
 

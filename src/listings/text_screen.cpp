@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "core/g.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 
 namespace {
 const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;

@@ -4,25 +4,25 @@
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "moderation/logic/mod_choices.h"
 #include "reddit/mod_actions.h"
 #include "services/error_log.h"
 
 banscreen::banscreen(const std::string& author) : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
-  t1 = moderation::entry_field(this, "Person to ban.", ui::wx(author));
-  t2 = moderation::entry_field(this, "Reason for ban.");
+  t1 = ui::entry_field(this, "Person to ban.", ui::wx(author));
+  t2 = ui::entry_field(this, "Reason for ban.");
   idlist = new ui::ReportList(this, wxID_ANY, "Ban duration.", "Ban duration.");
   for (const std::string& row : moderation::ban_durations()) idlist->Append(ui::wx(row));
   idlist->SetCurrent(0);
-  moderation::stack(this, {t1, t2, idlist, moderation::button(this, "Go.", [this] { end1(); }),
-                           moderation::button(this, "Cancel.", [this] { end2(); })});
+  ui::stack(this, {t1, t2, idlist, ui::button(this, "Go.", [this] { end1(); }),
+                   ui::button(this, "Cancel.", [this] { end2(); })});
   t1->SetFocus();
   // Taking the focus selects the field's text and puts the caret after it.
   t1->SetInsertionPoint(0);
-  moderation::escape_runs(this, [this] { end2(); });
+  ui::escape_runs(this, [this] { end2(); });
 }
 
 void banscreen::end1() {

@@ -6,15 +6,15 @@
 
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "reddit/api.h"
 #include "reddit/mod_lists.h"
 #include "services/error_log.h"
 
 collection_dlg::collection_dlg() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
-  t1 = moderation::entry_field(this, "Collection title.");
-  t2 = moderation::entry_field(this, "Collection description.");
+  t1 = ui::entry_field(this, "Collection title.");
+  t2 = ui::entry_field(this, "Collection description.");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(t1, 1, wxEXPAND | wxALL, 5);
   sizer->Add(t2, 1, wxEXPAND | wxALL, 5);
@@ -22,7 +22,7 @@ collection_dlg::collection_dlg() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
   SetSizerAndFit(sizer);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { end(wxID_OK); }, wxID_OK);
-  moderation::escape_runs(this, [this] { end(wxID_CANCEL); });
+  ui::escape_runs(this, [this] { end(wxID_CANCEL); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { end(wxID_CANCEL); });
   t1->SetFocus();
 }

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/mywin.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 #include "text/webhandler.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
-#include "moderation/dialog_pattern.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ distinguish::distinguish() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
   sizer->Add(CreateStdDialogButtonSizer(wxOK), 0, wxEXPAND | wxALL, 5);
   SetSizerAndFit(sizer);
   // Leaving without a choice gives none: the toolkit's Escape would take OK, the only button.
-  moderation::escape_runs(this, [this] { endit(wxID_CANCEL); });
+  ui::escape_runs(this, [this] { endit(wxID_CANCEL); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { endit(wxID_CANCEL); });
   bmenu->SetFocus();
 }

@@ -7,8 +7,8 @@
 
 #include "core/g.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "reddit/mod_lists.h"
 #include "services/error_log.h"
 
@@ -24,7 +24,7 @@ wxCheckBox* switch_box(wxWindow* parent, const wxString& label, bool on) {
 }  // namespace
 
 flair_dlg::flair_dlg(const FlairValue& value) : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
-  t1 = moderation::entry_field(this, "Flair Text.", ui::wx(value.text));
+  t1 = ui::entry_field(this, "Flair Text.", ui::wx(value.text));
   mod = switch_box(this, "Moderator only", value.mod_only);
   edi = switch_box(this, "text is editable?", value.text_editable);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -35,7 +35,7 @@ flair_dlg::flair_dlg(const FlairValue& value) : wxDialog(nullptr, wxID_ANY, wxEm
   SetSizerAndFit(sizer);
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { end(wxID_OK); }, wxID_OK);
-  moderation::escape_runs(this, [this] { end(wxID_CANCEL); });
+  ui::escape_runs(this, [this] { end(wxID_CANCEL); });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { end(wxID_CANCEL); });
   t1->SetFocus();
   t1->SetInsertionPoint(0);

@@ -4,9 +4,9 @@
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "moderation/logic/mod_choices.h"
 #include "reddit/mod_actions.h"
 #include "services/error_log.h"
@@ -18,9 +18,9 @@ listdialog::listdialog(std::vector<std::string> choices, std::optional<std::stri
   const long marked = moderation::marked_row(ids, orig);
   if (marked >= 0) idlist->SetCurrent(marked);
   idlist->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { endit(1); });
-  moderation::stack(this, {idlist});
+  ui::stack(this, {idlist});
   // Leaving without a choice is a choice of its own: nothing is picked.
-  moderation::escape_runs(this, [this] { endit(wxID_CANCEL); });
+  ui::escape_runs(this, [this] { endit(wxID_CANCEL); });
   idlist->SetFocus();
 }
 

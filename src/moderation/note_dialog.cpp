@@ -8,9 +8,9 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "moderation/logic/mod_choices.h"
 #include "reddit/mod_actions.h"
 #include "services/error_log.h"
@@ -27,7 +27,7 @@ wxCheckBox* named_box(wxWindow* parent, const wxString& label) {
 
 moddialog::moddialog(NoteContext context)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString), info(std::move(context)) {
-  t1 = moderation::entry_field(this, "Note to add, maximum 250 characters.");
+  t1 = ui::entry_field(this, "Note to add, maximum 250 characters.");
   t1->SetMaxLength(250);
   if (info.item.kind() == "t1") {
     mod1 = named_box(this, "Attach the comment.");
@@ -39,13 +39,12 @@ moddialog::moddialog(NoteContext context)
                               "Choose a category for your note.");
   for (const auto& label : moderation::kNoteLabels) idlist->Append(ui::wx(std::string(label.word)));
   idlist->SetCurrent(0);
-  moderation::stack(this,
-                    {t1, mod1, mod2, idlist, moderation::button(this, "Go.", [this] { end1(); }),
-                     moderation::button(this, "Cancel.", [this] { end2(); })});
+  ui::stack(this, {t1, mod1, mod2, idlist, ui::button(this, "Go.", [this] { end1(); }),
+                   ui::button(this, "Cancel.", [this] { end2(); })});
   t1->SetFocus();
   // Taking the focus selects the field's text and puts the caret after it.
   t1->SetInsertionPoint(0);
-  moderation::escape_runs(this, [this] { end2(); });
+  ui::escape_runs(this, [this] { end2(); });
 }
 
 void moddialog::cmod1() {

@@ -4,21 +4,21 @@
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
 
 newreason_dlg::newreason_dlg(const wxString& title, const wxString& message)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
-  t1 = moderation::entry_field(this, "Title", title);
-  t2 = moderation::entry_field(this, "MEssage", message);
-  moderation::stack(this, {t1, t2, moderation::button(this, "Save.", [this] { end1(); }),
-                           moderation::button(this, "Cancel.", [this] { end2(); })});
+  t1 = ui::entry_field(this, "Title", title);
+  t2 = ui::entry_field(this, "MEssage", message);
+  ui::stack(this, {t1, t2, ui::button(this, "Save.", [this] { end1(); }),
+                   ui::button(this, "Cancel.", [this] { end2(); })});
   t1->SetFocus();
   // Taking the focus selects the field's text and puts the caret after it.
   t1->SetInsertionPoint(0);
-  moderation::escape_runs(this, [this] { end2(); });
+  ui::escape_runs(this, [this] { end2(); });
 }
 
 void newreason_dlg::end1() {

@@ -6,27 +6,27 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
 #include "services/error_log.h"
 
 removeit::removeit(std::vector<reddit::Thing> reasons)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString), ids(std::move(reasons)) {
-  t1 = moderation::entry_field(this, "Removal note for other moderators.");
+  t1 = ui::entry_field(this, "Removal note for other moderators.");
   mod = new wxCheckBox(this, wxID_ANY, "Mark as spam");
   ui::set_accessible_name(mod, "mark as spam");
   idlist = new ui::ReportList(this, wxID_ANY, "Removal reasons.", "Removal Reasons.");
   for (const reddit::Thing& reason : ids) idlist->Append(ui::wx(reason.str("title")));
   if (!ids.empty()) idlist->SetCurrent(0);
-  moderation::stack(this, {t1, mod, idlist, moderation::button(this, "Go.", [this] { end1(); }),
-                           moderation::button(this, "Cancel.", [this] { end2(); })});
+  ui::stack(this, {t1, mod, idlist, ui::button(this, "Go.", [this] { end1(); }),
+                   ui::button(this, "Cancel.", [this] { end2(); })});
   t1->SetFocus();
   // Taking the focus selects the field's text and puts the caret after it.
   t1->SetInsertionPoint(0);
-  moderation::escape_runs(this, [this] { end2(); });
+  ui::escape_runs(this, [this] { end2(); });
 }
 
 void removeit::end1() {

@@ -5,9 +5,9 @@
 #include <wx/stattext.h>
 
 #include "app/mywin.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
 #include "text/webhandler.h"
 
 namespace {

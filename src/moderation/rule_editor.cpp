@@ -7,9 +7,9 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "moderation/logic/list_edits.h"
 #include "reddit/mod_lists.h"
 #include "services/error_log.h"
@@ -42,14 +42,14 @@ rule_dlg::rule_dlg(std::optional<reddit::Rule> r, std::string sr, std::function<
   wxWindow* first = nullptr;
   wxWindow* second = nullptr;
   if (listed) {
-    first = moderation::button(this, "Update.", [this] { update_rule(); });
-    second = moderation::button(this, "Delete.", [this] { remove(); });
+    first = ui::button(this, "Update.", [this] { update_rule(); });
+    second = ui::button(this, "Delete.", [this] { remove(); });
   } else {
-    first = moderation::button(this, "Create.", [this] { create(); });
+    first = ui::button(this, "Create.", [this] { create(); });
   }
-  moderation::stack(this, {subject, body, bmenu, first, second,
-                           moderation::button(this, "Cancel.", [this] { cancel(); })});
-  moderation::escape_runs(this, [this] {
+  ui::stack(this, {subject, body, bmenu, first, second,
+                   ui::button(this, "Cancel.", [this] { cancel(); })});
+  ui::escape_runs(this, [this] {
     SetReturnCode(wxID_CANCEL);
     if (IsModal()) EndModal(wxID_CANCEL);
   });

@@ -4,9 +4,9 @@
 
 #include "core/g.h"
 #include "core/output.h"
+#include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/dialog_pattern.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
 #include "services/error_log.h"
@@ -23,10 +23,10 @@ userflair_dlg::userflair_dlg(std::vector<std::string> subs, long which, std::str
   bmenu->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { fillflairs(event.GetIndex()); });
   flairs = new ui::ReportList(this, wxID_ANY, "Flairs.", "Flairs.");
   fillflairs(which);
-  wxButton* assign_button = moderation::button(this, "Assign.", [this] { assign(); });
-  wxButton* cancel_button = moderation::button(this, "Cancel.", [this] { cancel(); });
-  moderation::stack(this, {bmenu, flairs, assign_button, cancel_button});
-  moderation::escape_runs(this, [this] { cancel(); });
+  wxButton* assign_button = ui::button(this, "Assign.", [this] { assign(); });
+  wxButton* cancel_button = ui::button(this, "Cancel.", [this] { cancel(); });
+  ui::stack(this, {bmenu, flairs, assign_button, cancel_button});
+  ui::escape_runs(this, [this] { cancel(); });
   bmenu->SetFocus();
 }
 

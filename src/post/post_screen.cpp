@@ -19,11 +19,11 @@
 #include "core/ui/accessible.h"
 #include "core/ui/fit_display.h"
 #include "core/ui/native_view.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 
 namespace {

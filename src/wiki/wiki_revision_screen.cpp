@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/mywin.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 #include "text/webhandler.h"
 
 WikiRevisionScreen::WikiRevisionScreen(Mywin& win, const webhandler::parser& document)
@@ -13,8 +13,6 @@ WikiRevisionScreen::WikiRevisionScreen(Mywin& win, const webhandler::parser& doc
   wxSizer* row = labelled_row("Revision.");
   text = new RenderedText(this, "Revision text.", document.text(RenderedText::shown_mode()));
   text->SetMinSize(wxSize(700, 700));
-  // No document or source of its own: its keys follow the main window's, as a generic text.
-  text->window_document = true;
   row->Add(text, 1, kRowFlags, 5);
   revert = new wxButton(this, wxID_ANY, "Revert.");
   row->Add(revert, 1, kRowFlags, 5);

@@ -2,7 +2,7 @@
 // text, its keys and its save button, and the way back to the post screen as it was.
 #include "comment_fixture.h"
 #include "comments/comment_screen.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 
 namespace {
 

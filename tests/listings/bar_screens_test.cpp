@@ -1,8 +1,8 @@
 // A subreddit's rules and its top and side bar widgets, opened from its listing against the
 // stand-in.
+#include "core/ui/rendered_text.h"
 #include "listing_fixture.h"
 #include "listings/widget_viewer.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "accounts/subreddit_options_screen.h"
 #include "compose/ask.h"
 #include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "harness/menus.h"
 #include "inbox/redditors_screen.h"
 #include "listing_fixture.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // and a modmail conversation opened from the items list, their actions, and the way back.
 #include "compose/ask.h"
 #include "compose/message_dlg.h"
+#include "core/ui/rendered_text.h"
 #include "moderation/ban_dialog.h"
 #include "moderation/conversation_screen.h"
 #include "moderation/note_dialog.h"
 #include "moderation/remove_dialog.h"
 #include "moderation/report_screen.h"
 #include "moderation_fixture.h"
-#include "post/rendered_text.h"
 #include "text/format_corpus.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The shape every text-entry dialog of the moderator shares: one column of controls, fields of
-// 300 by 300 pixels named for the screen reader, "Go." and "Cancel." last, and Escape to cancel.
+// The shape the program's dialogs share: one column of controls, fields of 300 by 300 pixels
+// named for the screen reader, their buttons ("Go.", "Cancel.") last, and Escape to cancel.
 #pragma once
 
 #include <wx/string.h>
@@ -12,7 +12,7 @@ class wxDialog;
 class wxTextCtrl;
 class wxWindow;
 
-namespace moderation {
+namespace ui {
 
 // A single-line field holding `value`, its caret at the start, named `name`.
 wxTextCtrl* entry_field(wxWindow* parent, const wxString& name, const wxString& value = {});
@@ -25,4 +25,4 @@ void stack(wxDialog* dialog, std::initializer_list<wxWindow*> controls);
 // toolkit's own Escape, which would look for a cancel or OK button, is kept out of the way.
 void escape_runs(wxDialog* dialog, std::function<void()> cancel);
 
-}  // namespace moderation
+}  // namespace ui

@@ -18,16 +18,17 @@ class RenderedText : public ui::TextView {
   // and then the navigation keys and Enter pass through.
   std::shared_ptr<const webhandler::parser> web_parser;
   std::string web_source;  // "post", "wiki", ...; empty counts as "generic"
-  // A view without a document of its own that reads the main window's current one (Mywin::web)
-  // instead, whichever that is when a key is pressed.
-  bool window_document = false;
-  // What the keys and the menu work on: web_parser, else the main window's document when
-  // window_document is set; null for none.
+  // A view without a document of its own reads the one this gives (the main window's current
+  // one), whichever that is when a key is pressed.
+  std::function<std::shared_ptr<const webhandler::parser>()> window_document;
+  // What the keys and the menu work on: web_parser, else window_document's; null for none.
   std::shared_ptr<const webhandler::parser> document() const;
-  // Enter on a link: the link's address and web_source. Unset: Enter passes through. A view
-  // on the main window follows the link there (PostScreens::activate_content_link) and opens
-  // the main window's text menu (PostScreens::webcontext).
+  // Enter on a link: the link's address and web_source. Unset: Enter passes through. Whoever
+  // builds the view sets it (and the menu), since only the window knows where links lead.
   std::function<void(const std::string& target, const std::string& source)> on_link;
+  // The view's context menu (right button, menu key, Shift+F10) becomes `show`: the toolkit's
+  // own edit menu never appears on it. Without one the view keeps the toolkit's.
+  void set_menu(std::function<void(RenderedText&)> show);
   // A text of the open post other than its own (a comment's): its menu offers the post's
   // refresh rows too.
   bool offers_post_refresh = false;

@@ -1,4 +1,4 @@
-#include "moderation/dialog_pattern.h"
+#include "core/ui/dialog_pattern.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -8,12 +8,12 @@
 #include "core/ui/accessible.h"
 #include "core/ui/keys.h"
 
-namespace moderation {
+namespace ui {
 
 wxTextCtrl* entry_field(wxWindow* parent, const wxString& name, const wxString& value) {
   auto* field = new wxTextCtrl(parent, wxID_ANY, value, wxDefaultPosition, wxSize(300, 300));
   field->SetInsertionPoint(0);
-  ui::set_accessible_name(field, name);
+  set_accessible_name(field, name);
   return field;
 }
 
@@ -32,11 +32,11 @@ void stack(wxDialog* dialog, std::initializer_list<wxWindow*> controls) {
 
 void escape_runs(wxDialog* dialog, std::function<void()> cancel) {
   dialog->SetEscapeId(wxID_NONE);
-  const int id = ui::command_id("moderator dialog", "cancel");
+  const int id = command_id("dialog", "cancel");
   dialog->Bind(
       wxEVT_MENU, [cancel = std::move(cancel)](wxCommandEvent&) { cancel(); }, id);
   wxAcceleratorEntry escape(wxACCEL_NORMAL, WXK_ESCAPE, id);
   dialog->SetAcceleratorTable(wxAcceleratorTable(1, &escape));
 }
 
-}  // namespace moderation
+}  // namespace ui

@@ -1,8 +1,7 @@
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 
 #include <array>
 
-#include "app/mywin.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/popup_menu.h"
@@ -44,22 +43,18 @@ int key_of(const wxKeyEvent& event) {
 RenderedText::RenderedText(wxWindow* parent, const wxString& name, std::string_view utf8_document)
     : ui::TextView(parent, wxID_ANY, name, utf8_document) {
   Bind(wxEVT_CHAR_HOOK, &RenderedText::handle_web_navigation, this);
-  // Links and the text menu are the main window's; a view elsewhere (a test's frame) has none.
-  if (auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(parent))) {
-    on_link = [w](const std::string& target, const std::string& source) {
-      w->activate_content_link(target, source);
-    };
-    Bind(wxEVT_CONTEXT_MENU, [this, w](wxContextMenuEvent&) { w->webcontext(*this); });
-    ui::own_context_menu(this);
-  }
+}
+
+void RenderedText::set_menu(std::function<void(RenderedText&)> show) {
+  Bind(wxEVT_CONTEXT_MENU, [this, show = std::move(show)](wxContextMenuEvent&) { show(*this); });
+  ui::own_context_menu(this);
 }
 
 std::string RenderedText::shown_mode() { return g.mode ? "modified" : "markdown"; }
 
 std::shared_ptr<const webhandler::parser> RenderedText::document() const {
   if (web_parser || !window_document) return web_parser;
-  auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(const_cast<RenderedText*>(this)));
-  return w ? w->web : nullptr;
+  return window_document();
 }
 
 const webhandler::hlink* RenderedText::link_at_caret() const {
