@@ -18,9 +18,9 @@
 #include "core/taskbar.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace fs = std::filesystem;
 

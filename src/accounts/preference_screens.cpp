@@ -9,8 +9,8 @@
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void PreferenceScreens::manage_preferences() {
   Mywin* w = win();

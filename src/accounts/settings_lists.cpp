@@ -14,8 +14,8 @@
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "core/worker.h"
+#include "errors/error_log.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 
 mkm::mkm(wxWindow* parent, const wxString& title, const wxString& caption, bool new_lines,
          const wxString& default_value, const std::optional<wxString>& original, long style)

@@ -9,7 +9,7 @@
 #include "compose/read_only_field.h"
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 
 comment_dlg::comment_dlg(const wxString& prompt, const wxString& original, Publish f,
                          const wxString& default_value)

@@ -11,10 +11,10 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "platform/shell.h"
 #include "reddit/inbox.h"
 #include "reddit/listing.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/posting.h"
 #include "reddit/richtext.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "core/ui/tree_base.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "inbox/inbox_screen.h"
 #include "inbox/logic/messages.h"
 #include "reddit/inbox.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "inbox/people_list_screen.h"
 #include "inbox/redditors_screen.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "reddit/people.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/ui/tree_base.h"
 #include "core/ui/utf8.h"
 #include "core/worker.h"
+#include "errors/error_log.h"
 #include "inbox/inbox_screen.h"
 #include "inbox/logic/message_reader.h"
 #include "inbox/logic/messages.h"
@@ -18,7 +19,6 @@
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "reddit/inbox.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "inbox/profile_screen.h"
 #include "listings/logic/sources.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
 #include "reddit/people.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 #include "text/webhandler.h"
 

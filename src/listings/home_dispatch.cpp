@@ -5,10 +5,10 @@
 #include "compose/post_dlg.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/home_commands.h"
 #include "post/logic/post_info.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

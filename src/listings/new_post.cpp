@@ -7,9 +7,9 @@
 #include "compose/post_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

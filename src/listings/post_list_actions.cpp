@@ -9,9 +9,9 @@
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/search_dialog.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "listings/logic/post_menu.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

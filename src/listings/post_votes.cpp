@@ -6,8 +6,8 @@
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/worker.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/search_query.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "listings/lookup_menu_screen.h"
 #include "listings/subreddit_screens.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

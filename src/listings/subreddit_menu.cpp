@@ -12,10 +12,10 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/text_screen.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/logic/mod_choices.h"
 #include "reddit/mod_actions.h"
-#include "services/error_log.h"
 
 banscreen::banscreen(const std::string& author) : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
   t1 = ui::entry_field(this, "Person to ban.", ui::wx(author));

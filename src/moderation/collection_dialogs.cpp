@@ -8,9 +8,9 @@
 #include "core/ui/accessible.h"
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 collection_dlg::collection_dlg() : wxDialog(nullptr, wxID_ANY, wxEmptyString) {
   t1 = ui::entry_field(this, "Collection title.");

@@ -12,6 +12,7 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/ban_dialog.h"
 #include "moderation/conversation_screen.h"
 #include "moderation/note_dialog.h"
@@ -21,7 +22,6 @@
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/ui/accessible.h"
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/collection_dialogs.h"
 #include "moderation/flair_dialogs.h"
 #include "moderation/logic/list_edits.h"
 #include "moderation/rule_editor.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "moderation/list_editing.h"
 #include "moderation/moderator_screen.h"
-#include "services/error_log.h"
 
 namespace {
 

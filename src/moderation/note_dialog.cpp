@@ -11,9 +11,9 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/logic/mod_choices.h"
 #include "reddit/mod_actions.h"
-#include "services/error_log.h"
 
 namespace {
 

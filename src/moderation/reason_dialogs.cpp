@@ -6,8 +6,8 @@
 #include "core/output.h"
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 newreason_dlg::newreason_dlg(const wxString& title, const wxString& message)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString) {

@@ -9,9 +9,9 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
-#include "services/error_log.h"
 
 removeit::removeit(std::vector<reddit::Thing> reasons)
     : wxDialog(nullptr, wxID_ANY, wxEmptyString), ids(std::move(reasons)) {

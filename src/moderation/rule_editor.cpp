@@ -10,9 +10,9 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/logic/list_edits.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "compose/ask.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/list_dialog.h"
 #include "moderation/logic/settings_edit.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void ModerationScreens::add_settings_branches() {
   mod_branches[moderation::Branch::Settings] = [this](const moderation::Activation& a) {

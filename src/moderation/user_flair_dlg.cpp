@@ -7,9 +7,9 @@
 #include "core/ui/dialog_pattern.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
-#include "services/error_log.h"
 
 userflair_dlg::userflair_dlg(std::vector<std::string> subs, long which, std::string user)
     : wxDialog(nullptr, wxID_ANY, "User Flair", wxDefaultPosition, wxDefaultSize,

@@ -9,9 +9,9 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "core/ui/gtk_state.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
 #include "post/post_screen.h"
 #include "reddit/api.h"
 #include "reddit/stream.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <wx/stattext.h>
 
 #include "core/ui/accessible.h"
+#include "errors/logic/web_post.h"
 #include "platform/config.h"
 #include "platform/shell.h"
-#include "services/logic/web_post.h"
 
 ATextCtrl::ATextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
                      const wxSize& size, long style, const wxValidator& validator,

@@ -6,8 +6,8 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "wiki/wiki_editors_screen.h"
 #include "wiki/wiki_screens.h"
 

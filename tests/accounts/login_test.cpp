@@ -4,7 +4,7 @@
 #include "accounts/account_screens.h"
 #include "accounts_fixture.h"
 #include "core/ui/accessible.h"
-#include "services/datapro.h"
+#include "errors/datapro.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

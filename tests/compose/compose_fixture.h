@@ -15,8 +15,8 @@
 #include "core/core_fixture.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "harness/menus.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 #include "standin/server.h"
 

@@ -7,9 +7,9 @@
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "errors/error_log.h"
 #include "harness/controls.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

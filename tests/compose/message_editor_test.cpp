@@ -8,7 +8,7 @@
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

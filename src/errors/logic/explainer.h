@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "errors/logic/failure.h"
 #include "reddit/error.h"
-#include "services/logic/failure.h"
 
 namespace services {
 

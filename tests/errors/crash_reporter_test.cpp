@@ -1,4 +1,4 @@
-#include "services/crash_reporter.h"
+#include "errors/crash_reporter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include "core/g.h"
 #include "core/ui/accessible.h"
 #include "core/ui/worker.h"
+#include "errors/logic/redact.h"
 #include "harness/controls.h"
 #include "harness/harness.h"
 #include "reddit/error.h"
-#include "services/logic/redact.h"
 #include "standin/webservice_standin.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "core/g.h"
+#include "errors/error_log.h"
+#include "errors/logic/explainer.h"
+#include "errors/logic/redact.h"
 #include "harness/harness.h"
 #include "platform/config.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
-#include "services/logic/explainer.h"
-#include "services/logic/redact.h"
 #include "standin/webservice_standin.h"
 
 using reddit::ApiError;

@@ -1,4 +1,4 @@
-#include "services/logic/failure.h"
+#include "errors/logic/failure.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>

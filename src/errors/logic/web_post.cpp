@@ -1,4 +1,4 @@
-#include "services/logic/web_post.h"
+#include "errors/logic/web_post.h"
 
 #include <algorithm>
 #include <cctype>

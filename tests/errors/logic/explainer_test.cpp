@@ -7,10 +7,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "errors/logic/explainer.h"
+#include "errors/logic/failure.h"
 #include "olvo_paths.h"
 #include "reddit/error.h"
-#include "services/logic/explainer.h"
-#include "services/logic/failure.h"
 
 using reddit::ApiError;
 using reddit::ErrorKind;

@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "core/ui/accessible.h"
-#include "services/crash_reporter.h"
+#include "errors/crash_reporter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "services/logic/crash_report.h"
+#include "errors/logic/crash_report.h"
 
 class wxTextCtrl;
 

@@ -1,4 +1,4 @@
-#include "services/datapro.h"
+#include "errors/datapro.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

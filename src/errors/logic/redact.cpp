@@ -1,4 +1,4 @@
-#include "services/logic/redact.h"
+#include "errors/logic/redact.h"
 
 #include <algorithm>
 #include <mutex>

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "services/logic/crash_report.h"
-#include "services/logic/redact.h"
-#include "services/logic/web_post.h"
+#include "errors/logic/crash_report.h"
+#include "errors/logic/redact.h"
+#include "errors/logic/web_post.h"
 #include "standin/webservice_standin.h"
 
 using namespace std::chrono;

@@ -1,4 +1,4 @@
-#include "services/logic/explainer.h"
+#include "errors/logic/explainer.h"
 
 namespace services {
 

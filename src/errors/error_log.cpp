@@ -1,4 +1,4 @@
-#include "services/error_log.h"
+#include "errors/error_log.h"
 
 #include <wx/thread.h>
 
@@ -10,10 +10,10 @@
 #include "core/output.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/logic/explainer.h"
+#include "errors/logic/redact.h"
+#include "errors/logic/web_post.h"
 #include "platform/config.h"
-#include "services/logic/explainer.h"
-#include "services/logic/redact.h"
-#include "services/logic/web_post.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/logic/crash_report.h"
+#include "errors/logic/crash_report.h"
 
 #include <gnu/libc-version.h>
 #include <sys/utsname.h>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "services/logic/failure.h"
-#include "services/logic/redact.h"
+#include "errors/logic/failure.h"
+#include "errors/logic/redact.h"
 
 namespace services {
 

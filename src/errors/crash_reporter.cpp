@@ -1,4 +1,4 @@
-#include "services/crash_reporter.h"
+#include "errors/crash_reporter.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -14,10 +14,10 @@
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
+#include "errors/logic/redact.h"
+#include "errors/logic/web_post.h"
 #include "platform/config.h"
-#include "services/error_log.h"
-#include "services/logic/redact.h"
-#include "services/logic/web_post.h"
 
 namespace {
 
