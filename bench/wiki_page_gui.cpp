@@ -16,7 +16,7 @@
 #include "standin/server.h"
 #include "text/strings.h"
 #include "text/webhandler.h"
-#include "wiki/wiki_page_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "accounts/account_screen.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/record.h"
 #include "accounts/messages.h"
 #include "accounts/reddit_config.h"
+#include "accounts/screens/account_screen.h"
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/process_exit.h"

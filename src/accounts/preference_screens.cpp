@@ -3,7 +3,7 @@
 
 #include "accounts/logic/web_prefs.h"
 #include "accounts/messages.h"
-#include "accounts/web_preferences_screen.h"
+#include "accounts/screens/web_preferences_screen.h"
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/output.h"

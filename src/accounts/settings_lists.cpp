@@ -7,7 +7,7 @@
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
-#include "accounts/settings_screen.h"
+#include "accounts/screens/settings_screen.h"
 #include "accounts/settings_screens.h"
 #include "app/mywin.h"
 #include "core/g.h"

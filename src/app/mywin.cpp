@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/process_exit.h"

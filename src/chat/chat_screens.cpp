@@ -10,8 +10,8 @@
 
 #include "app/mywin.h"
 #include "chat/chat_callbacks.h"
-#include "chat/chat_login_screen.h"
 #include "chat/logic/chat_client.h"
+#include "chat/screens/chat_login_screen.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"

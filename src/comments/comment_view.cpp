@@ -3,11 +3,11 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "comments/comment_screen.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "comments/logic/comment_view.h"
+#include "comments/screens/comment_screen.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/output.h"

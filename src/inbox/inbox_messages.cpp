@@ -3,7 +3,7 @@
 #include <wx/dataview.h>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
@@ -13,8 +13,8 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "inbox/inbox_screen.h"
 #include "inbox/logic/messages.h"
+#include "inbox/screens/inbox_screen.h"
 #include "reddit/inbox.h"
 
 namespace {

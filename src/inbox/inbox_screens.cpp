@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -12,8 +12,8 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "inbox/people_list_screen.h"
-#include "inbox/redditors_screen.h"
+#include "inbox/screens/people_list_screen.h"
+#include "inbox/screens/redditors_screen.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "reddit/people.h"

@@ -1,7 +1,7 @@
 // The message reader and its actions: opening an item with what it answers, its options, votes,
 // the walks through a conversation, and the ways to the sender, the post and back.
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -11,10 +11,10 @@
 #include "core/ui/utf8.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
-#include "inbox/inbox_screen.h"
 #include "inbox/logic/message_reader.h"
 #include "inbox/logic/messages.h"
-#include "inbox/message_screen.h"
+#include "inbox/screens/inbox_screen.h"
+#include "inbox/screens/message_screen.h"
 #include "post/logic/post_info.h"
 #include "reddit/api.h"
 #include "reddit/error.h"

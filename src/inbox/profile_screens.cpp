@@ -3,7 +3,7 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/output.h"
@@ -12,7 +12,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/profile_screen.h"
+#include "inbox/screens/profile_screen.h"
 #include "listings/logic/sources.h"
 #include "platform/shell.h"
 #include "reddit/api.h"

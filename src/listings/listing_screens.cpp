@@ -9,7 +9,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "listings/listing_screen.h"
+#include "listings/screens/listing_screen.h"
 
 namespace {
 

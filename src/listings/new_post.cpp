@@ -4,7 +4,7 @@
 
 #include "app/mywin.h"
 #include "compose/logic/pickers.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "errors/error_log.h"

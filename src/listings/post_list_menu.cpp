@@ -2,7 +2,7 @@
 #include <wx/menu.h>
 
 #include "app/mywin.h"
-#include "compose/crosspost_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/keys.h"

@@ -1,7 +1,7 @@
 // The post list's votes, report and deletion of the focused post, without opening it.
 #include "app/mywin.h"
-#include "compose/ask.h"
 #include "compose/ask_until_sent.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"

@@ -2,7 +2,7 @@
 #include <wx/msgdlg.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/discard.h"
@@ -10,7 +10,7 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "listings/lookup_menu_screen.h"
+#include "listings/screens/lookup_menu_screen.h"
 #include "listings/subreddit_screens.h"
 #include "reddit/api.h"
 

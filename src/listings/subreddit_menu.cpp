@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -14,7 +14,7 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "listings/logic/subreddit_info.h"
-#include "listings/text_screen.h"
+#include "listings/screens/text_screen.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
 

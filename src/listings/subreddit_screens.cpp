@@ -11,7 +11,7 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "listings/logic/loader.h"
-#include "listings/subreddit_list_screen.h"
+#include "listings/screens/subreddit_list_screen.h"
 
 SubredditScreens::SubredditScreens() = default;
 SubredditScreens::~SubredditScreens() = default;

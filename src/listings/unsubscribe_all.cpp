@@ -9,7 +9,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "listings/progress_screen.h"
+#include "listings/screens/progress_screen.h"
 #include "listings/subreddit_screens.h"
 
 void SubredditScreens::unsuball() {

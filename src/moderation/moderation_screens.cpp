@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/accessible.h"
@@ -16,7 +16,7 @@
 #include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "moderation/list_editing.h"
-#include "moderation/moderator_screen.h"
+#include "moderation/screens/moderator_screen.h"
 
 namespace {
 

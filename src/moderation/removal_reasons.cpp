@@ -8,7 +8,7 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "moderation/reason_dialogs.h"
+#include "moderation/screens/reason_dialogs.h"
 #include "reddit/api.h"
 
 void ModerationScreens::removal_context(long row) {

@@ -2,12 +2,12 @@
 #include <wx/msgdlg.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "moderation/list_dialog.h"
 #include "moderation/logic/settings_edit.h"
+#include "moderation/screens/list_dialog.h"
 #include "reddit/api.h"
 
 void ModerationScreens::add_settings_branches() {

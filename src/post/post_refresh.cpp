@@ -15,8 +15,8 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "post/logic/post_refresh.h"
-#include "post/post_screen.h"
 #include "post/post_screens.h"
+#include "post/screens/post_screen.h"
 #include "reddit/api.h"
 #include "text/markdown.h"
 

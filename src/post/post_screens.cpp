@@ -22,7 +22,7 @@
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
-#include "post/post_screen.h"
+#include "post/screens/post_screen.h"
 #include "reddit/api.h"
 #include "reddit/stream.h"
 #include "text/webhandler.h"

@@ -1,4 +1,4 @@
-// The post view part of the main window: opening the post screen (post/post_screen.h), its
+// The post view part of the main window: opening the post screen (post/screens/post_screen.h), its
 // handles, stepping between and closing posts.
 #pragma once
 

@@ -21,7 +21,7 @@
 #include "platform/config.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
-#include "services/update_dlg.h"
+#include "services/screens/update_dlg.h"
 
 namespace updator {
 

@@ -15,8 +15,8 @@
 #include "reddit/api.h"
 #include "text/webhandler.h"
 #include "wiki/logic/wiki_admin.h"
-#include "wiki/wiki_revision_screen.h"
-#include "wiki/wiki_revisions_screen.h"
+#include "wiki/screens/wiki_revision_screen.h"
+#include "wiki/screens/wiki_revisions_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::wikiadmin(long row) {

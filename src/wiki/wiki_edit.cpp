@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -16,10 +16,10 @@
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "text/markdown.h"
-#include "wiki/new_wiki_page_screen.h"
-#include "wiki/wiki_editor_screen.h"
-#include "wiki/wiki_page_screen.h"
-#include "wiki/wiki_pages_screen.h"
+#include "wiki/screens/new_wiki_page_screen.h"
+#include "wiki/screens/wiki_editor_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
+#include "wiki/screens/wiki_pages_screen.h"
 #include "wiki/wiki_screens.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "wiki/wiki_pages_screen.h"
+#include "wiki/screens/wiki_pages_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::list_wiki() {

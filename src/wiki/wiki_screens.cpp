@@ -14,7 +14,7 @@
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "text/webhandler.h"
-#include "wiki/wiki_page_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
 
 namespace {
 

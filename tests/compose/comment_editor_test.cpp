@@ -2,7 +2,7 @@
 // with the text when publishing fails, and sends nothing when left.
 #include <wx/button.h>
 
-#include "compose/comment_dlg.h"
+#include "compose/screens/comment_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"

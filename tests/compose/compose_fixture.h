@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compose/correction_dlg.h"
 #include "compose/editor.h"
+#include "compose/screens/correction_dlg.h"
 #include "compose/spell_checker.h"
 #include "core/core_fixture.h"
 #include "core/ui/popup_menu.h"

@@ -3,7 +3,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include "compose/crosspost_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"

@@ -4,7 +4,7 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"

@@ -4,7 +4,7 @@
 
 #include <wx/button.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/ui/rendered_text.h"
 #include "listings/listing_fixture.h"
 

@@ -2,7 +2,7 @@
 // the new-message cue, marking everything read and the ways home.
 #include "core/ui/tree_base.h"
 #include "errors/error_log.h"
-#include "inbox/inbox_screen.h"
+#include "inbox/screens/inbox_screen.h"
 #include "inbox_fixture.h"
 #include "reddit/error.h"
 

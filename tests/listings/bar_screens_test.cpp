@@ -2,7 +2,7 @@
 // stand-in.
 #include "core/ui/rendered_text.h"
 #include "listing_fixture.h"
-#include "listings/widget_viewer.h"
+#include "listings/screens/widget_viewer.h"
 #include "reddit/api.h"
 
 namespace {

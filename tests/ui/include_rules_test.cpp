@@ -30,8 +30,9 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 const std::string kErrors = "errors";
 
 // Every subsystem folder, and the other subsystems (or only their logic/) whose headers it may
-// include because the program's design has it call them. A subsystem's logic/ may include the
-// logic of its own subsystem and of those named here, never a screen header.
+// include because the program's design has it call them. A subsystem's screens/ is that
+// subsystem; its logic/ may include the logic of its own subsystem and of those named here,
+// never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"compose", "listings/logic"}},
     {"listings", {"compose", "post/logic"}},
@@ -199,14 +200,23 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/listing_load.cpp", "\"core/ui/worker.h\"", ""},
       {"listings/listing_load.cpp", "\"errors/error_log.h\"", ""},
       {"listings/listing_load.cpp", "\"services/updator.h\"", "not a subsystem"},
-      {"compose/ask.cpp", "\"errors/logic/explainer.h\"", ""},
+      {"compose/screens/ask.cpp", "\"errors/logic/explainer.h\"", ""},
       {"listings/listing_load.cpp", "\"post/logic/post_info.h\"", ""},
       {"listings/listing_load.cpp", "\"core/ui/rendered_text.h\"", ""},
       {"listings/listing_load.cpp", "\"post/post_screens.h\"", "not a subsystem"},
       {"listings/listing_load.cpp", "\"comments/comment_screens.h\"", "not a subsystem"},
-      {"post/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
+      {"post/screens/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
       {"comments/comment_screens.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
-      {"compose/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      {"compose/screens/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      // A subsystem's window classes under screens/ are that subsystem.
+      {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
+      {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
+      {"listings/screens/listing_screen.cpp", "\"post/logic/post_info.h\"", ""},
+      {"wiki/screens/wiki_page_screen.cpp", "\"listings/screens/listing_screen.h\"",
+       "not a subsystem"},
+      {"listings/screens/listing_screen.cpp", "\"app/mywin.h\"", ""},
+      {"listings/screens/listing_screen.h", "\"app/mywin.h\"", "a header never includes"},
+      {"listings/logic/loader.cpp", "\"listings/screens/listing_screen.h\"", "only GUI-free"},
       {"newthing/screen.cpp", "\"core/g.h\"", "src/newthing/ has no rule"},
       {"admin/screen.cpp", "\"core/g.h\"", "src/admin/ has no rule"},
       // The error log, between the core and the subsystems.
