@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "compose/spell_checker.h"
 #include "core/g.h"
 #include "core/output.h"

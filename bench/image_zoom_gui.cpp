@@ -9,7 +9,7 @@
 
 #include "core/g.h"
 #include "gui_bench.h"
-#include "post/image_viewer.h"
+#include "post/screens/image_viewer.h"
 
 namespace {
 

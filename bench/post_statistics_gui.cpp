@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compose/logic/pickers.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "gui_bench.h"
 #include "reddit/api.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "accounts/settings_screen.h"
+#include "accounts/screens/settings_screen.h"
 #include "core/g.h"
 #include "core/key_press.h"
 #include "core/ui/report_list.h"

@@ -9,14 +9,14 @@
 
 #include "app/mywin.h"
 #include "core/g.h"
+#include "core/ui/rendered_text.h"
 #include "gui_bench.h"
 #include "listings/logic/sources.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "standin/server.h"
 #include "text/strings.h"
 #include "text/webhandler.h"
-#include "wiki/wiki_page_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
 
 namespace {
 

@@ -5,23 +5,23 @@
 #include <memory>
 
 #include "accounts/account_saves.h"
-#include "accounts/account_screen.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/record.h"
 #include "accounts/messages.h"
 #include "accounts/reddit_config.h"
+#include "accounts/screens/account_screen.h"
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace fs = std::filesystem;
 

@@ -23,9 +23,9 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/datapro.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/datapro.h"
-#include "services/error_log.h"
 
 namespace fs = std::filesystem;
 

@@ -3,14 +3,14 @@
 
 #include "accounts/logic/web_prefs.h"
 #include "accounts/messages.h"
-#include "accounts/web_preferences_screen.h"
+#include "accounts/screens/web_preferences_screen.h"
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void PreferenceScreens::manage_preferences() {
   Mywin* w = win();

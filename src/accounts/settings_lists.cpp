@@ -7,15 +7,15 @@
 #include "accounts/logic/login_steps.h"
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
-#include "accounts/settings_screen.h"
+#include "accounts/screens/settings_screen.h"
 #include "accounts/settings_screens.h"
 #include "app/mywin.h"
 #include "core/g.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

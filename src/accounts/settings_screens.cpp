@@ -8,7 +8,7 @@
 #include "accounts/logic/record.h"
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
-#include "accounts/settings_screen.h"
+#include "accounts/screens/settings_screen.h"
 #include "app/mywin.h"
 #include "compose/spell_checker.h"
 #include "core/format_settings.h"

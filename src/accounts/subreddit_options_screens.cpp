@@ -8,7 +8,7 @@
 #include "accounts/logic/record.h"
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
-#include "accounts/subreddit_options_screen.h"
+#include "accounts/screens/subreddit_options_screen.h"
 #include "app/mywin.h"
 #include "core/format_settings.h"
 #include "core/g.h"

@@ -1,7 +1,7 @@
 #include <wx/app.h>
 
 #include "app/startup.h"
-#include "services/crash_reporter.h"
+#include "errors/crash_reporter.h"
 
 // Before main, once the libraries are loaded: the start of the start-up's trace.
 [[maybe_unused]] static const bool libraries_loaded = (startup_step("libraries"), true);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/process_exit.h"
@@ -14,8 +14,8 @@
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/worker.h"
+#include "errors/error_log.h"
 #include "platform/audio.h"
-#include "services/error_log.h"
 
 namespace {
 // Long enough for the screen reader to have read the first screen on a slow machine.

@@ -5,19 +5,19 @@
 #include <iostream>
 
 #include "app/mywin.h"
-#include "chat/chat_channels_screen.h"
 #include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
-#include "chat/new_chat_screen.h"
-#include "compose/ask.h"
+#include "chat/screens/chat_channels_screen.h"
+#include "chat/screens/new_chat_screen.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void ChatScreens::chat_screen() {
   Mywin* w = win();

@@ -11,11 +11,11 @@
 #include "chat/chat_callbacks.h"
 #include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
-#include "chat/conversation_screen.h"
-#include "chat/emoji_picker.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
-#include "compose/ask.h"
+#include "chat/screens/conversation_screen.h"
+#include "chat/screens/emoji_picker.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -23,7 +23,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 
 #include "app/mywin.h"
 #include "chat/chat_callbacks.h"
-#include "chat/chat_login_screen.h"
 #include "chat/logic/chat_client.h"
+#include "chat/screens/chat_login_screen.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "platform/config.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
 
 std::chrono::milliseconds ChatScreens::ready_limit{30000};
 

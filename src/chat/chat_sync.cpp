@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "app/mywin.h"
-#include "chat/conversation_screen.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
+#include "chat/screens/conversation_screen.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"

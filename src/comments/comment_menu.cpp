@@ -5,15 +5,15 @@
 #include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_view.h"
-#include "compose/ask.h"
 #include "compose/ask_until_sent.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

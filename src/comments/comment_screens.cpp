@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 #include "text/format.h"
 
 namespace {

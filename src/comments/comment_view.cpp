@@ -3,21 +3,21 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "comments/comment_screen.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "comments/logic/comment_view.h"
+#include "comments/screens/comment_screen.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -113,6 +113,7 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   savedbutton = screen->save;
   shown_comment_ = node;
   w->t1 = screen->text;
+  w->link_text(*screen->text);
   // The text's menu refreshes the post the comment belongs to, as the post's own text does.
   screen->text->offers_post_refresh = true;
   // A post linked from the comment takes the post screen's place, as one linked from the

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/mywin.h"
-#include "compose/drafts_screen.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/drafts_screen.h"
+#include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/report_list.h"

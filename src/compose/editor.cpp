@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "compose/ask.h"
-#include "compose/correction_dlg.h"
 #include "compose/logic/spelling.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/correction_dlg.h"
 #include "compose/spell_checker.h"
 #include "core/g.h"
 #include "core/output.h"

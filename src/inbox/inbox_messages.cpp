@@ -3,7 +3,7 @@
 #include <wx/dataview.h>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
@@ -12,10 +12,10 @@
 #include "core/ui/tree_base.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "inbox/inbox_screen.h"
+#include "errors/error_log.h"
 #include "inbox/logic/messages.h"
+#include "inbox/screens/inbox_screen.h"
 #include "reddit/inbox.h"
-#include "services/error_log.h"
 
 namespace {
 

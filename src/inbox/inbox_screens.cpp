@@ -4,19 +4,19 @@
 #include <functional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "inbox/people_list_screen.h"
-#include "inbox/redditors_screen.h"
+#include "errors/error_log.h"
+#include "inbox/screens/people_list_screen.h"
+#include "inbox/screens/redditors_screen.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "reddit/people.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -1,24 +1,24 @@
 // The message reader and its actions: opening an item with what it answers, its options, votes,
 // the walks through a conversation, and the ways to the sender, the post and back.
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/tree_base.h"
 #include "core/ui/utf8.h"
 #include "core/worker.h"
-#include "inbox/inbox_screen.h"
+#include "errors/error_log.h"
 #include "inbox/logic/message_reader.h"
 #include "inbox/logic/messages.h"
-#include "inbox/message_screen.h"
+#include "inbox/screens/inbox_screen.h"
+#include "inbox/screens/message_screen.h"
 #include "post/logic/post_info.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "reddit/inbox.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -131,6 +131,7 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
   auto* screen = new MessageScreen(*w, document, options);
   messagepanel = screen;
   mt1 = screen->text;
+  w->link_text(*screen->text);
   messageoptions = screen->options;
   w->t1 = screen->text;
   w->post_return_screens[PostScreens::kToMessage] = [this] { return show_reader_again(); };

@@ -3,20 +3,20 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "inbox/profile_screen.h"
+#include "errors/error_log.h"
+#include "inbox/screens/profile_screen.h"
 #include "listings/logic/sources.h"
 #include "platform/shell.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "reddit/people.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 #include "text/webhandler.h"
 
@@ -51,6 +51,7 @@ void InboxScreens::show_profile(const wxString& label, const std::string& html, 
   auto* screen = new ProfileScreen(*w, label, std::move(document), own);
   userpanel = screen;
   profile_text = screen->text;
+  w->link_text(*screen->text);
   friendbutton = screen->friendbutton;
   trustbutton = screen->trustbutton;
   blockbutton = screen->blockbutton;

@@ -5,14 +5,14 @@
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/logic/subreddit_info.h"
-#include "listings/text_screen.h"
-#include "listings/widget_viewer.h"
-#include "listings/widgets_screen.h"
+#include "listings/screens/text_screen.h"
+#include "listings/screens/widget_viewer.h"
+#include "listings/screens/widgets_screen.h"
 #include "platform/shell.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
 
@@ -46,6 +46,7 @@ void ListingScreens::show_rules() {
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   screen->accel_tbl = keys.install(w);
   rpanel = screen;
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

@@ -1,14 +1,14 @@
 // The home list's commands: each entry's text names the screen it opens or the action it runs.
 #include "app/mywin.h"
-#include "compose/ask.h"
 #include "compose/logic/pickers.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/home_commands.h"
 #include "post/logic/post_info.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "listings/logic/sorts.h"
-#include "services/error_log.h"
 #include "text/format.h"
 
 namespace {

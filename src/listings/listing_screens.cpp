@@ -8,8 +8,8 @@
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/listing_screen.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
+#include "listings/screens/listing_screen.h"
 
 namespace {
 

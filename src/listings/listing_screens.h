@@ -1,5 +1,5 @@
 // The listings part of the main window: the home list's commands, opening the listing screen
-// (listings/listing_screen.h), its keys, and the loading of its pages on a worker.
+// (listings/screens/listing_screen.h), its keys, and the loading of its pages on a worker.
 #pragma once
 
 #include <wx/string.h>

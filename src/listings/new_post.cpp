@@ -4,12 +4,12 @@
 
 #include "app/mywin.h"
 #include "compose/logic/pickers.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

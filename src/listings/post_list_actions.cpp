@@ -3,15 +3,15 @@
 #include <wx/timer.h>
 
 #include "app/mywin.h"
-#include "compose/flair_dialog.h"
+#include "compose/screens/flair_dialog.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/search_dialog.h"
+#include "errors/error_log.h"
+#include "listings/screens/search_dialog.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/strings.h"
 
 namespace {

@@ -2,15 +2,15 @@
 #include <wx/menu.h>
 
 #include "app/mywin.h"
-#include "compose/crosspost_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "listings/logic/post_menu.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 #include <wx/msgdlg.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "listings/lookup_menu_screen.h"
+#include "errors/error_log.h"
+#include "listings/screens/lookup_menu_screen.h"
 #include "listings/subreddit_screens.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <wx/menu.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/subreddit_info.h"
-#include "listings/text_screen.h"
-#include "post/rendered_text.h"
+#include "listings/screens/text_screen.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -116,6 +116,7 @@ void SubredditScreens::show_description() {
   screen->help = kDescriptionHelp;
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closedesc(); });
   descpanel = screen;
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

@@ -9,9 +9,9 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/loader.h"
-#include "listings/subreddit_list_screen.h"
-#include "services/error_log.h"
+#include "listings/screens/subreddit_list_screen.h"
 
 SubredditScreens::SubredditScreens() = default;
 SubredditScreens::~SubredditScreens() = default;

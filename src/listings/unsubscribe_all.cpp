@@ -8,9 +8,9 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/worker.h"
-#include "listings/progress_screen.h"
+#include "errors/error_log.h"
+#include "listings/screens/progress_screen.h"
 #include "listings/subreddit_screens.h"
-#include "services/error_log.h"
 
 void SubredditScreens::unsuball() {
   Mywin* w = win();

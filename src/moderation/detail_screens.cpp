@@ -5,23 +5,23 @@
 #include <functional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/conversation_screen.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
-#include "moderation/report_screen.h"
+#include "errors/error_log.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/conversation_screen.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
+#include "moderation/screens/report_screen.h"
 #include "platform/config.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
-#include "services/error_log.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ template <class S>
 static void show_detail(Mywin* w, S* screen) {
   discard_screen(w->cpanel);
   w->cpanel = screen;
+  w->link_text(*screen->text);
   w->showpanel(screen);
   screen->text->SetFocus();
 }

@@ -3,16 +3,16 @@
 #include <functional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
-#include "moderation/distinguish_dlg.h"
+#include "errors/error_log.h"
 #include "moderation/logic/user_flair.h"
-#include "moderation/user_flair_dlg.h"
+#include "moderation/screens/distinguish_dlg.h"
+#include "moderation/screens/user_flair_dlg.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
-#include "services/error_log.h"
 
 namespace {
 

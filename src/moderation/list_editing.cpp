@@ -3,18 +3,18 @@
 #include <wx/menu.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
-#include "moderation/collection_dialogs.h"
-#include "moderation/flair_dialogs.h"
+#include "errors/error_log.h"
 #include "moderation/logic/list_edits.h"
-#include "moderation/rule_editor.h"
+#include "moderation/screens/collection_dialogs.h"
+#include "moderation/screens/flair_dialogs.h"
+#include "moderation/screens/rule_editor.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/ui/accessible.h"
@@ -13,10 +13,10 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "moderation/list_editing.h"
-#include "moderation/moderator_screen.h"
-#include "services/error_log.h"
+#include "moderation/screens/moderator_screen.h"
 
 namespace {
 

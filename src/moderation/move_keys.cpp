@@ -7,10 +7,10 @@
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "moderation/logic/list_keys.h"
 #include "reddit/api.h"
 #include "reddit/mod_lists.h"
-#include "services/error_log.h"
 
 namespace {
 

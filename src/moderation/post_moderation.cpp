@@ -8,13 +8,13 @@
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/list_dialog.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
+#include "errors/error_log.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/list_dialog.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
-#include "moderation/reason_dialogs.h"
+#include "errors/error_log.h"
+#include "moderation/screens/reason_dialogs.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void ModerationScreens::removal_context(long row) {
   if (modrows.category() != moderation::Category::RemovalReasons) return;

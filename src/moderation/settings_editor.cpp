@@ -2,13 +2,13 @@
 #include <wx/msgdlg.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/ui/utf8.h"
-#include "moderation/list_dialog.h"
+#include "errors/error_log.h"
 #include "moderation/logic/settings_edit.h"
+#include "moderation/screens/list_dialog.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 void ModerationScreens::add_settings_branches() {
   mod_branches[moderation::Branch::Settings] = [this](const moderation::Activation& a) {

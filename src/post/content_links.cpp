@@ -12,14 +12,14 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/output.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "platform/config.h"
 #include "platform/shell.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "app/mywin.h"
 #include "platform/shell.h"
-#include "post/image_viewer.h"
 #include "post/logic/media_player.h"
 #include "post/post_screens.h"
+#include "post/screens/image_viewer.h"
 
 void PostScreens::open_post_media(int row) {
   if (row < 0 && media_list) row = media_list->ItemToRow(media_list->GetCurrentItem());

@@ -3,15 +3,15 @@
 #include <wx/msgdlg.h>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
 #include "compose/ask_until_sent.h"
-#include "compose/award_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/award_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
 
 namespace {
 

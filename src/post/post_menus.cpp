@@ -10,13 +10,13 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "platform/config.h"
 #include "platform/shell.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_menu.h"
 #include "post/post_screens.h"
-#include "services/error_log.h"
 
 namespace {
 

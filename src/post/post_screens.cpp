@@ -16,15 +16,15 @@
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/gtk_state.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
-#include "post/post_screen.h"
-#include "post/rendered_text.h"
+#include "post/screens/post_screen.h"
 #include "reddit/api.h"
 #include "reddit/stream.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -91,6 +91,7 @@ void PostScreens::build_post_screen(bool load) {
   postpanel = screen;
   postinfo = screen->information;
   tt1 = screen->text;
+  if (screen->text) link_text(*screen->text);
   w->t1 = screen->text;
   media_list = screen->media;
   if (media_list) {

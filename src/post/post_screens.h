@@ -1,4 +1,4 @@
-// The post view part of the main window: opening the post screen (post/post_screen.h), its
+// The post view part of the main window: opening the post screen (post/screens/post_screen.h), its
 // handles, stepping between and closing posts.
 #pragma once
 
@@ -148,6 +148,9 @@ class PostScreens : public MywinPart<PostScreens> {
   // text (or a text that offers it), "Refresh.", "Refresh in other view." and, for a picture
   // post, "Run OCR."; else no menu.
   void webcontext(RenderedText& view);
+  // Enter on a link of `view` follows it (activate_content_link) and its menu is webcontext:
+  // every rendered text of the main window is given these by the part that builds it.
+  void link_text(RenderedText& view);
   // "Refresh in other view.": the open post's markdown source in its text field, which then
   // carries no document.
   void refresh_post2();

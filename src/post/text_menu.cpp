@@ -5,8 +5,8 @@
 #include "core/g.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "post/post_screens.h"
-#include "post/rendered_text.h"
 #include "text/webhandler.h"
 
 void PostScreens::webcontext(RenderedText& view) {
@@ -33,6 +33,13 @@ void PostScreens::webcontext(RenderedText& view) {
   }
   if (menu.GetMenuItemCount() == 0) return;
   ui::popup_menu(&view, menu);
+}
+
+void PostScreens::link_text(RenderedText& view) {
+  view.on_link = [this](const std::string& target, const std::string& source) {
+    activate_content_link(target, source);
+  };
+  view.set_menu([this](RenderedText& shown) { webcontext(shown); });
 }
 
 void PostScreens::refresh_post2() {

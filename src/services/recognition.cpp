@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "errors/logic/web_post.h"
 #include "platform/libraries.h"
 #include "reddit/http.h"
-#include "services/logic/web_post.h"
 
 namespace services {
 

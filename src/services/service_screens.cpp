@@ -15,8 +15,8 @@
 #include "platform/config.h"
 #include "platform/post_fetcher.h"
 #include "services/logic/post_links.h"
-#include "services/ocr_screen.h"
 #include "services/recognition.h"
+#include "services/screens/ocr_screen.h"
 
 void ServiceScreens::run_ocr() {
   Mywin* w = win();

@@ -1,5 +1,5 @@
 // The auxiliary services' part of the main window: the text recognition screen
-// (services/ocr_screen.h) and the commands that write a linked social-network post into the
+// (services/screens/ocr_screen.h) and the commands that write a linked social-network post into the
 // stream's row or the selected comment.
 #pragma once
 

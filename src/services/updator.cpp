@@ -17,11 +17,11 @@
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
+#include "errors/logic/web_post.h"
 #include "platform/config.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
-#include "services/logic/web_post.h"
-#include "services/update_dlg.h"
+#include "services/screens/update_dlg.h"
 
 namespace updator {
 

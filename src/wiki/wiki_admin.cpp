@@ -8,15 +8,15 @@
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "text/webhandler.h"
 #include "wiki/logic/wiki_admin.h"
-#include "wiki/wiki_revision_screen.h"
-#include "wiki/wiki_revisions_screen.h"
+#include "wiki/screens/wiki_revision_screen.h"
+#include "wiki/screens/wiki_revisions_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::wikiadmin(long row) {
@@ -119,6 +119,9 @@ void WikiScreens::view_revision(std::shared_ptr<reddit::LazyWikiPage> revision_p
   discard_screen(rewpanel);
   auto* screen = new WikiRevisionScreen(*w, *w->web);
   rewpanel = screen;
+  w->link_text(*screen->text);
+  // No document or source of its own: its keys follow the main window's, as a generic text.
+  screen->text->window_document = [w] { return w->web; };
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

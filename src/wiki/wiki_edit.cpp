@@ -5,21 +5,21 @@
 #include <optional>
 
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/rendered_text.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
 #include "text/markdown.h"
-#include "wiki/new_wiki_page_screen.h"
-#include "wiki/wiki_editor_screen.h"
-#include "wiki/wiki_page_screen.h"
-#include "wiki/wiki_pages_screen.h"
+#include "wiki/screens/new_wiki_page_screen.h"
+#include "wiki/screens/wiki_editor_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
+#include "wiki/screens/wiki_pages_screen.h"
 #include "wiki/wiki_screens.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The editors of a wiki page: who may edit it besides the moderators.
 #include "app/mywin.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
-#include "wiki/wiki_editors_screen.h"
+#include "wiki/screens/wiki_editors_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::editorsw() {

@@ -4,10 +4,10 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
-#include "wiki/wiki_pages_screen.h"
+#include "wiki/screens/wiki_pages_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::list_wiki() {

@@ -7,14 +7,14 @@
 #include "core/g.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/logic/sources.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "text/webhandler.h"
-#include "wiki/wiki_page_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
 
 namespace {
 
@@ -109,6 +109,7 @@ void WikiScreens::open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool rem
   auto* screen =
       new WikiPageScreen(*w, ui::wx(page->name()), document, moderates(page->subreddit()));
   wppanel = screen;
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

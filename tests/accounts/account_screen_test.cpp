@@ -4,7 +4,7 @@
 #include "accounts/account_screens.h"
 #include "accounts/reddit_config.h"
 #include "accounts_fixture.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
 

@@ -5,7 +5,7 @@
 #include "accounts_fixture.h"
 #include "compose/spell_checker.h"
 #include "core/ui/accessible.h"
-#include "services/datapro.h"
+#include "errors/datapro.h"
 
 namespace {
 

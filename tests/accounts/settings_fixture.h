@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/settings_screen.h"
+#include "accounts/screens/settings_screen.h"
 #include "core/core_fixture.h"
 #include "core/key_press.h"
 #include "reddit/api.h"

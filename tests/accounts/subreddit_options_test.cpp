@@ -9,7 +9,7 @@
 
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/record.h"
-#include "accounts/subreddit_options_screen.h"
+#include "accounts/screens/subreddit_options_screen.h"
 #include "core/format_settings.h"
 #include "listings/listing_fixture.h"
 #include "listings/logic/subreddit_lists.h"

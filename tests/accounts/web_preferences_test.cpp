@@ -1,7 +1,7 @@
 // The Reddit web preferences screen and the sound preview, opened from the home list.
 #include <wx/button.h>
 
-#include "accounts/web_preferences_screen.h"
+#include "accounts/screens/web_preferences_screen.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "settings_fixture.h"

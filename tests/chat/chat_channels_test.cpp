@@ -3,8 +3,8 @@
 #include <wx/checkbox.h>
 
 #include "chat/chat_fixture.h"
-#include "chat/new_chat_screen.h"
-#include "compose/ask.h"
+#include "chat/screens/new_chat_screen.h"
+#include "compose/screens/ask.h"
 #include "harness/harness.h"
 
 namespace {

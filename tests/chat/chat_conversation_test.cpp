@@ -4,8 +4,8 @@
 
 #include "chat/chat_callbacks.h"
 #include "chat/chat_fixture.h"
-#include "chat/emoji_picker.h"
-#include "compose/ask.h"
+#include "chat/screens/emoji_picker.h"
+#include "compose/screens/ask.h"
 #include "harness/harness.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "chat/chat_channels_screen.h"
-#include "chat/chat_login_screen.h"
-#include "chat/conversation_screen.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_records.h"
 #include "chat/logic/chat_text.h"
-#include "chat/new_chat_screen.h"
+#include "chat/screens/chat_channels_screen.h"
+#include "chat/screens/chat_login_screen.h"
+#include "chat/screens/conversation_screen.h"
+#include "chat/screens/new_chat_screen.h"
 #include "listings/listing_fixture.h"
 #include "platform/config.h"
 #include "standin/chat/chat_peer.h"

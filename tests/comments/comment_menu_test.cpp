@@ -4,8 +4,8 @@
 
 #include "comment_fixture.h"
 #include "comments/logic/comment_view.h"
-#include "compose/ask.h"
-#include "compose/award_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/award_dlg.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
 #include "listings/logic/sources.h"

@@ -1,8 +1,8 @@
 // Enter on a comment of the post screen's tree: the comment screen with its information, its
 // text, its keys and its save button, and the way back to the post screen as it was.
 #include "comment_fixture.h"
-#include "comments/comment_screen.h"
-#include "post/rendered_text.h"
+#include "comments/screens/comment_screen.h"
+#include "core/ui/rendered_text.h"
 
 namespace {
 

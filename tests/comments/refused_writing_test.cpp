@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "comment_fixture.h"
-#include "compose/ask.h"
-#include "compose/comment_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/comment_dlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // What the screen reader finds in the comment editor and the suggestion dialog.
 #include <wx/sizer.h>
 
-#include "compose/award_dlg.h"
-#include "compose/comment_dlg.h"
-#include "compose/crosspost_dlg.h"
 #include "compose/logic/pickers.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/award_dlg.h"
+#include "compose/screens/comment_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
+#include "compose/screens/post_dlg.h"
 #include "compose_fixture.h"
 #include "reddit/api.h"
 #include "standin/client_config.h"

@@ -1,6 +1,6 @@
 // The text prompt: the answer after OK, nothing after Cancel, and the names the reader hears;
 // the enable-or-disable prompt.
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "compose/award_dlg.h"
+#include "compose/screens/award_dlg.h"
 #include "compose_fixture.h"
 #include "core/ui/accessible.h"
 

@@ -2,12 +2,12 @@
 // with the text when publishing fails, and sends nothing when left.
 #include <wx/button.h>
 
-#include "compose/comment_dlg.h"
+#include "compose/screens/comment_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "errors/error_log.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "compose/correction_dlg.h"
 #include "compose/editor.h"
+#include "compose/screens/correction_dlg.h"
 #include "compose/spell_checker.h"
 #include "core/core_fixture.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
+#include "errors/error_log.h"
 #include "harness/menus.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 #include "standin/server.h"
 

@@ -3,13 +3,13 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include "compose/crosspost_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "errors/error_log.h"
 #include "harness/controls.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "compose/ask.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/post_dlg.h"
 #include "core/ui/report_list.h"
 #include "listings/listing_fixture.h"
 

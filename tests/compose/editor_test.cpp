@@ -2,7 +2,7 @@
 // unknown word, and the context menu writes markdown or corrects the word at the caret.
 #include "compose/editor.h"
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "compose_fixture.h"
 #include "core/output.h"
 

@@ -4,11 +4,11 @@
 #include <wx/button.h>
 
 #include "app/mywin.h"
-#include "compose/message_dlg.h"
+#include "compose/screens/message_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
-#include "services/error_log.h"
+#include "errors/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

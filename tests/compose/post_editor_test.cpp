@@ -4,14 +4,14 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "compose/ask.h"
-#include "compose/post_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/post_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
+#include "errors/error_log.h"
 #include "harness/controls.h"
 #include "reddit/api.h"
-#include "services/error_log.h"
 #include "standin/client_config.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // handler, Return still makes a new line, and F7 never reaches the text.
 #include <wx/textctrl.h>
 
-#include "compose/ask.h"
-#include "compose/comment_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/comment_dlg.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 

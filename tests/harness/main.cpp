@@ -21,8 +21,8 @@
 #include <string>
 
 #include "core/ui/accessible.h"
+#include "errors/crash_reporter.h"
 #include "harness.h"
-#include "services/crash_reporter.h"
 
 namespace harness {
 void install_dialog_hook();

@@ -4,9 +4,9 @@
 
 #include <wx/button.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
+#include "core/ui/rendered_text.h"
 #include "listings/listing_fixture.h"
-#include "post/rendered_text.h"
 
 class InboxTest : public ListingTest {
  protected:

@@ -1,10 +1,10 @@
 // The inbox against the stand-in: its categories and tree of conversations, paging, deleting,
 // the new-message cue, marking everything read and the ways home.
 #include "core/ui/tree_base.h"
-#include "inbox/inbox_screen.h"
+#include "errors/error_log.h"
+#include "inbox/screens/inbox_screen.h"
 #include "inbox_fixture.h"
 #include "reddit/error.h"
-#include "services/error_log.h"
 
 namespace {
 

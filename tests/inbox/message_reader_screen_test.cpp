@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/ui/tree_base.h"
 #include "harness/running_worker.h"
-#include "inbox/inbox_screen.h"
+#include "inbox/screens/inbox_screen.h"
 #include "inbox_fixture.h"
 #include "reddit/error.h"
 #include "text/webhandler.h"

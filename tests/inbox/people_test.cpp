@@ -1,5 +1,5 @@
 // Friends, the history of viewed posts and the redditor lookups against the stand-in.
-#include "inbox/redditors_screen.h"
+#include "inbox/screens/redditors_screen.h"
 #include "inbox_fixture.h"
 
 namespace {

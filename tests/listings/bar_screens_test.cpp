@@ -1,8 +1,11 @@
 // A subreddit's rules and its top and side bar widgets, opened from its listing against the
 // stand-in.
+#include <wx/menu.h>
+
+#include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "listing_fixture.h"
-#include "listings/widget_viewer.h"
-#include "post/rendered_text.h"
+#include "listings/screens/widget_viewer.h"
 #include "reddit/api.h"
 
 namespace {
@@ -89,6 +92,41 @@ TEST_F(BarScreensTest, TheRulesReadAsHeadingsAndTheirDescriptions) {
   w->closerules();
   harness::pump();
   EXPECT_TRUE(listing_back());
+}
+
+TEST_F(BarScreensTest, ALinkInTheRulesOpensFromItsKeysAndFromTheTextMenu) {
+  server->with_world([](standin::World& world) {
+    world.set_rules("Blind",
+                    {{{"short_name", "Links"},
+                      {"description_html",
+                       "<p>Read <a href=\"https://example.org/guide\">the guide</a>.</p>"}}});
+    return 0;
+  });
+  open_subreddit("Blind");
+  g.mode = true;
+  press_button("Rules.");
+  auto* view = dynamic_cast<RenderedText*>(w->t1.get());
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, view); }));
+  view->SetInsertionPoint(0);
+  press_real_key(w, GDK_KEY_k, GdkModifierType(0));
+  harness::pump();
+  ASSERT_THAT(harness::spoken(), testing::Contains(HasSubstr("the guide")));
+
+  std::vector<std::string> rows;
+  ui::set_menu_chooser([&](wxMenu& menu) {
+    for (wxMenuItem* item : menu.GetMenuItems())
+      rows.push_back(item->GetItemLabelText().utf8_string());
+    return static_cast<int>(wxID_NONE);
+  });
+  press_real_key(w, GDK_KEY_F10, GDK_SHIFT_MASK);
+  harness::pump();
+  ui::set_menu_chooser({});
+  EXPECT_THAT(rows, ElementsAre("Open.", "Copy.", "Open in browser."));
+
+  press_real_key(w, GDK_KEY_Return, GdkModifierType(0));
+  harness::pump();
+  EXPECT_THAT(harness::opened(), ElementsAre("https://example.org/guide"));
 }
 
 TEST_F(BarScreensTest, RulesThatCannotBeFetchedSaySoOnTheScreen) {

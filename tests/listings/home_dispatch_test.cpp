@@ -1,6 +1,6 @@
 // The home list's listing commands: what each asks Reddit for, how its list is named, and what
 // happens when it cannot be listed.
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "listing_fixture.h"
 
 namespace {

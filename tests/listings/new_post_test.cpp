@@ -3,7 +3,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include "compose/post_dlg.h"
+#include "compose/screens/post_dlg.h"
 #include "core/ui/report_list.h"
 #include "listing_fixture.h"
 

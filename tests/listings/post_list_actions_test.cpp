@@ -2,9 +2,9 @@
 // reading, the search dialog, flair and subscribing.
 #include <wx/timer.h>
 
-#include "compose/flair_dialog.h"
+#include "compose/screens/flair_dialog.h"
 #include "listing_fixture.h"
-#include "listings/search_dialog.h"
+#include "listings/screens/search_dialog.h"
 #include "reddit/api.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the rows that act on the focused post, and nothing on a command row.
 #include <wx/menu.h>
 
-#include "compose/crosspost_dlg.h"
+#include "compose/screens/crosspost_dlg.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
 #include "listing_fixture.h"

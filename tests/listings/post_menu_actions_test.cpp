@@ -2,8 +2,8 @@
 // the report and the inbox replies of the focused post.
 #include <wx/menu.h>
 
-#include "compose/ask.h"
-#include "compose/award_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/award_dlg.h"
 #include "core/ui/popup_menu.h"
 #include "listing_fixture.h"
 

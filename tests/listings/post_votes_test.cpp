@@ -1,6 +1,6 @@
 // The post list's votes, report and deletion of the focused post against the stand-in: what is
 // refused, sent, played and shown, and that a command row gives none of them.
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/globals.h"
 #include "core/worker.h"
 #include "harness/running_worker.h"

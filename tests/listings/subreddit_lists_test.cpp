@@ -2,7 +2,7 @@
 // a worker fills in, opening a subreddit and the ways back.
 #include <wx/gauge.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "listing_fixture.h"
 #include "reddit/api.h"
 

@@ -2,13 +2,13 @@
 // moderators and a message to them.
 #include <wx/menu.h>
 
-#include "accounts/subreddit_options_screen.h"
-#include "compose/ask.h"
+#include "accounts/screens/subreddit_options_screen.h"
+#include "compose/screens/ask.h"
 #include "core/ui/popup_menu.h"
+#include "core/ui/rendered_text.h"
 #include "harness/menus.h"
-#include "inbox/redditors_screen.h"
+#include "inbox/screens/redditors_screen.h"
 #include "listing_fixture.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Collections and rules edited from the moderator screen through their dialogs.
 #include "core/ui/report_list.h"
 #include "list_editing_fixture.h"
-#include "moderation/collection_dialogs.h"
-#include "moderation/rule_editor.h"
+#include "moderation/screens/collection_dialogs.h"
+#include "moderation/screens/rule_editor.h"
 
 namespace {
 

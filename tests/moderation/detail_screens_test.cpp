@@ -1,14 +1,14 @@
 // The moderator screen's detail screens against the stand-in: a queue item, a log entry, a ban
 // and a modmail conversation opened from the items list, their actions, and the way back.
-#include "compose/ask.h"
-#include "compose/message_dlg.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/conversation_screen.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
-#include "moderation/report_screen.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/message_dlg.h"
+#include "core/ui/rendered_text.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/conversation_screen.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
+#include "moderation/screens/report_screen.h"
 #include "moderation_fixture.h"
-#include "post/rendered_text.h"
 #include "text/format_corpus.h"
 
 namespace {

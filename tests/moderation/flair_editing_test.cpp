@@ -1,7 +1,7 @@
 // Post and user flair templates edited from the moderator screen: the dialogs, the post flair
 // menu, what reaches Reddit and the rows kept aligned with their records.
 #include "list_editing_fixture.h"
-#include "moderation/flair_dialogs.h"
+#include "moderation/screens/flair_dialogs.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <wx/menu.h>
 
 #include "comments/comment_fixture.h"
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
 #include "listings/listing_fixture.h"
 #include "listings/logic/sources.h"
-#include "moderation/distinguish_dlg.h"
+#include "moderation/screens/distinguish_dlg.h"
 
 namespace {
 

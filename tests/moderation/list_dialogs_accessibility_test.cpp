@@ -1,9 +1,9 @@
 // What the screen reader finds in the dialogs of the moderator's lists.
 #include "core/ui/report_list.h"
 #include "mod_dialogs_fixture.h"
-#include "moderation/collection_dialogs.h"
-#include "moderation/flair_dialogs.h"
-#include "moderation/rule_editor.h"
+#include "moderation/screens/collection_dialogs.h"
+#include "moderation/screens/flair_dialogs.h"
+#include "moderation/screens/rule_editor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/ui/popup_menu.h"
 #include "harness/controls.h"
 #include "harness/menus.h"

@@ -1,11 +1,11 @@
 // What the screen reader finds in the moderator dialogs.
 #include "mod_dialogs_fixture.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/distinguish_dlg.h"
-#include "moderation/list_dialog.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
-#include "moderation/user_flair_dlg.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/distinguish_dlg.h"
+#include "moderation/screens/list_dialog.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
+#include "moderation/screens/user_flair_dlg.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <wx/textctrl.h>
 
 #include "mod_dialogs_fixture.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/list_dialog.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/list_dialog.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
-#include "moderation/ban_dialog.h"
-#include "moderation/list_dialog.h"
-#include "moderation/note_dialog.h"
-#include "moderation/remove_dialog.h"
+#include "moderation/screens/ban_dialog.h"
+#include "moderation/screens/list_dialog.h"
+#include "moderation/screens/note_dialog.h"
+#include "moderation/screens/remove_dialog.h"
 #include "post/post_fixture.h"
 
 namespace {

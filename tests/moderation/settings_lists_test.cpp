@@ -3,12 +3,12 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "list_editing_fixture.h"
 #include "mod_dialogs_fixture.h"
-#include "moderation/list_dialog.h"
 #include "moderation/logic/settings_edit.h"
-#include "moderation/reason_dialogs.h"
+#include "moderation/screens/list_dialog.h"
+#include "moderation/screens/reason_dialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/ui/popup_menu.h"
 #include "harness/controls.h"
 #include "listings/logic/sources.h"
-#include "moderation/user_flair_dlg.h"
+#include "moderation/screens/user_flair_dlg.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "post_fixture.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
-#include "wiki/wiki_page_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
 
 namespace {
 

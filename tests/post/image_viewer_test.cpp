@@ -1,6 +1,6 @@
 // The image viewer: the dialog's text and download, the picture's zoom and fit, its keys, its
 // context menu and what it hands to the browser.
-#include "post/image_viewer.h"
+#include "post/screens/image_viewer.h"
 
 #include <gmock/gmock.h>
 #include <gtk/gtk.h>

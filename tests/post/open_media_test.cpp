@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "core/core_fixture.h"
-#include "post/image_viewer.h"
 #include "post/post_screens.h"
+#include "post/screens/image_viewer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The post menu's rows on a post of the post list (g.subrc at sevent): editing the user's own
 // post, inbox replies, awards and reports.
-#include "compose/ask.h"
-#include "compose/award_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/award_dlg.h"
 #include "post_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "comments/comment_tree.h"
 #include "core/core_fixture.h"
 #include "core/key_press.h"
-#include "post/rendered_text.h"
+#include "core/ui/rendered_text.h"
 #include "reddit/api.h"
 #include "reddit/standin_fixture.h"
 

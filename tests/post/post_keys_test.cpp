@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "compose/ask.h"
-#include "compose/comment_dlg.h"
+#include "compose/screens/ask.h"
+#include "compose/screens/comment_dlg.h"
 #include "core/ui/keys.h"
 #include "core/worker.h"
 #include "harness/running_worker.h"

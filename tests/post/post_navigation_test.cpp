@@ -2,7 +2,7 @@
 #include <atk/atk.h>
 #include <wx/button.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post_fixture.h"

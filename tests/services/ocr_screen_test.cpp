@@ -1,6 +1,6 @@
 // "Run OCR." on a picture post: the recognition screen's field through its steps, its keys
 // before and after, what the web service receives, each failure's message, and the way back.
-#include "services/ocr_screen.h"
+#include "services/screens/ocr_screen.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>

@@ -18,7 +18,7 @@
 #include "platform/config.h"
 #include "services/logic/test_deb.h"
 #include "services/logic/test_keys.h"
-#include "services/update_dlg.h"
+#include "services/screens/update_dlg.h"
 #include "standin/webservice_standin.h"
 
 namespace {

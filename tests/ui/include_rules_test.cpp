@@ -24,21 +24,26 @@ const std::vector<std::string> kLibraries = {"reddit", "text", "platform"};
 // The core, split in three folders that may include one another and the libraries.
 const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 
+// Above the core and below every subsystem, since every subsystem reports its failures through
+// it: the error log, the explainer, redaction and crash reports. Its logic/ builds without the
+// toolkit.
+const std::string kErrors = "errors";
+
 // Every subsystem folder, and the other subsystems (or only their logic/) whose headers it may
-// include because the program's design has it call them. A subsystem's logic/ may include the
-// logic of its own subsystem and of those named here, never a screen header.
+// include because the program's design has it call them. A subsystem's screens/ is that
+// subsystem; its logic/ may include the logic of its own subsystem and of those named here,
+// never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
-    {"accounts", {"compose", "listings/logic", "services"}},
-    {"listings", {"compose", "post", "services"}},
-    {"post", {"comments", "compose", "listings/logic", "services"}},
-    {"comments", {"compose", "post", "services"}},
-    {"compose", {"services"}},
-    {"inbox", {"compose", "listings/logic", "post", "services"}},
-    {"moderation", {"compose", "listings/logic", "post", "services"}},
-    {"admin", {}},
-    {"wiki", {"compose", "listings/logic", "post", "services"}},
+    {"accounts", {"compose", "listings/logic"}},
+    {"listings", {"compose", "post/logic"}},
+    {"post", {"comments", "compose", "listings/logic"}},
+    {"comments", {"compose"}},
+    {"compose", {}},
+    {"inbox", {"compose", "listings/logic", "post/logic"}},
+    {"moderation", {"compose", "listings/logic", "post/logic"}},
+    {"wiki", {"compose", "listings/logic"}},
     {"services", {"comments"}},
-    {"chat", {"compose", "services"}},
+    {"chat", {"compose"}},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -66,6 +71,17 @@ std::string broken_rule(const std::string& folder, const std::string& target) {
     if (kCore.contains(target) || to_library) return {};
     return "core/ includes no subsystem";
   }
+  if (top(folder) == kErrors) {
+    if (gui_free(folder)) {
+      if (target == "core" || target == "core/logic" || target == "reddit" || target == "text" ||
+          (top(target) == kErrors && gui_free(target)))
+        return {};
+      return folder + "/ includes only GUI-free folders below it: core/, core/logic/, reddit/ "
+                      "and text/";
+    }
+    if (kCore.contains(target) || to_library || top(target) == kErrors) return {};
+    return "errors/ includes only the core and the libraries below it";
+  }
   const auto subsystem = kSubsystems.find(top(folder));
   if (subsystem == kSubsystems.end()) return "src/" + folder + "/ has no rule in the table";
   const std::set<std::string>& named = subsystem->second;
@@ -74,12 +90,12 @@ std::string broken_rule(const std::string& folder, const std::string& target) {
   if (gui_free(folder)) {
     if (target == "core" || target == "core/logic" || target == "reddit" || target == "text")
       return {};
-    if (target.ends_with("/logic") && (own || called)) return {};
+    if (target.ends_with("/logic") && (own || called || top(target) == kErrors)) return {};
     return folder +
-           "/ includes only GUI-free folders: core/, core/logic/, reddit/, text/ and "
-           "named subsystems' logic/";
+           "/ includes only GUI-free folders: core/, core/logic/, reddit/, text/, errors/logic/ "
+           "and named subsystems' logic/";
   }
-  if (kCore.contains(target) || to_library) return {};
+  if (kCore.contains(target) || to_library || top(target) == kErrors) return {};
   if (own || called) return {};
   if (target == "app") return "only app/mywin.h is included from app/";
   return folder + "/ may not include " + target + "/: not a subsystem it is named to call";
@@ -175,21 +191,46 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"core/output.cpp", "\"core/ui/accessible.h\"", ""},
       {"core/output.cpp", "\"platform/speech.h\"", ""},
       {"core/g.h", "\"listings/logic/sorts.h\"", "core/ includes no subsystem"},
-      {"core/ui/worker.cpp", "\"services/error_log.h\"", "core/ includes no subsystem"},
+      {"core/ui/worker.cpp", "\"errors/error_log.h\"", "core/ includes no subsystem"},
       {"core/logic/g.cpp", "\"core/g.h\"", ""},
       {"core/logic/g.cpp", "\"core/ui/keys.h\"", "GUI-free core"},
       {"core/logic/g.cpp", "\"platform/config.h\"", "GUI-free core"},
       // Subsystems.
       {"listings/listing_load.cpp", "\"listings/logic/sorts.h\"", ""},
       {"listings/listing_load.cpp", "\"core/ui/worker.h\"", ""},
-      {"listings/listing_load.cpp", "\"services/error_log.h\"", ""},
+      {"listings/listing_load.cpp", "\"errors/error_log.h\"", ""},
+      {"listings/listing_load.cpp", "\"services/updator.h\"", "not a subsystem"},
+      {"compose/screens/ask.cpp", "\"errors/logic/explainer.h\"", ""},
       {"listings/listing_load.cpp", "\"post/logic/post_info.h\"", ""},
-      {"listings/listing_load.cpp", "\"post/rendered_text.h\"", ""},
+      {"listings/listing_load.cpp", "\"core/ui/rendered_text.h\"", ""},
+      {"listings/listing_load.cpp", "\"post/post_screens.h\"", "not a subsystem"},
       {"listings/listing_load.cpp", "\"comments/comment_screens.h\"", "not a subsystem"},
-      {"post/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
+      {"post/screens/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
       {"comments/comment_screens.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
-      {"compose/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      {"compose/screens/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      // A subsystem's window classes under screens/ are that subsystem.
+      {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
+      {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
+      {"listings/screens/listing_screen.cpp", "\"post/logic/post_info.h\"", ""},
+      {"wiki/screens/wiki_page_screen.cpp", "\"listings/screens/listing_screen.h\"",
+       "not a subsystem"},
+      {"listings/screens/listing_screen.cpp", "\"app/mywin.h\"", ""},
+      {"listings/screens/listing_screen.h", "\"app/mywin.h\"", "a header never includes"},
+      {"listings/logic/loader.cpp", "\"listings/screens/listing_screen.h\"", "only GUI-free"},
       {"newthing/screen.cpp", "\"core/g.h\"", "src/newthing/ has no rule"},
+      {"admin/screen.cpp", "\"core/g.h\"", "src/admin/ has no rule"},
+      // The error log, between the core and the subsystems.
+      {"errors/error_log.cpp", "\"core/ui/worker.h\"", ""},
+      {"errors/error_log.cpp", "\"platform/config.h\"", ""},
+      {"errors/error_log.cpp", "\"errors/logic/redact.h\"", ""},
+      {"errors/error_log.cpp", "\"listings/listing_screens.h\"", "errors/ includes only"},
+      {"errors/error_log.cpp", "\"services/updator.h\"", "errors/ includes only"},
+      {"errors/error_log.cpp", "\"app/mywin.h\"", "errors/ includes nothing from app/"},
+      {"errors/logic/explainer.cpp", "\"reddit/error.h\"", ""},
+      {"errors/logic/explainer.cpp", "\"errors/logic/failure.h\"", ""},
+      {"errors/logic/explainer.cpp", "\"errors/error_log.h\"", "only GUI-free"},
+      {"errors/logic/explainer.cpp", "\"platform/config.h\"", "only GUI-free"},
+      {"errors/logic/explainer.cpp", "<wx/string.h>", "builds without the toolkit"},
       // GUI-free logic.
       {"listings/logic/sorts.h", "\"core/g.h\"", ""},
       {"post/logic/post_info.cpp", "\"text/dates.h\"", ""},
@@ -198,6 +239,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/logic/loader.cpp", "\"core/ui/worker.h\"", "only GUI-free"},
       {"listings/logic/loader.cpp", "\"platform/speech.h\"", "only GUI-free"},
       {"comments/logic/rows.cpp", "\"listings/logic/sources.h\"", "only GUI-free"},
+      {"chat/logic/chat_client.cpp", "\"errors/logic/redact.h\"", ""},
+      {"chat/logic/chat_client.cpp", "\"errors/error_log.h\"", "only GUI-free"},
       {"listings/logic/loader.cpp", "<wx/string.h>", "builds without the toolkit"},
       {"text/format.cpp", "<wx/window.h>", "builds without the toolkit"},
       {"reddit/http.cpp", "<gtk/gtk.h>", "builds without the toolkit"},

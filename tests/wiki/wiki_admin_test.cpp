@@ -2,14 +2,14 @@
 // its listing switch, a page's revisions with the revert, and the page's editors.
 #include <wx/menu.h>
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
 #include "text/format_corpus.h"
-#include "wiki/wiki_editor_screen.h"
-#include "wiki/wiki_editors_screen.h"
-#include "wiki/wiki_revision_screen.h"
-#include "wiki/wiki_revisions_screen.h"
+#include "wiki/screens/wiki_editor_screen.h"
+#include "wiki/screens/wiki_editors_screen.h"
+#include "wiki/screens/wiki_revision_screen.h"
+#include "wiki/screens/wiki_revisions_screen.h"
 #include "wiki_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "olvo_paths.h"
 
-#include "compose/ask.h"
+#include "compose/screens/ask.h"
 #include "text/markdown.h"
-#include "wiki/new_wiki_page_screen.h"
-#include "wiki/wiki_editor_screen.h"
+#include "wiki/screens/new_wiki_page_screen.h"
+#include "wiki/screens/wiki_editor_screen.h"
 #include "wiki_fixture.h"
 
 namespace {

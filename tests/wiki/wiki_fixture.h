@@ -3,12 +3,12 @@
 
 #include <wx/stattext.h>
 
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "listings/listing_fixture.h"
-#include "post/rendered_text.h"
 #include "reddit/api.h"
-#include "wiki/wiki_page_screen.h"
-#include "wiki/wiki_pages_screen.h"
+#include "wiki/screens/wiki_page_screen.h"
+#include "wiki/screens/wiki_pages_screen.h"
 
 class WikiTest : public ListingTest {
  protected:

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "errors/logic/redact.h"
 #include "reddit/curl_library.h"
 #include "reddit/error.h"
 #include "reddit/http.h"
 #include "reddit/url.h"
-#include "services/logic/redact.h"
 
 namespace chat {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "errors/logic/web_post.h"
 #include "reddit/http.h"
 #include "reddit/url.h"
-#include "services/logic/web_post.h"
 
 namespace services {
 

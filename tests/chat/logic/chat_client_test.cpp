@@ -9,8 +9,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "errors/logic/redact.h"
 #include "reddit/error.h"
-#include "services/logic/redact.h"
 #include "standin/chat/chat_peer.h"
 
 namespace {

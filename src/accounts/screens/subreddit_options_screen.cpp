@@ -1,0 +1,93 @@
+#include "accounts/screens/subreddit_options_screen.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "accounts/logic/settings_form.h"
+#include "accounts/settings_controls.h"
+#include "app/mywin.h"
+#include "core/ui/keys.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "listings/logic/sorts.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "This is a subreddit specific settings screen. Use your tab key to navigate through the "
+    "settings available on this page. Use the spacebar to check and uncheck some of them, the "
+    "arrow keys to toggle list elements and type in the text fields. When finished, tab or shift "
+    "tab until you hear ssave.";
+
+const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
+
+}  // namespace
+
+SubredditOptionsScreen::SubredditOptionsScreen(Mywin& win, const SubredditOptions& opened)
+    : Screen(&win) {
+  help = kHelp;
+  SetBackgroundColour("white");
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  add_formats(row, opened);
+  add_listings(row, opened);
+  add_buttons(win, row);
+  column->Add(row, 0, 0, 0);
+  SetSizer(column);
+  add_keys(win);
+}
+
+void SubredditOptionsScreen::add_formats(wxSizer* row, const SubredditOptions& opened) {
+  pf = accounts::add_format_field(this, row, "Post Name Format.", opened.pf.value_or(""),
+                                  text::POST_FORMAT_TOKENS);
+  cf = accounts::add_format_field(this, row, "Comment Name Format.", opened.cf.value_or(""),
+                                  text::COMMENT_FORMAT_TOKENS);
+  commentsort = accounts::add_list(this, row, "Comment sort order.", "Comment sort order.",
+                                   accounts::texts(accounts::kCommentSorts),
+                                   accounts::comment_sort_row(opened.cs.value_or("")));
+  ast = accounts::add_check(
+      this, row, opened.ass.value_or(true),
+      "Always show sticky posts at the top, regardless of reddit's sort style?");
+}
+
+void SubredditOptionsScreen::add_listings(wxSizer* row, const SubredditOptions& opened) {
+  sorter = accounts::add_list(this, row, "Default Submission Sorting.",
+                              "Default sort mode for submissions.",
+                              accounts::texts(listings::kSortLabels),
+                              opened.sp ? accounts::sort_preference_row(*opened.sp) : -1);
+  limits = accounts::add_list(this, row, "Posts that should be fetched in one go.",
+                              "Number of posts that should be fetched.",
+                              accounts::texts(accounts::kLimitRows),
+                              opened.limit ? accounts::limit_row(*opened.limit) : -1);
+}
+
+void SubredditOptionsScreen::add_buttons(Mywin& win, wxSizer* row) {
+  save = new wxButton(this, wxID_ANY, "Save and close.");
+  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savesubset(); });
+  row->Add(save, 1, kFlags, 5);
+  reset = new wxButton(this, wxID_ANY, "Reset settings to default.");
+  reset->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.cancelsubset(); });
+  row->Add(reset, 1, kFlags, 5);
+}
+
+void SubredditOptionsScreen::add_keys(Mywin& win) {
+  ui::KeyTable keys("subreddit options");
+  // Leaving always saves, with the checks: there is no way back without it.
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save", [&win](wxCommandEvent&) { win.savesubset(); });
+  keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
+  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
+  accel_tbl = keys.install(&win);
+}
+
+accounts::SubredditOptionsForm SubredditOptionsScreen::form() const {
+  accounts::SubredditOptionsForm f;
+  f.pf = ui::utf8(pf->GetValue());
+  f.cf = ui::utf8(cf->GetValue());
+  f.commentsort = accounts::focused_text(commentsort);
+  f.ast = ast->GetValue();
+  f.sorter = accounts::focused_text(sorter);
+  f.limits = accounts::focused_text(limits);
+  return f;
+}

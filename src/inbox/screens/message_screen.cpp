@@ -1,0 +1,68 @@
+#include "inbox/screens/message_screen.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "This is a message from someone. Hopefully a friend! you can read the message using your "
+    "arrow keys. You can also jump forward and back using web navigation keys: h and shift h to "
+    "go through the headings, k and shift k to go through the links, l and shift l to go "
+    "through the list, q and shift q to go through block quotes, and the number row to go "
+    "through heading levels. If you press tab you will find a list containing the message "
+    "actions. Use your arrow keys then press enter on an action. press escape to close.";
+
+}  // namespace
+
+MessageScreen::MessageScreen(Mywin& win, std::shared_ptr<const webhandler::parser> document,
+                             const std::vector<std::string>& rows)
+    : Screen(&win, wxWANTS_CHARS) {
+  help = kHelp;
+  row_ = labelled_row("Message.");
+  add_text(std::move(document));
+  add_options(win, rows);
+  add_keys(win);
+}
+
+void MessageScreen::add_text(std::shared_ptr<const webhandler::parser> document) {
+  // The view shows the document's own text, whose positions the document's navigation counts;
+  // it keeps its document, so the keys read the message whatever was rendered elsewhere since.
+  text = new RenderedText(this, "Message.", document->text(RenderedText::shown_mode()));
+  text->SetMinSize(wxSize(700, 700));
+  text->web_parser = std::move(document);
+  text->web_source = "generic";
+  row_->Add(text, 1, kRowFlags, 5);
+}
+
+void MessageScreen::add_options(Mywin& win, const std::vector<std::string>& rows) {
+  Mywin* w = &win;
+  options = new ui::ReportList(this, wxID_ANY, "Message options.", "Message options.");
+  for (const auto& row : rows) options->Append(ui::wx(row));
+  options->SetCurrent(0);
+  options->Bind(wxEVT_LIST_ITEM_ACTIVATED, [w](wxListEvent& e) { w->messageopt(e.GetIndex()); });
+  row_->Add(options, 1, kRowFlags, 5);
+  auto* close = new wxButton(this, wxID_ANY, "Close.");
+  close->Bind(wxEVT_BUTTON, [w](wxCommandEvent&) { w->backmessages(); });
+  row_->Add(close, 1, kRowFlags, 5);
+}
+
+void MessageScreen::add_keys(Mywin& win) {
+  Mywin* w = &win;
+  ui::KeyTable keys("message");
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->backmessages(); });
+  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
+  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { w->reply(); });
+  keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [w](wxCommandEvent&) { w->upfrominbox(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [w](wxCommandEvent&) { w->downfrominbox(); });
+  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote", [w](wxCommandEvent&) { w->clearfrominbox(); });
+  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
+  accel_tbl = keys.install(w);
+}

@@ -1,0 +1,88 @@
+#include "inbox/screens/profile_screen.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
+
+namespace {
+
+constexpr const char* kOwnHelp =
+    "this is your profile! Read it using your up and down arrow keys. You can also get to "
+    "several other things from here like your submissions, your comments and your upvotes. Use "
+    "the tab key to navigate to these buttons. to go back, press shift tab from the profile "
+    "information text box then press enter.";
+constexpr const char* kUserHelp =
+    "this is a user's profile. use your arrow keys to read it and the tab key to choose options "
+    "such as sending a message, making this user a friend and such.";
+
+}  // namespace
+
+ProfileScreen::ProfileScreen(Mywin& win, const wxString& label,
+                             std::shared_ptr<const webhandler::parser> document, bool own)
+    : Screen(&win, wxWANTS_CHARS) {
+  help = own ? kOwnHelp : kUserHelp;
+  row_ = labelled_row(label);
+  add_text(label, std::move(document));
+  if (own) {
+    add_own_buttons(win);
+  } else {
+    add_user_buttons(win);
+  }
+  add_keys(win, own);
+}
+
+void ProfileScreen::add_text(const wxString& label,
+                             std::shared_ptr<const webhandler::parser> document) {
+  // The view shows the document's own text, whose positions the document's navigation counts.
+  text = new RenderedText(this, label, document->text(g.mode ? "modified" : "markdown"));
+  text->SetMinSize(wxSize(700, 700));
+  text->web_parser = std::move(document);
+  text->web_source = "generic";
+  row_->Add(text, 1, kRowFlags, 5);
+}
+
+wxButton* ProfileScreen::add_button(const wxString& label, std::function<void()> run) {
+  auto* button = new wxButton(this, wxID_ANY, label);
+  button->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
+  row_->Add(button, 1, kRowFlags, 5);
+  return button;
+}
+
+void ProfileScreen::add_own_buttons(Mywin& win) {
+  Mywin* w = &win;
+  add_button("Set Title.", [w] { w->set_title(); });
+  add_button("Set Description.", [w] { w->set_desc(); });
+  add_button("My submissions.", [w] { w->my_subs(); });
+  add_button("My upvoted posts.", [w] { w->my_upvotes(); });
+  add_button("My Comments.", [w] { w->my_comments(); });
+  add_button("My saved posts.", [w] { w->my_saved(); });
+  add_button("Close.", [w] { w->gohome2(); });
+}
+
+void ProfileScreen::add_user_buttons(Mywin& win) {
+  Mywin* w = &win;
+  add_button("Send a message.", [w] { w->send_message(); });
+  add_button("View User Submissions.", [w] { w->user_submissions(); });
+  add_button("View User Comments.", [w] { w->user_comments(); });
+  friendbutton = add_button("Friend.", [w] { w->friend_toggle(); });
+  trustbutton = add_button("Trust.", [w] { w->trust(); });
+  blockbutton = add_button("Block.", [w] { w->block(); });
+  add_button("Close.", [w] { w->end_user(); });
+}
+
+void ProfileScreen::add_keys(Mywin& win, bool own) {
+  Mywin* w = &win;
+  ui::KeyTable keys(own ? "own profile" : "profile");
+  if (own) {
+    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->gohome2(); });
+    keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
+  } else {
+    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->end_user(); });
+  }
+  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
+  accel_tbl = keys.install(w);
+}

@@ -1,0 +1,126 @@
+#include "listings/screens/listing_screen.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <iostream>
+#include <string>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/ui/accessible.h"
+#include "core/ui/report_list.h"
+#include "core/ui/utf8.h"
+#include "listings/logic/sorts.h"
+#include "listings/logic/sources.h"
+
+namespace {
+
+constexpr const char* kListingHelp =
+    "This is a list of posts. Open the post by pressing enter on it. you can also see more "
+    "options with the post by pressing the context key, (f10 on some systems) such as "
+    "reporting, cross posting, awarding and editing. to upvote this post, press control up "
+    "arrow. To downvote this post, press control down arrow. To clear your vote, press control "
+    "backspace.";
+
+const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
+
+}  // namespace
+
+ListingScreen::ListingScreen(Mywin& win, const SortPreference& shown, Clock::time_point started)
+    : Screen(&win, wxWANTS_CHARS), started_(started) {
+  help = kListingHelp;
+  SetBackgroundColour("white");
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  row_ = new wxBoxSizer(wxHORIZONTAL);
+  column->Add(row_, 0, 0, 0);
+  SetSizer(column);
+  add_posts(win);
+  add_sorts(win, shown);
+}
+
+void ListingScreen::add_posts(Mywin& win) {
+  row_->Add(new wxStaticText(this, wxID_ANY, "Subreddit content."), 0, kFlags, 5);
+  posts = new ui::ReportList(this, wxID_ANY, "Subreddit Content.", "Post list.");
+  row_->Add(posts, 1, kFlags, 5);
+  posts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.pre_thread(e.GetIndex()); });
+  // Selection and keys go to the handlers the home screen's stream shares with post lists. The
+  // handler bound last runs first: the selection's sounds, then its reading.
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(&e); });
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.play_vote(e); });
+  posts->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.commentviews(e); });
+  // The menu acts on the focused row, also when the mouse clicked another.
+  posts->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [&win](wxListEvent&) { win.submissioncontext(); });
+}
+
+void ListingScreen::add_sorts(Mywin& win, const SortPreference& shown) {
+  row_->Add(new wxStaticText(this, wxID_ANY, "Sort by."), 0, kFlags, 5);
+  sorts = new ui::ReportList(this, wxID_ANY, "Sort By.", "Screen Selection.");
+  ui::set_accessible_name(sorts, "Sort by.");
+  for (std::string_view label : listings::kSortLabels) sorts->Append(ui::wx(label));
+  if (const int marked = listings::sort_row(shown); marked >= 0) sorts->SetCurrent(marked);
+  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+              [&win, this](wxListEvent& e) { win.change_sort(sorts->GetItemText(e.GetIndex())); });
+  row_->Add(sorts, 1, kFlags, 5);
+}
+
+void ListingScreen::add_title_and_buttons(Mywin& win, const std::optional<wxString>& title) {
+  name_posts(title);
+  note_time();
+  add_buttons(win);
+}
+
+void ListingScreen::name_posts(const std::optional<wxString>& title) {
+  wxString name = "Front Page";
+  if (title) {
+    name = *title;
+  } else if (g.subr) {
+    try {
+      if (std::optional<std::string> own = g.subr->title()) name = ui::wx(*own);
+    } catch (const std::exception&) {
+      // A source whose record cannot be read keeps the front page's name.
+    }
+  }
+  ui::set_accessible_name(posts, name);
+}
+
+void ListingScreen::add_buttons(Mywin& win) {
+  // Buttons whose screens come with other parts of the program are shown and do nothing yet.
+  auto add_button = [this](const char* label) {
+    auto* button = new wxButton(this, wxID_ANY, label);
+    row_->Add(button, 1, kFlags, 5);
+    return button;
+  };
+  add_button("New Post.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.new_post(); });
+  listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
+  if (subreddit)
+    add_button("Search.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.search_r(); });
+  note_time();
+  if (subreddit && subreddit->flag("wiki_enabled").value_or(false))
+    add_button("Wiki.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.view_wiki2(); });
+  note_time();
+  if (subreddit)
+    add_button("Rules.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.show_rules(); });
+  note_time();
+  if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) {
+    add_button("Moderation.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.mod_inbox(); });
+  }
+  if (subreddit) {
+    int widgets = 0;
+    try {
+      widgets = listings::bar_widget_count(*subreddit);
+    } catch (const std::exception&) {
+      // Without its widgets the subreddit simply gets no button for them.
+    }
+    if (widgets > 0) {
+      add_button("Top and side bar items.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
+        win.topside();
+      });
+    }
+  }
+}
+
+void ListingScreen::note_time() const {
+  std::cout << std::chrono::duration<double>(Clock::now() - started_).count() << std::endl;
+}

@@ -1,0 +1,65 @@
+#include "wiki/screens/wiki_page_screen.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "app/mywin.h"
+#include "core/g.h"
+#include "core/ui/keys.h"
+#include "core/ui/rendered_text.h"
+#include "text/webhandler.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "This is a wiki page of a subreddit. You can use your web navigation keystrokes: h for "
+    "heading, k for link, l for list and q for block quote to quickly jump through the page. Use "
+    "tab to find the back button.";
+
+}  // namespace
+
+WikiPageScreen::WikiPageScreen(Mywin& win, const wxString& name,
+                               std::shared_ptr<const webhandler::parser> document, bool moderator)
+    : Screen(&win, wxWANTS_CHARS) {
+  help = kHelp;
+  add_text(name, std::move(document));
+  add_buttons(win, moderator);
+  add_keys(win);
+}
+
+void WikiPageScreen::add_text(const wxString& name,
+                              std::shared_ptr<const webhandler::parser> document) {
+  wxSizer* row = labelled_row(name);
+  // The view gets the document's own text at once, so its positions are the document's.
+  text = new RenderedText(this, name, document->text(RenderedText::shown_mode()));
+  text->SetMinSize(wxSize(700, 700));
+  text->web_parser = std::move(document);
+  text->web_source = "wiki";
+  row->Add(text, 1, kRowFlags, 5);
+}
+
+void WikiPageScreen::add_buttons(Mywin& win, bool moderator) {
+  wxSizer* row = GetSizer()->GetItem(size_t{0})->GetSizer();
+  auto add = [&](const char* label) {
+    auto* button = new wxButton(this, wxID_ANY, label);
+    row->Add(button, 1, kRowFlags, 5);
+    return button;
+  };
+  if (moderator) {
+    edit = add("Edit.");
+    edit->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.edit_page(); });
+  }
+  page_list = add("Page list.");
+  page_list->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.list_wiki(); });
+  close = add("Close.");
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.backwiki(); });
+}
+
+void WikiPageScreen::add_keys(Mywin& win) {
+  // Only these two: Escape and Ctrl+H do nothing on a wiki page.
+  Mywin* w = &win;
+  ui::KeyTable keys("wiki page");
+  keys.add(wxACCEL_ALT, WXK_LEFT, "previous", [w](wxCommandEvent&) { w->previous_wiki_page(); });
+  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
+  accel_tbl = keys.install(w);
+}

@@ -1,0 +1,15 @@
+#include "wiki/screens/wiki_pages_screen.h"
+
+#include <wx/sizer.h>
+
+#include "app/mywin.h"
+#include "core/ui/report_list.h"
+
+WikiPagesScreen::WikiPagesScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+  help =
+      "There are no special keystrokes for this screen, only the standard arrow keys and tab key.";
+  wxSizer* row = labelled_row("Pages.");
+  pages = new ui::ReportList(this, wxID_ANY, "Pages.", "Pages.");
+  row->Add(pages, 1, kRowFlags, 5);
+  pages->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.swp(e.GetIndex()); });
+}
