@@ -10,9 +10,9 @@
 #include "accounts/logic/record.h"
 #include "accounts/messages.h"
 #include "accounts/reddit_config.h"
-#include "app/mywin.h"
 #include "compose/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
@@ -51,7 +51,7 @@ pickle::Value record_for_new_token(const fs::path& file, const std::string& comp
 }  // namespace
 
 void AccountScreens::setup_login() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto* screen = new AccountScreen(*w);
   w->panel = screen;
   accountlist = screen->accounts;
@@ -115,7 +115,7 @@ void AccountScreens::openaccounts() {
 }
 
 void AccountScreens::closewindow() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   remove_tray_icon();
   w->instance.reset();
   w->Destroy();

@@ -2,11 +2,11 @@
 // subreddit chosen, and the listing reloaded after a post.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
 #include "compose/logic/pickers.h"
 #include "compose/post_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "reddit/api.h"
 #include "services/error_log.h"
@@ -31,6 +31,8 @@ bool names_many(const std::string& name) {
 }
 
 }  // namespace
+
+void ListingScreens::new_post_to_subscriptions() { ::new_post(subscriptions(), 0); }
 
 void ListingScreens::new_post() {
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;

@@ -2,10 +2,11 @@
 
 #include <array>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/popup_menu.h"
+#include "post/post_screens.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ RenderedText::RenderedText(wxWindow* parent, const wxString& name, std::string_v
     : ui::TextView(parent, wxID_ANY, name, utf8_document) {
   Bind(wxEVT_CHAR_HOOK, &RenderedText::handle_web_navigation, this);
   // Links and the text menu are the main window's; a view elsewhere (a test's frame) has none.
-  if (auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(parent))) {
+  if (auto* w = dynamic_cast<MainWindow*>(wxGetTopLevelParent(parent))) {
     on_link = [w](const std::string& target, const std::string& source) {
-      w->activate_content_link(target, source);
+      PostScreens::of(*w).activate_content_link(target, source);
     };
-    Bind(wxEVT_CONTEXT_MENU, [this, w](wxContextMenuEvent&) { w->webcontext(*this); });
+    Bind(wxEVT_CONTEXT_MENU,
+         [this, w](wxContextMenuEvent&) { PostScreens::of(*w).webcontext(*this); });
     ui::own_context_menu(this);
   }
 }
@@ -58,8 +60,8 @@ std::string RenderedText::shown_mode() { return g.mode ? "modified" : "markdown"
 
 std::shared_ptr<const webhandler::parser> RenderedText::document() const {
   if (web_parser || !window_document) return web_parser;
-  auto* w = dynamic_cast<Mywin*>(wxGetTopLevelParent(const_cast<RenderedText*>(this)));
-  return w ? w->web : nullptr;
+  auto* w = dynamic_cast<MainWindow*>(wxGetTopLevelParent(const_cast<RenderedText*>(this)));
+  return w ? PostScreens::of(*w).web : nullptr;
 }
 
 const webhandler::hlink* RenderedText::link_at_caret() const {
@@ -112,8 +114,8 @@ void RenderedText::handle_web_navigation(wxKeyEvent& event) {
   const std::string mode = shown_mode();
   const bool backwards = event.ShiftDown();
   const long caret = GetDocumentCaret();
-  const webhandler::hobject* found = backwards ? doc->find_prev(jump->kind, caret, mode)
-                                               : doc->find_next(jump->kind, caret, mode);
+  const webhandler::hobject* found =
+      backwards ? doc->find_prev(jump->kind, caret, mode) : doc->find_next(jump->kind, caret, mode);
   // Standing where a jump to it put the caret, the element found backwards is the one already
   // read: Shift would never get past it.
   if (found && backwards && middle_of(*found, mode) == caret)
