@@ -21,10 +21,10 @@ ChatChannelsScreen::ChatChannelsScreen(MainWindow& win) : Screen(&win, wxWANTS_C
   row->Add(channels, 1, kRowFlags, 5);
   channels->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [&win](wxListEvent& e) { ChatScreens::of(win).open_chat(e.GetIndex()); });
-  auto add_button = [&](const wxString& label, void (Mywin::*handler)()) {
+  auto add_button = [&](const wxString& label, void (ChatScreens::*handler)()) {
     auto* b = new wxButton(this, wxID_ANY, label);
     row->Add(b, 1, kRowFlags, 5);
-    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (win.*handler)(); });
+    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (ChatScreens::of(win).*handler)(); });
     return b;
   };
   refresh = add_button("Refresh channel list.", &ChatScreens::refresh_channels);

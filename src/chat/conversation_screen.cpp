@@ -28,10 +28,10 @@ ChatConversationScreen::ChatConversationScreen(MainWindow& win) : Screen(&win, w
   row->Add(message, 1, kRowFlags, 5);
   message->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { ChatScreens::of(win).send_chat(); });
   message->Bind(wxEVT_TEXT, [&win](wxCommandEvent&) { ChatScreens::of(win).send_typing(); });
-  auto add_button = [&](const wxString& label, void (Mywin::*handler)()) {
+  auto add_button = [&](const wxString& label, void (ChatScreens::*handler)()) {
     auto* b = new wxButton(this, wxID_ANY, label);
     row->Add(b, 1, kRowFlags, 5);
-    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (win.*handler)(); });
+    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (ChatScreens::of(win).*handler)(); });
     return b;
   };
   emoji = add_button("Emoji.", &ChatScreens::emoji);
