@@ -160,7 +160,6 @@ void ChatScreens::leave_conversation() {
 }
 
 void ChatScreens::leavechat() {
-  MainWindow* w = &window();
   auto client = g.chatbot;
   if (!client) return;
   if (show_dialog("Are you sure you wish to leave the chat?", "Confirmation.", wxYES_NO) != wxYES)

@@ -156,7 +156,6 @@ void ChatScreens::closechat() {
 }
 
 void ChatScreens::stop_chat() {
-  MainWindow* w = &window();
   if (ctimer) ctimer->Stop();
   if (typing_timer) typing_timer->Stop();
   last_type = 0;
