@@ -11,9 +11,9 @@
 #include "accounts/messages.h"
 #include "accounts/reddit_config.h"
 #include "accounts/screens/account_screen.h"
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/process_exit.h"
 #include "core/taskbar.h"
@@ -52,7 +52,7 @@ pickle::Value record_for_new_token(const fs::path& file, const std::string& comp
 }  // namespace
 
 void AccountScreens::setup_login() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto* screen = new AccountScreen(*w);
   w->panel = screen;
   accountlist = screen->accounts;
@@ -116,7 +116,7 @@ void AccountScreens::openaccounts() {
 }
 
 void AccountScreens::closewindow() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   remove_tray_icon();
   w->instance.reset();
   w->Destroy();

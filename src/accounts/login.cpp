@@ -13,11 +13,12 @@
 #include "accounts/logic/record.h"
 #include "accounts/messages.h"
 #include "accounts/reddit_config.h"
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
 #include "compose/spell_checker.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
@@ -87,7 +88,7 @@ bool is_tls_failure(std::exception_ptr error) {
 }  // namespace
 
 void AccountScreens::login(const wxString& account) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const std::string name = ui::utf8(account);
   const fs::path file = accounts::account_file(g.path, name);
   std::cout << file.string() << std::endl;
@@ -205,7 +206,7 @@ void AccountScreens::login(const wxString& account) {
 
     w->setup_main();
     signed_in_ = true;
-    w->enter_after_login();
+    ChatScreens::of(*w).enter_after_login();
   } catch (...) {
     const auto error = std::current_exception();
     if (is_tls_failure(error)) {

@@ -10,9 +10,10 @@
 #include "accounts/account_screens.h"
 #include "accounts/logic/account_files.h"
 #include "accounts/logic/login_steps.h"
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
@@ -32,7 +33,7 @@ class WaitingText : public wxTextCtrl {
 }  // namespace
 
 void AccountScreens::endit2() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   g.autologin = false;
   try {
     accounts::remove_autologin(g.path);
@@ -41,7 +42,7 @@ void AccountScreens::endit2() {
   }
   if (w->timer) w->timer->Stop();
   // One account's chats never reach the next.
-  w->stop_chat();
+  ChatScreens::of(*w).stop_chat();
   saveaccount();
   // From here on g holds no account's settings: nothing may save them over the account file.
   signed_in_ = false;
@@ -64,7 +65,7 @@ void AccountScreens::endit2() {
 }
 
 void AccountScreens::wait_for_thread() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto* screen = new Screen(w, 0);
   w->panel = screen;
   screen->help =
@@ -92,7 +93,7 @@ void AccountScreens::wait_for_thread() {
 }
 
 void AccountScreens::handle_threads() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   std::erase_if(g.threads, [](const BackgroundThread& t) { return !t.is_alive(); });
   if (!g.threads.empty()) return;
   if (w->timer) w->timer->Stop();

@@ -4,8 +4,8 @@
 #include "accounts/logic/web_prefs.h"
 #include "accounts/messages.h"
 #include "accounts/screens/web_preferences_screen.h"
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
@@ -13,7 +13,7 @@
 #include "reddit/api.h"
 
 void PreferenceScreens::manage_preferences() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   auto* screen = new WebPreferencesScreen(*w);
   w->panel = screen;
@@ -48,7 +48,7 @@ void PreferenceScreens::fill_prefs(long row) {
   const int chosen =
       accounts::preselected_option(values, current != g.user_prefs.end() ? &*current : nullptr);
   if (chosen < options->GetItemCount()) options->SetCurrent(chosen);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void PreferenceScreens::update_pref(long row) {
@@ -75,7 +75,7 @@ void PreferenceScreens::update_pref(long row) {
 }
 
 void PreferenceScreens::learn_sounds() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto* screen = new SoundPreviewScreen(*w);
   w->panel = screen;
   soundspanel = screen;

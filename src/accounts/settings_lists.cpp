@@ -9,12 +9,13 @@
 #include "accounts/messages.h"
 #include "accounts/screens/settings_screen.h"
 #include "accounts/settings_screens.h"
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "reddit/api.h"
 
 namespace {
@@ -63,7 +64,8 @@ const std::vector<std::string>& SettingsScreens::feed_subreddits() {
     static const std::vector<std::string> none;
     if (!g.stream) return none;
     feed_subreddits_ =
-        reddit::multi(*g.reddit, win()->signed_in_name(), g.stream->name()).subreddit_names();
+        reddit::multi(*g.reddit, ListingScreens::of(window()).signed_in_name(), g.stream->name())
+            .subreddit_names();
   }
   return *feed_subreddits_;
 }
@@ -99,7 +101,8 @@ void SettingsScreens::toggle_notes(long row) {
   }
   if (in_feed) {
     try {
-      reddit::multi_remove(*g.reddit, win()->signed_in_name(), g.stream->name(), name);
+      reddit::multi_remove(*g.reddit, ListingScreens::of(window()).signed_in_name(),
+                           g.stream->name(), name);
     } catch (const std::exception& e) {
       send_error2(e, kRemoveFailed);
       return;
@@ -110,7 +113,7 @@ void SettingsScreens::toggle_notes(long row) {
     return;
   }
   try {
-    const std::string& user = win()->signed_in_name();
+    const std::string& user = ListingScreens::of(window()).signed_in_name();
     if (!g.stream) {
       // A feed bound here stays bound, also when the add below fails.
       g.stream = accounts::create_feed(*g.reddit, user);

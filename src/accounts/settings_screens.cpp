@@ -9,10 +9,10 @@
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
 #include "accounts/screens/settings_screen.h"
-#include "app/mywin.h"
 #include "compose/spell_checker.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
@@ -28,7 +28,7 @@ void stop(const std::string& message) { show_dialog(ui::wx(message), "Uh oh!", a
 }  // namespace
 
 void SettingsScreens::program_settings() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   auto* screen = new SettingsScreen(*w);
   w->panel = screen;
@@ -52,7 +52,7 @@ void SettingsScreens::program_settings() {
 void SettingsScreens::changevol(int position) { g.volume = position / 100.0; }
 
 void SettingsScreens::savesettings() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   SettingsScreen* screen = settingspanel.get();
   if (!screen) return;
   const accounts::SettingsForm form = screen->form();

@@ -9,15 +9,16 @@
 #include "accounts/logic/settings_form.h"
 #include "accounts/messages.h"
 #include "accounts/screens/subreddit_options_screen.h"
-#include "app/mywin.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/logic/subreddit_options.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/logic/sources.h"
+#include "listings/subreddit_screens.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ OLVO_UNIQUE(SortPreference)
 #undef OLVO_UNIQUE
 
 void SubredditOptionScreens::redditformat(const std::string& subreddit) {
-  Mywin* w = win();
-  if (w->subpanel) w->subpanel->Hide();
+  MainWindow* w = &window();
+  if (SubredditScreens::of(*w).subpanel) SubredditScreens::of(*w).subpanel->Hide();
   // A screen left open (its list went meanwhile) makes way for this one.
   discard_screen(subsetpanel.get());
   subset_subreddit = subreddit;
@@ -92,13 +93,13 @@ void SubredditOptionScreens::cancelsubset() {
 }
 
 void SubredditOptionScreens::back_to_subreddits() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Both run in the screen's own button or key event: the screen goes once that is over.
   discard_screen(subsetpanel.get());
   subsetpanel = nullptr;
-  if (w->subpanel) {
-    w->showpanel(w->subpanel);
-    if (w->subreddits) w->subreddits->SetFocus();
+  if (SubredditScreens::of(*w).subpanel) {
+    w->showpanel(SubredditScreens::of(*w).subpanel);
+    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
     return;
   }
   // The list went while the screen was up: home is the way back.

@@ -23,8 +23,7 @@ constexpr int kTrayIconDelayMs = 500;
 }  // namespace
 
 Mywin::Mywin(wxWindow* parent, const wxString& title)
-    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
-      wake_timer_id_(wxWindow::NewControlId()) {
+    : MainWindow(parent, title) {
   g.frame = this;
   // A queued action that failed goes to the developer's error log.
   set_action_failure_hook([](const std::string& error) { send_error(error); });
@@ -46,95 +45,11 @@ Mywin::Mywin(wxWindow* parent, const wxString& title)
     return;
   }
 
-  Bind(
-      wxEVT_TIMER, [this](wxTimerEvent&) { check_min(); }, wake_timer_id_);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (close_handler_) {
-      close_handler_();
-    } else {
-      e.Skip();
-    }
-  });
-  // Keep the shown screen filling the window when the window is resized or maximised.
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    if (shown_panel && shown_panel->IsShown()) shown_panel->SetSize(GetClientSize());
-    e.Skip();
-  });
 }
 
 Mywin::~Mywin() {
-  if (mtimer) mtimer->Stop();
-  if (timer) timer->Stop();
   if (g.cl == this) g.cl = nullptr;
   if (g.frame == this) g.frame = nullptr;
-}
-
-std::filesystem::path Mywin::wake_file() {
-  return std::filesystem::path(g.path) / "zuvoruzuvevav.pid";
-}
-
-void Mywin::showpanel(wxWindow* p) {
-  auto* screen = dynamic_cast<Screen*>(p);
-  if (screen && screen->accel_tbl) {
-    SetAcceleratorTable(*screen->accel_tbl);
-  } else {
-    ui::KeyTable keys("default");
-    keys.add(wxACCEL_CTRL, 104, "hide", [this](wxCommandEvent&) { makemin(); });
-    keys.add(wxACCEL_NORMAL, WXK_F1, "help", [this](wxCommandEvent&) { speakhelp(); });
-    accel_tbl = keys.install(this);
-    SetAcceleratorTable(*accel_tbl);
-  }
-  p->Show();
-  // The screen fits the display, however long its rows' texts, so that every control shows.
-  ui::fit_to(p, ui::display_room(this));
-  p->Fit();
-  p->Layout();
-  shown_panel = p;
-  p->Update();
-  Show();
-  Fit();
-  ui::keep_on_display(this);
-  Update();
-  Refresh();
-}
-
-void Mywin::speakhelp() {
-  auto* screen = dynamic_cast<Screen*>(shown_panel.get());
-  if (screen && screen->help) {
-    speak(*screen->help);
-  } else {
-    speak("There is no help available for this screen.");
-  }
-}
-
-void Mywin::gohome() {
-  if (panel) panel->Destroy();
-  panel = nullptr;
-  if (!homepanel) return;
-  showpanel(homepanel);
-  if (homelist) homelist->SetFocus();
-}
-
-void Mywin::makemin() {
-  std::error_code ignored;
-  std::filesystem::remove(wake_file(), ignored);
-  if (mtimer) mtimer->Stop();
-  mtimer = std::make_unique<wxTimer>(this, wake_timer_id_);
-  mtimer->Start(500);
-  Hide();
-}
-
-void Mywin::check_min() {
-  std::error_code error;
-  if (!std::filesystem::exists(wake_file(), error)) return;
-  std::filesystem::remove(wake_file(), error);
-  Show();
-  Fit();
-  Update();
-  Refresh();
-  Centre();
-  Maximize();
-  Raise();
 }
 
 void Mywin::add_tray_icon_soon() {
@@ -147,10 +62,6 @@ void Mywin::add_tray_icon_soon() {
   tray_timer->StartOnce(kTrayIconDelayMs);
 }
 
-void Mywin::set_close_handler(std::function<void()> handler) {
-  close_handler_ = std::move(handler);
-}
-
 void Mywin::endit(int status) {
   remove_tray_icon();
   stop_chat();
@@ -160,3 +71,44 @@ void Mywin::endit(int status) {
   Destroy();
   end_process(status);
 }
+
+MainWindow* main_window() { return g.cl; }
+
+template <class Part>
+Part& MywinPart<Part>::of(MainWindow& w) {
+  return static_cast<Mywin&>(w);
+}
+
+template <class Part>
+const Part& MywinPart<Part>::of(const MainWindow& w) {
+  return static_cast<const Mywin&>(w);
+}
+
+template <class Part>
+MainWindow& MywinPart<Part>::window() {
+  return *static_cast<Mywin*>(static_cast<Part*>(this));
+}
+
+template <class Part>
+const MainWindow& MywinPart<Part>::window() const {
+  return *static_cast<const Mywin*>(static_cast<const Part*>(this));
+}
+
+// Every part's of() and window(), for the parts' files, which never see Mywin.
+template class MywinPart<AccountScreens>;
+template class MywinPart<SettingsScreens>;
+template class MywinPart<SubredditOptionScreens>;
+template class MywinPart<PreferenceScreens>;
+template class MywinPart<ListingScreens>;
+template class MywinPart<SubredditScreens>;
+template class MywinPart<PostScreens>;
+template class MywinPart<CommentScreens>;
+template class MywinPart<InboxScreens>;
+template class MywinPart<ComposeScreens>;
+template class MywinPart<PostModeration>;
+template class MywinPart<ItemModeration>;
+template class MywinPart<ModerationScreens>;
+template class MywinPart<ModDetailScreens>;
+template class MywinPart<WikiScreens>;
+template class MywinPart<ServiceScreens>;
+template class MywinPart<ChatScreens>;

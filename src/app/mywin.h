@@ -18,6 +18,7 @@
 #include "core/logic/background_thread.h"
 #include "core/logic/jobs.h"
 #include "core/logic/reddit_types.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/screen.h"
 
@@ -44,16 +45,7 @@ namespace ui {
 class ReportList;
 }
 
-// A screen left for a linked item, to come back to.
-struct ContentOrigin {
-  std::string kind;  // "post", "wiki", ...
-  wxWeakRef<wxWindow> panel;
-  wxWeakRef<wxWindow> focus;
-  // Gives the parts back what they kept of the screen when it was left, before it shows again.
-  std::function<void()> restore;
-};
-
-class Mywin : public wxFrame,
+class Mywin : public MainWindow,
               public AccountScreens,
               public SettingsScreens,
               public SubredditOptionScreens,
@@ -77,36 +69,14 @@ class Mywin : public wxFrame,
   Mywin(wxWindow* parent, const wxString& title);
   ~Mywin() override;
 
-  // ---- Screen switching -----------------------------------------------------------------
-  // Shows `panel` and installs its keys (its accel_tbl when it is a Screen that has one, else
-  // Ctrl+H and F1). The caller hides or destroys the screen it leaves and sets the focus after.
-  void showpanel(wxWindow* panel);
-  // F1: speaks the shown screen's help.
-  void speakhelp();
-  // Leaves the current simple screen (`panel`, destroyed) for the home screen.
-  void gohome();
-
-  // ---- Hiding and waking ----------------------------------------------------------------
-  // Ctrl+H: hides the window; from now on a second launch brings it back.
-  void makemin();
-  // The wake-up timer: a second launch's file shows, maximises and raises the window.
-  void check_min();
-  // The file a second launch leaves: zuvoruzuvevav.pid in the data folder.
-  static std::filesystem::path wake_file();
-
   // ---- Closing --------------------------------------------------------------------------
-  // The close request runs the handler set last (the account screen's before log-in, endit
-  // after it). None set: the window closes normally.
-  void set_close_handler(std::function<void()> handler);
   // The tray icon is no part of the first screen: it is put up a moment later, so that the
   // screen reader gets the first screen sooner.
   void add_tray_icon_soon();
-  // Closing after log-in: tray icon gone, worker told to stop, account saved, process ended
-  // with `status` (1 when the user closes; the update passes its own).
-  void endit(int status = 1);
+  void endit(int status = 1) override;
 
   // ---- Home screen ----------------------------------------------------------------------
-  void setup_main();
+  void setup_main() override;
   // Runs the home-list command named `text` (a row of "Home.", or an entry of g.homelist).
   void run_reddit(const wxString& text);
   // Alt+1 … Alt+0: entries 1 to 10 of g.homelist; nothing when the list is shorter.
@@ -129,12 +99,12 @@ class Mywin : public wxFrame,
   // The stream jobs' handlers, run on the background worker: the followed live threads with
   // the feed, the unread inbox, and the friends' posts. Each queues the new items for
   // handle_stream and tells the user once per part that brought some.
-  void run_stream(StreamArgs& args);
-  void run_inbox(StreamArgs& args);
-  void run_friends_stream(StreamArgs& args);
+  void run_stream(StreamArgs& args) override;
+  void run_inbox(StreamArgs& args) override;
+  void run_friends_stream(StreamArgs& args) override;
   // Counts the unread inbox items with `client` on the calling thread (never the GUI's), then
   // relabels the home list's first "Inbox" row on the GUI thread.
-  void refresh_inbox(reddit::Client& client);
+  void refresh_inbox(reddit::Client& client) override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 
@@ -142,27 +112,8 @@ class Mywin : public wxFrame,
   // The worker's body: walks the job table once a second until break_thread is 1.
   void run_behind();
   // Starts run_behind on its own detached thread; log-in keeps the handle in g.threads.
-  BackgroundThread start_behind();
+  BackgroundThread start_behind() override;
 
   // ---- Fields ---------------------------------------------------------------------------
-  std::vector<RedditItem> posthistory;         // posts opened, kept by the post screen
-  std::vector<ContentOrigin> content_history;  // screens left for a linked item
-  SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
-  std::unique_ptr<wxSingleInstanceChecker> instance;
-  std::unique_ptr<wxTimer> mtimer;      // the wake-up timer, from the first Ctrl+H
   std::unique_ptr<wxTimer> tray_timer;  // puts the tray icon up once the first screen is read
-
-  wxWeakRef<wxWindow> shown_panel;              // the panel showpanel showed last
-  std::optional<wxAcceleratorTable> accel_tbl;  // the table built on the window itself
-  wxWeakRef<wxWindow> panel;                    // the current simple screen
-  wxWeakRef<Screen> homepanel;
-  wxWeakRef<ui::ReportList> homelist;  // the home screen's "Home."
-  wxWeakRef<ui::ReportList> stream;    // the home screen's "Stream."
-  std::unique_ptr<wxTimer> timer;      // the screens' shared timer slot
-  wxWeakRef<wxTextCtrl> t1;            // the current screen's text field
-  std::string channelurl;              // the chat channel on screen; empty for none
-
- private:
-  std::function<void()> close_handler_;
-  int wake_timer_id_;
 };

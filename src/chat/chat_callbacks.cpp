@@ -4,11 +4,12 @@
 
 #include <iostream>
 
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
 #include "chat/logic/chat_records.h"
 #include "chat/logic/chat_text.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
@@ -20,13 +21,15 @@ namespace {
 // The handling of a join or leave on the GUI thread.
 void announce_member(const chat::Event& event, const std::string& what) {
   ui::post_to_gui("chat member event", [event, what] {
-    Mywin* w = g.cl;
+    MainWindow* w = main_window();
     // A client stopped since (log-out) has nothing more to say.
     if (!w || !g.chatbot) return;
-    if (w->channelurl.empty() || w->channelurl != event.channel_url) return;
+    if (ChatScreens::of(*w).channelurl.empty() ||
+        ChatScreens::of(*w).channelurl != event.channel_url)
+      return;
     const std::string text = event.user.value_or("") + what;
     speak(text);
-    if (ui::ReportList* list = w->convo.get()) {
+    if (ui::ReportList* list = ChatScreens::of(*w).convo.get()) {
       add_conversation_row(*w, 0, text, "");
       // The user reading the list keeps the row being read.
       if (!ui::has_focus(list)) list->SetCurrent(0);
@@ -41,14 +44,14 @@ void good_to_go() { g.gtg = 1; }
 
 void chat_reconnected() {
   ui::post_to_gui("chat reconnected", [] {
-    Mywin* w = g.cl;
+    MainWindow* w = main_window();
     if (w && g.chatbot) reread_chat(*w);
   });
 }
 
 void signed_out(const chat::ChatClient* client) {
   ui::post_to_gui("chat signed out", [client] {
-    Mywin* w = g.cl;
+    MainWindow* w = main_window();
     // Only the client in use: one stopped since (log-out, a new log-in) has nothing to say.
     if (w && g.chatbot && g.chatbot.get() == client) chat_signed_out(*w);
   });
@@ -65,9 +68,11 @@ void user_left(const chat::Event& event) { announce_member(event, " left the cha
 void user_typing(const chat::Event& event) {
   ui::post_to_gui("chat typing event", [event] {
     try {
-      Mywin* w = g.cl;
+      MainWindow* w = main_window();
       if (!w || !g.chatbot) return;
-      if (w->channelurl.empty() || w->channelurl != event.channel_url) return;
+      if (ChatScreens::of(*w).channelurl.empty() ||
+          ChatScreens::of(*w).channelurl != event.channel_url)
+        return;
       speak(event.user.value_or("") + " is typing.");
       play(event_sound("typing"));
     } catch (const std::exception& e) {
@@ -82,26 +87,27 @@ void new_messagee(const chat::Event& event) {
   const chat::IncomingMessage m = chat::incoming_message(event);
   // Every message of every channel is heard at once, on the client's thread.
   play(event_sound("chat"));
-  ui::post_to_gui("chat message", [m, url = event.channel_url, id = event.message_id,
-                                   read = event.received] {
-    try {
-      Mywin* w = g.cl;
-      if (!w || !g.chatbot) return;
-      ui::ReportList* list = w->convo.get();
-      if (!w->channelurl.empty() && w->channelurl == url && list) {
-        // Already there: it came with the history read while it was on its way.
-        if (message_shown(*w, id)) return;
-        add_conversation_row(*w, 0, m.row(), id);
-        // The user reading the list keeps the row being read.
-        if (!ui::has_focus(list)) list->SetCurrent(0);
-        speak(m.spoken());
-        if (chat_row_shown) chat_row_shown(read);
-      } else {
-        speak(m.elsewhere());
-      }
-      w->Refresh();
-    } catch (const std::exception& e) {
-      std::cout << e.what() << std::endl;
-    }
-  });
+  ui::post_to_gui("chat message",
+                  [m, url = event.channel_url, id = event.message_id, read = event.received] {
+                    try {
+                      MainWindow* w = main_window();
+                      if (!w || !g.chatbot) return;
+                      ui::ReportList* list = ChatScreens::of(*w).convo.get();
+                      if (!ChatScreens::of(*w).channelurl.empty() &&
+                          ChatScreens::of(*w).channelurl == url && list) {
+                        // Already there: it came with the history read while it was on its way.
+                        if (message_shown(*w, id)) return;
+                        add_conversation_row(*w, 0, m.row(), id);
+                        // The user reading the list keeps the row being read.
+                        if (!ui::has_focus(list)) list->SetCurrent(0);
+                        speak(m.spoken());
+                        if (chat_row_shown) chat_row_shown(read);
+                      } else {
+                        speak(m.elsewhere());
+                      }
+                      w->Refresh();
+                    } catch (const std::exception& e) {
+                      std::cout << e.what() << std::endl;
+                    }
+                  });
 }

@@ -4,15 +4,15 @@
 
 #include <iostream>
 
-#include "app/mywin.h"
+#include "chat/screens/chat_channels_screen.h"
 #include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
-#include "chat/screens/chat_channels_screen.h"
 #include "chat/screens/new_chat_screen.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
@@ -20,7 +20,7 @@
 #include "reddit/api.h"
 
 void ChatScreens::chat_screen() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   if (chatpanel) discard_screen(chatpanel);
   auto* screen = new ChatChannelsScreen(*w);
@@ -51,12 +51,12 @@ void ChatScreens::refresh_channels() {
     // What came before the failure is shown.
     send_error2(std::current_exception(), "The chat channels could not be retrieved.");
   }
-  show_channels(*win(), std::move(fetched), false);
+  show_channels(window(), std::move(fetched), false);
 }
 
-void show_channels(Mywin& w, std::vector<std::shared_ptr<chat::Channel>> fetched,
+void show_channels(MainWindow& w, std::vector<std::shared_ptr<chat::Channel>> fetched,
                    bool keep_place) {
-  ui::ReportList* channels = w.channels.get();
+  ui::ReportList* channels = ChatScreens::of(w).channels.get();
   if (!channels) return;
   std::string current;
   if (const long row = channels->GetFocusedItem();
@@ -67,7 +67,7 @@ void show_channels(Mywin& w, std::vector<std::shared_ptr<chat::Channel>> fetched
   channels->SetColumnTitle("Channels.");
   long place = 0;
   for (std::size_t i = 0; i < g.chatchannels.size(); ++i) {
-    channels->Append(ui::wx(w.format_channel_name(*g.chatchannels[i])));
+    channels->Append(ui::wx(ChatScreens::of(w).format_channel_name(*g.chatchannels[i])));
     if (!current.empty() && g.chatchannels[i]->channel_url == current) place = static_cast<long>(i);
   }
   if (channels->GetItemCount() > 0) channels->SetCurrent(place);
@@ -79,7 +79,7 @@ std::string ChatScreens::format_channel_name(const chat::Channel& c) const {
 }
 
 void ChatScreens::newchat() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (chatpanel) chatpanel->Hide();
   auto* screen = new NewChatScreen(*w);
   hatpanel = screen;
@@ -123,7 +123,7 @@ void ChatScreens::createchatt() {
 }
 
 void ChatScreens::closecreatechat() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(hatpanel);
   hatpanel = nullptr;
   group = nullptr;

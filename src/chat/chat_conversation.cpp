@@ -7,7 +7,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/mywin.h"
 #include "chat/chat_callbacks.h"
 #include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
@@ -17,6 +16,7 @@
 #include "chat/screens/emoji_picker.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/gtk_state.h"
@@ -37,7 +37,7 @@ double now_seconds() {
 }  // namespace
 
 void ChatScreens::open_chat(long index, bool created_by_me) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto client = g.chatbot;
   if (!client || index < 0 || index >= static_cast<long>(g.chatchannels.size())) return;
   auto channel = g.chatchannels[static_cast<std::size_t>(index)];
@@ -78,7 +78,7 @@ void ChatScreens::open_chat(long index, bool created_by_me) {
     }
     return;
   }
-  w->channelurl = channel->channel_url;
+  channelurl = channel->channel_url;
 
   if (chatpanel) chatpanel->Hide();
   auto* screen = new ChatConversationScreen(*w);
@@ -102,7 +102,7 @@ void ChatScreens::send_chat() {
   if (!client || !chat_t1) return;
   last_type = 0;
   try {
-    client->send_text(win()->channelurl, ui::utf8(chat_t1->GetValue()));
+    client->send_text(channelurl, ui::utf8(chat_t1->GetValue()));
   } catch (...) {
     // The text stays in the field, to be sent again.
     send_error2(std::current_exception(), "Your message could not be sent.");
@@ -110,7 +110,7 @@ void ChatScreens::send_chat() {
   }
   // Emptying the field is no typing of the user's.
   chat_t1->ChangeValue(wxEmptyString);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ChatScreens::send_typing() {
@@ -120,7 +120,7 @@ void ChatScreens::send_typing() {
     last_type = now_seconds();
     typing_timer->Start(kTypingTickMs);
     try {
-      client->typing_start(win()->channelurl);
+      client->typing_start(channelurl);
     } catch (const std::exception& e) {
       std::cerr << "The typing indicator could not be sent: " << e.what() << std::endl;
     }
@@ -130,7 +130,7 @@ void ChatScreens::send_typing() {
 
 void ChatScreens::is_still_typing() {
   if (now_seconds() - last_type < kTypingPause) return;
-  stop_typing(win()->channelurl);
+  stop_typing(channelurl);
 }
 
 void ChatScreens::stop_typing(const std::string& channel_url) {
@@ -147,25 +147,24 @@ void ChatScreens::stop_typing(const std::string& channel_url) {
 }
 
 void ChatScreens::leave_conversation() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Runs in the screen's own button event.
   discard_screen(dipanel);
   dipanel = nullptr;
   convo = nullptr;
   chat_t1 = nullptr;
-  w->channelurl.clear();
+  channelurl.clear();
   if (!chatpanel) return;
   w->showpanel(chatpanel);
   if (channels) channels->SetFocus();
 }
 
 void ChatScreens::leavechat() {
-  Mywin* w = win();
   auto client = g.chatbot;
   if (!client) return;
   if (show_dialog("Are you sure you wish to leave the chat?", "Confirmation.", wxYES_NO) != wxYES)
     return;
-  const std::string url = w->channelurl;
+  const std::string url = channelurl;
   stop_typing(url);
   try {
     client->leave(url);
@@ -189,7 +188,7 @@ void ChatScreens::invitetochat() {
       ui::utf8(ask("Who would you like to invite? Separate people by commas."));
   if (answer.empty()) return;
   try {
-    client->invite(win()->channelurl, chat::split_names(answer));
+    client->invite(channelurl, chat::split_names(answer));
   } catch (...) {
     send_error2(std::current_exception(),
                 "I could not send the invite. did you enter the usernames correctly?");
@@ -197,7 +196,7 @@ void ChatScreens::invitetochat() {
 }
 
 void ChatScreens::backchat() {
-  stop_typing(win()->channelurl);
+  stop_typing(channelurl);
   leave_conversation();
 }
 
@@ -209,7 +208,7 @@ void ChatScreens::emoji() {
   const auto key = chat::emoji_key(*chosen);
   if (!key) return;
   try {
-    client->send_emoji(win()->channelurl, *key);
+    client->send_emoji(channelurl, *key);
   } catch (...) {
     send_error2(std::current_exception(), "Your emoji could not be sent.");
   }

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/mywin.h"
 #include "chat/chat_callbacks.h"
 #include "chat/logic/chat_client.h"
 #include "chat/screens/chat_login_screen.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
@@ -41,7 +41,7 @@ ChatScreens::ChatScreens() = default;
 ChatScreens::~ChatScreens() = default;
 
 void ChatScreens::gochat() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (g.chatbot) {
     chat_screen();
     return;
@@ -123,7 +123,7 @@ void ChatScreens::run_demn(chat::ChatClient& client) {
 }
 
 void ChatScreens::good() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (g.gtg == 1) {
     if (ctimer) ctimer->Stop();
     chat_screen();
@@ -144,7 +144,7 @@ void ChatScreens::good() {
 }
 
 void ChatScreens::closechat() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Runs in the screen's own "Close." event.
   discard_screen(chatpanel);
   chatpanel = nullptr;
@@ -156,7 +156,6 @@ void ChatScreens::closechat() {
 }
 
 void ChatScreens::stop_chat() {
-  Mywin* w = win();
   if (ctimer) ctimer->Stop();
   if (typing_timer) typing_timer->Stop();
   last_type = 0;
@@ -171,7 +170,7 @@ void ChatScreens::stop_chat() {
   if (auto client = std::move(g.chatbot)) client->stop();
   g.chatbot.reset();
   g.gtg = 0;
-  w->channelurl.clear();
+  channelurl.clear();
   if (chatpanel) discard_screen(chatpanel);
   chatpanel = nullptr;
   chat_t1 = nullptr;
@@ -184,6 +183,6 @@ void ChatScreens::enter_after_login() {
   const char* entry = std::getenv("OLVO_CHAT_ENTRY");
   if (entered || !entry || std::string(entry) != "1") return;
   entered = true;
-  Mywin* w = win();
-  w->CallAfter([w] { w->gochat(); });
+  MainWindow* w = &window();
+  w->CallAfter([w] { ChatScreens::of(*w).gochat(); });
 }

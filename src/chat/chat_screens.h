@@ -81,6 +81,7 @@ class ChatScreens : public MywinPart<ChatScreens> {
   wxWeakRef<Screen> hatpanel;          // the new-chat screen
   wxWeakRef<wxCheckBox> group;         // its "Create this as a group."
   wxWeakRef<Screen> dipanel;           // the conversation screen
+  std::string channelurl;              // the chat channel on screen; empty for none
   std::unique_ptr<wxTimer> typing_timer;
   double last_type = 0;  // when the field last changed (seconds); 0: the user is not typing
 

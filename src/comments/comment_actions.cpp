@@ -2,7 +2,7 @@
 // a new comment, a reply, a report, deleting.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
@@ -11,12 +11,15 @@
 #include "compose/screens/comment_dlg.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "platform/shell.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/strings.h"
 
@@ -56,17 +59,18 @@ CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullp
 }  // namespace
 
 void CommentScreens::vote_comment(int dir) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!g.reddit) return;
-  const bool on_post = w->post_text_focused();
+  const bool on_post = PostScreens::of(*w).post_text_focused();
   reddit::NodePtr node;
   if (!on_post) {
-    CommentRowData* row = selected_comment(w->comments);
+    CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
     if (!row) return;
     node = row->node();
   }
   const VoteTexts texts = texts_for(dir);
-  const std::optional<bool> before = on_post ? w->post.opt_bool("likes") : node->comment().likes();
+  const std::optional<bool> before =
+      on_post ? PostScreens::of(*w).post.opt_bool("likes") : node->comment().likes();
   if (!on_post) {
     // The post takes a repeated vote; a comment says it has it already.
     const bool refused = dir == 0 ? !before : before && *before == (dir > 0);
@@ -75,11 +79,12 @@ void CommentScreens::vote_comment(int dir) {
       return;
     }
   }
-  const std::string fullname = on_post ? w->post.fullname() : node->thing.fullname();
-  const std::string post_id = w->post.id();
+  const std::string fullname =
+      on_post ? PostScreens::of(*w).post.fullname() : node->thing.fullname();
+  const std::string post_id = PostScreens::of(*w).post.id();
   try {
     if (dir != 0) {
-      const ui::ScreenGuard screen(w->postpanel);
+      const ui::ScreenGuard screen(PostScreens::of(*w).postpanel);
       std::weak_ptr<reddit::CommentNode> weak = node;
       const bool reread = dir < 0 && node;
       // The comment is read again behind its vote, so the reading cannot bring the old vote
@@ -103,12 +108,13 @@ void CommentScreens::vote_comment(int dir) {
           [w, screen, weak, on_post, fullname, before] {
             if (!screen.alive()) return;
             if (auto alive = weak.lock()) alive->thing.set("likes", likes_json(before));
-            if (on_post && w->post.fullname() == fullname) w->post.set("likes", likes_json(before));
+            if (on_post && PostScreens::of(*w).post.fullname() == fullname)
+              PostScreens::of(*w).post.set("likes", likes_json(before));
           });
       if (node) {
         node->thing.set("likes", dir > 0);
       } else {
-        w->post.set("likes", dir > 0);
+        PostScreens::of(*w).post.set("likes", dir > 0);
       }
     } else {
       reddit::vote(*g.reddit, fullname, 0);
@@ -124,14 +130,14 @@ void CommentScreens::vote_comment(int dir) {
 }
 
 void CommentScreens::new_comment() {
-  Mywin* w = win();
-  if (!g.reddit || !w->post.valid()) return;
-  if (w->post.boolean("archived")) {
+  MainWindow* w = &window();
+  if (!g.reddit || !PostScreens::of(*w).post.valid()) return;
+  if (PostScreens::of(*w).post.boolean("archived")) {
     show_dialog("Post is archived and can not be commented on.", "Information.", kInfo);
     return;
   }
-  const std::string original = w->post_text();
-  const std::string parent = w->post.fullname();
+  const std::string original = PostScreens::of(*w).post_text();
+  const std::string parent = PostScreens::of(*w).post.fullname();
   const std::optional<reddit::Thing> posted =
       make_comment("What is your comment?", ui::wx(original),
                    [client = g.reddit, parent](const std::string& text) {
@@ -139,14 +145,15 @@ void CommentScreens::new_comment() {
                    });
   if (!posted) return;
   try {
-    CommentTree* tree = w->comments;
+    CommentTree* tree = PostScreens::of(*w).comments;
     if (!tree) throw std::runtime_error("the post screen has closed");
     if (!comment_thread) comment_thread = comments::CommentThread::empty();
     auto node = std::make_shared<reddit::CommentNode>();
     node->thing = *posted;
     const std::string text =
         comments::comment_line(*comment_thread, *node, format_settings_from_g());
-    tree->AppendItem(w->root, ui::wx(text), new CommentRowData(comment_thread, node));
+    tree->AppendItem(PostScreens::of(*w).root, ui::wx(text),
+                     new CommentRowData(comment_thread, node));
     w->Refresh();
     show_dialog("Comment posted!", "Great!", kInfo);
   } catch (const std::exception& e) {
@@ -155,9 +162,9 @@ void CommentScreens::new_comment() {
 }
 
 void CommentScreens::reply_comment() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(w->comments, &item);
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
   if (!row || !g.reddit) return;
   const reddit::NodePtr node = row->node();
   const std::shared_ptr<comments::CommentThread> thread = row->thread();
@@ -169,7 +176,7 @@ void CommentScreens::reply_comment() {
                    });
   if (!posted) return;
   try {
-    CommentTree* tree = w->comments;
+    CommentTree* tree = PostScreens::of(*w).comments;
     if (!tree || !tree->IsValid(item)) throw std::runtime_error("the comment's row has gone");
     // The replies that came with the comment go in first, so the new one follows them.
     if (tree->GetChildrenCount(item) == 0) expanded(item);
@@ -192,8 +199,8 @@ void CommentScreens::reply_comment() {
 }
 
 void CommentScreens::report_comment() {
-  Mywin* w = win();
-  CommentRowData* row = selected_comment(w->comments);
+  MainWindow* w = &window();
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
   if (!row || !g.reddit) return;
   const std::string fullname = row->node()->thing.fullname();
   const auto send = [&](const std::string& reason) { reddit::report(*g.reddit, fullname, reason); };
@@ -203,16 +210,17 @@ void CommentScreens::report_comment() {
 }
 
 void CommentScreens::delete_comment() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(w->comments, &item);
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
   if (!row || !g.reddit) return;
   const reddit::Comment comment = row->node()->comment();
   try {
     // The service takes a delete of another's comment without doing it: only the user's own
     // comment is offered, and another's is told apart rather than reported as deleted.
     const std::string author = comment.author();
-    if (author.empty() || text::lower(author) != text::lower(w->signed_in_name())) {
+    if (author.empty() ||
+        text::lower(author) != text::lower(ListingScreens::of(*w).signed_in_name())) {
       show_dialog("Comment could not be deleted.", "Uh oh!", kInfo);
       return;
     }
@@ -220,7 +228,7 @@ void CommentScreens::delete_comment() {
         wxYES)
       return;
     reddit::delete_thing(*g.reddit, comment.fullname());
-    if (w->comments) w->comments->SetItemText(item, "Deleted.");
+    if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->SetItemText(item, "Deleted.");
     show_dialog("Comment deleted.", "Okay!", kInfo);
   } catch (const std::exception& e) {
     send_error2(e, "Comment could not be deleted.");

@@ -1,10 +1,13 @@
 // The comment tree's own keys on the post screen, and the sounds of a selected comment.
 #include <wx/event.h>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
+#include "listings/listing_screens.h"
+#include "post/post_screens.h"
 #include "text/strings.h"
 
 namespace {
@@ -58,7 +61,7 @@ void expand_branch(CommentTree& tree, const wxDataViewItem& item) {
 }  // namespace
 
 void CommentScreens::handle_comments(wxKeyEvent& event) {
-  CommentTree* tree = win()->comments;
+  CommentTree* tree = PostScreens::of(window()).comments;
   const int key = event.GetKeyCode();
   const bool ours = event.AltDown() && !event.ControlDown() &&
                     (key == ',' || key == '/' || key == '.' || key == ';');
@@ -87,7 +90,7 @@ void CommentScreens::handle_comments(wxKeyEvent& event) {
 }
 
 void CommentScreens::expand_everything(const wxDataViewItem& item) {
-  CommentTree* tree = win()->comments;
+  CommentTree* tree = PostScreens::of(window()).comments;
   if (!tree || !tree->IsValid(item)) return;
   // One redraw for the whole branch, however many levels it opens.
   wxWindow* window = tree->GetWindow();
@@ -103,8 +106,8 @@ void CommentScreens::block_comments(wxKeyEvent& event) {
 }
 
 void CommentScreens::playcomment() {
-  Mywin* w = win();
-  CommentTree* tree = w->comments;
+  MainWindow* w = &window();
+  CommentTree* tree = PostScreens::of(*w).comments;
   if (!tree) return;
   const wxDataViewItem selected = tree->GetSelection();
   CommentRowData* row = tree->IsValid(selected) ? tree->RowData(selected) : nullptr;
@@ -116,7 +119,9 @@ void CommentScreens::playcomment() {
   try {
     // A deleted author ("" or "[deleted]") is never the user.
     const std::string author = comment.author();
-    if (!author.empty() && text::lower(author) == text::lower(w->signed_in_name())) return;
+    if (!author.empty() &&
+        text::lower(author) == text::lower(ListingScreens::of(*w).signed_in_name()))
+      return;
   } catch (const std::exception&) {
     // Without the user's name the vote is sounded: a selection reports nothing.
   }

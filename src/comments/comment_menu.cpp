@@ -2,17 +2,22 @@
 // author's profile, editing, an award, a report and inbox replies, with the moderator's rows.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_view.h"
 #include "compose/ask_until_sent.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "inbox/inbox_screens.h"
+#include "listings/listing_screens.h"
+#include "moderation/item_actions.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 
 namespace {
@@ -66,15 +71,15 @@ CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullp
 }  // namespace
 
 void CommentScreens::commentcontext() {
-  Mywin* w = win();
-  CommentRowData* row = selected_comment(w->comments);
+  MainWindow* w = &window();
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
   if (!row) return;
   const reddit::Thing comment = row->comment();
-  w->app_post = {comment, false};
+  PostScreens::of(*w).app_post = {comment, false};
   comments::CommentMenuFacts facts;
-  facts.moderator = w->moderates_listing();
+  facts.moderator = ListingScreens::of(*w).moderates_listing();
   try {
-    facts.user = w->signed_in_name();
+    facts.user = ListingScreens::of(*w).signed_in_name();
   } catch (const std::exception&) {
     // Without the user's name no comment is the user's own.
   }
@@ -94,7 +99,7 @@ void CommentScreens::commentcontext() {
         run = [this] { award_comment(); };
         break;
       case CommentCommand::report:
-        run = [w] { w->report_item(); };
+        run = [w] { PostScreens::of(*w).report_item(); };
         break;
       case CommentCommand::enable_inbox:
         run = [this] { enable_inboxc(); };
@@ -103,56 +108,59 @@ void CommentScreens::commentcontext() {
         run = [this] { disable_inboxc(); };
         break;
       case CommentCommand::delete_flair:
-        run = [w] { w->deleteflair2(); };
+        run = [w] { ItemModeration::of(*w).deleteflair2(); };
         break;
       case CommentCommand::assign_flair:
-        run = [w] { w->assignflair2(); };
+        run = [w] { ItemModeration::of(*w).assignflair2(); };
         break;
       case CommentCommand::delete_comment:
-        run = [w] { w->delete_item(); };
+        run = [w] { ItemModeration::of(*w).delete_item(); };
         break;
       case CommentCommand::distinguish:
-        run = [w] { w->manage_distinguish(); };
+        run = [w] { ItemModeration::of(*w).manage_distinguish(); };
         break;
       case CommentCommand::ignore_reports:
-        run = [w] { w->ignore_reports(); };
+        run = [w] { ItemModeration::of(*w).ignore_reports(); };
         break;
       case CommentCommand::unignore_reports:
-        run = [w] { w->unignore_reports(); };
+        run = [w] { ItemModeration::of(*w).unignore_reports(); };
         break;
       case CommentCommand::lock:
-        run = [w] { w->lock_submission(); };
+        run = [w] { ItemModeration::of(*w).lock_submission(); };
         break;
       case CommentCommand::remove:
-        run = [w] { w->kill_submission(); };
+        run = [w] { ItemModeration::of(*w).kill_submission(); };
         break;
     }
-    if (run) menu.Bind(wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
+    if (run)
+      menu.Bind(
+          wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
   }
-  if (facts.moderator) w->app_post.moderation = true;
+  if (facts.moderator) PostScreens::of(*w).app_post.moderation = true;
   ui::popup_menu(w, menu);
 }
 
 void CommentScreens::view_author_comment() {
-  Mywin* w = win();
-  const std::string author = w->app_post.item.str("author");
+  MainWindow* w = &window();
+  const std::string author = PostScreens::of(*w).app_post.item.str("author");
   if (author.empty() || author == "[deleted]") return;
-  if (w->postpanel) w->postpanel->Hide();
+  if (PostScreens::of(*w).postpanel) PostScreens::of(*w).postpanel->Hide();
   if (tpanel) {
     drop_comment_screen();
-    if (w->comments) w->comments->GetWindow()->SetFocus();
+    if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
   }
-  w->view_user(author, InboxScreens::kProfileToPost);
+  InboxScreens::of(*w).view_user(author, InboxScreens::kProfileToPost);
 }
 
 void CommentScreens::edit_comment() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(w->comments, &item);
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
   if (!row || !g.reddit) return;
   const reddit::NodePtr node = row->node();
   const reddit::Comment comment = node->comment();
-  if (!w->may_edit(comment, "I can't edit this for some reason. Are you actually a moderator?"))
+  if (!PostScreens::of(*w).may_edit(
+          comment, "I can't edit this for some reason. Are you actually a moderator?"))
     return;
   std::string text;
   const auto send = [&](const std::string& edit) {
@@ -163,10 +171,12 @@ void CommentScreens::edit_comment() {
                       "I can't edit this submission."))
     return;
   try {
-    const reddit::Comment fresh = reddit::comment_again(*g.reddit, w->post.id(), comment.fullname());
+    const reddit::Comment fresh =
+        reddit::comment_again(*g.reddit, PostScreens::of(*w).post.id(), comment.fullname());
     if (fresh.valid()) node->thing = fresh;
     // The row reads as typed, not in the comment format.
-    if (w->comments && w->comments->IsValid(item)) w->comments->SetItemText(item, ui::wx(text));
+    if (PostScreens::of(*w).comments && PostScreens::of(*w).comments->IsValid(item))
+      PostScreens::of(*w).comments->SetItemText(item, ui::wx(text));
     w->Refresh();
     show_dialog("Body changed.", "Great!", wxOK | wxICON_INFORMATION);
   } catch (const std::exception& e) {
@@ -175,32 +185,35 @@ void CommentScreens::edit_comment() {
 }
 
 void CommentScreens::enable_inboxc() {
-  if (CommentRowData* row = selected_comment(win()->comments))
-    win()->inbox_replies(row->comment(), true, "Something went wrong. Isn't that helpful?");
+  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
+    PostScreens::of(window()).inbox_replies(row->comment(), true,
+                                            "Something went wrong. Isn't that helpful?");
 }
 
 void CommentScreens::disable_inboxc() {
-  if (CommentRowData* row = selected_comment(win()->comments))
-    win()->inbox_replies(row->comment(), false, "something went wrong. Isn't that helpful?");
+  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
+    PostScreens::of(window()).inbox_replies(row->comment(), false,
+                                            "something went wrong. Isn't that helpful?");
 }
 
 void CommentScreens::award_comment() {
-  if (CommentRowData* row = selected_comment(win()->comments))
-    win()->give_award(row->comment(), "Are you sure you wish to award this comment?");
+  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
+    PostScreens::of(window()).give_award(row->comment(),
+                                         "Are you sure you wish to award this comment?");
 }
 
 void CommentScreens::show_comment_deleted() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxDataViewItem item;
-  if (!selected_comment(w->comments, &item)) return;
-  w->comments->SetItemText(item, "deleted.");
-  w->comments->SetItemHasChildren(item, false);
+  if (!selected_comment(PostScreens::of(*w).comments, &item)) return;
+  PostScreens::of(*w).comments->SetItemText(item, "deleted.");
+  PostScreens::of(*w).comments->SetItemHasChildren(item, false);
   w->Refresh();
 }
 
 reddit::Thing CommentScreens::read_comment_again() {
-  Mywin* w = win();
-  CommentRowData* row = selected_comment(w->comments);
+  MainWindow* w = &window();
+  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
   if (!row || !g.reddit) return {};
   const reddit::NodePtr node = row->node();
   const reddit::Comment comment = node->comment();

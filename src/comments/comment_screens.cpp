@@ -2,16 +2,17 @@
 
 #include <utility>
 
-#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
+#include "post/post_screens.h"
 #include "text/format.h"
 
 namespace {
@@ -32,9 +33,9 @@ std::vector<CommentTree::NewRow> tree_rows(const std::shared_ptr<comments::Comme
 }
 
 // Shows the tree's new rows at once and once more after the events already waiting.
-void repaint(Mywin* w) {
+void repaint(MainWindow* w) {
   w->Refresh();
-  wxWeakRef<Mywin> later(w);
+  wxWeakRef<MainWindow> later(w);
   w->CallAfter([later] {
     if (later) later->Refresh();
   });
@@ -43,14 +44,16 @@ void repaint(Mywin* w) {
 }  // namespace
 
 void CommentScreens::fillcomments() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const long id = thread_pool.begin(thread_pool.id2);
   comment_thread.reset();
-  if (w->comments) w->root = w->comments->AddRoot("comments.");
+  if (PostScreens::of(*w).comments)
+    PostScreens::of(*w).root = PostScreens::of(*w).comments->AddRoot("comments.");
   if (!g.reddit) return;
-  ui::run_worker("comment loader", [client = g.reddit, post_id = w->post.id(),
-                                    sort = w->comment_sort, settings = format_settings_from_g(),
-                                    id] { thread_comments(client, post_id, sort, settings, id); });
+  ui::run_worker("comment loader",
+                 [client = g.reddit, post_id = PostScreens::of(*w).post.id(),
+                  sort = PostScreens::of(*w).comment_sort, settings = format_settings_from_g(),
+                  id] { thread_comments(client, post_id, sort, settings, id); });
 }
 
 void CommentScreens::thread_comments(std::shared_ptr<reddit::Client> client, std::string post_id,
@@ -70,17 +73,17 @@ bool CommentScreens::load_comments() {
     send_error2(loaded.error, kCommentsFailed);
     return true;
   }
-  Mywin* w = win();
+  MainWindow* w = &window();
   // A post known by its id fills its screen in now; a crosspost may bring its original instead.
-  if (!w->post_arrived(loaded.thread->post())) return true;
-  CommentTree* tree = w->comments;
+  if (!PostScreens::of(*w).post_arrived(loaded.thread->post())) return true;
+  CommentTree* tree = PostScreens::of(*w).comments;
   if (!tree) return true;
   comment_thread = loaded.thread;
-  tree->AppendItems(w->root,
+  tree->AppendItems(PostScreens::of(*w).root,
                     tree_rows(comment_thread, comment_thread->top_level(), std::move(loaded.rows)));
   repaint(w);
   long cookie;
-  wxDataViewItem first = tree->GetFirstChild(w->root, cookie);
+  wxDataViewItem first = tree->GetFirstChild(PostScreens::of(*w).root, cookie);
   if (first.IsOk()) {
     tree->SetFocusedItem(first);
     tree->SelectItem(first);
@@ -89,8 +92,8 @@ bool CommentScreens::load_comments() {
 }
 
 void CommentScreens::expanded(const wxDataViewItem& item) {
-  Mywin* w = win();
-  CommentTree* tree = w->comments;
+  MainWindow* w = &window();
+  CommentTree* tree = PostScreens::of(*w).comments;
   if (!tree) return;
   CommentRowData* row = tree->RowData(item);
   if (!row || !row->is_comment() || tree->GetChildrenCount(item) != 0 || !row->thread()) return;

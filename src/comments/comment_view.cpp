@@ -1,15 +1,17 @@
 // Enter on a row of the comment tree: more comments fetched in place of their row, or one
 // comment on a screen of its own with its information, text and save button.
+#include "comments/logic/comment_view.h"
+
 #include <wx/button.h>
 
-#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/logic/comment_thread.h"
-#include "comments/logic/comment_view.h"
 #include "comments/screens/comment_screen.h"
+#include "comments/comment_screens.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -17,6 +19,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
 
@@ -45,7 +48,7 @@ reddit::Thing told_comment(const reddit::Thing& comment, const reddit::Thing& po
 }  // namespace
 
 void CommentScreens::show_text(const wxDataViewItem& item) {
-  CommentTree* tree = win()->comments;
+  CommentTree* tree = PostScreens::of(window()).comments;
   if (!tree || !tree->IsValid(item)) return;
   CommentRowData* row = tree->RowData(item);
   if (!row) return;
@@ -57,8 +60,8 @@ void CommentScreens::show_text(const wxDataViewItem& item) {
 }
 
 void CommentScreens::load_more_comments(const wxDataViewItem& item) {
-  Mywin* w = win();
-  CommentTree* tree = w->comments;
+  MainWindow* w = &window();
+  CommentTree* tree = PostScreens::of(*w).comments;
   CommentRowData* row = tree && tree->IsValid(item) ? tree->RowData(item) : nullptr;
   if (!row || !row->is_more() || !row->thread() || !g.reddit) return;
   // Taken now: the rows change below.
@@ -67,7 +70,7 @@ void CommentScreens::load_more_comments(const wxDataViewItem& item) {
   const std::shared_ptr<comments::CommentThread> thread = row->thread();
   std::vector<reddit::NodePtr> placed;
   try {
-    placed = thread->forest().expand(*g.reddit, row->node(), w->comment_sort);
+    placed = thread->forest().expand(*g.reddit, row->node(), PostScreens::of(*w).comment_sort);
   } catch (const std::exception& e) {
     send_error2(e, "I couldn't load more comments.");
     return;
@@ -79,8 +82,8 @@ void CommentScreens::load_more_comments(const wxDataViewItem& item) {
   std::vector<CommentTree::NewRow> rows;
   rows.reserve(placed.size());
   for (size_t i = 0; i < placed.size(); ++i)
-    rows.push_back({ui::wx(specs[i].text), new CommentRowData(thread, placed[i]),
-                    specs[i].has_children});
+    rows.push_back(
+        {ui::wx(specs[i].text), new CommentRowData(thread, placed[i]), specs[i].has_children});
   tree->AppendItems(parent, std::move(rows));
   // The first row shown has nothing above it: then nothing is selected.
   if (above != item && tree->IsValid(above)) {
@@ -94,8 +97,8 @@ void CommentScreens::load_more_comments(const wxDataViewItem& item) {
 }
 
 void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
-  Mywin* w = win();
-  CommentTree* tree = w->comments;
+  MainWindow* w = &window();
+  CommentTree* tree = PostScreens::of(*w).comments;
   CommentRowData* row = tree->RowData(item);
   const reddit::NodePtr node = row->node();
   const reddit::Thing comment = node->thing;
@@ -103,11 +106,10 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   auto document = std::make_shared<const webhandler::parser>(
       comments::comment_html(comment, text::awards_from_json(g.table)));
 
-  if (w->postpanel) w->postpanel->Hide();
+  if (PostScreens::of(*w).postpanel) PostScreens::of(*w).postpanel->Hide();
   discard_screen(tpanel);
-  auto* screen =
-      new CommentScreen(w, comments::information_rows(comment, replies.size()), std::move(document),
-                        comments::is_saved(comment, saved_ids()));
+  auto* screen = new CommentScreen(w, comments::information_rows(comment, replies.size()),
+                                   std::move(document), comments::is_saved(comment, saved_ids()));
   tpanel = screen;
   commentinfo = screen->information;
   savedbutton = screen->save;
@@ -120,17 +122,18 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   // post's own text does: the comment screen goes first, and the post's Close comes back
   // through the posts opened before.
   screen->text->on_link = [this, w](const std::string& target, const std::string& source) {
-    if (w->parse_wiki_link(target) || !w->is_reddit_post_link(target)) {
-      w->activate_content_link(target, source);
+    if (PostScreens::of(*w).parse_wiki_link(target) ||
+        !PostScreens::of(*w).is_reddit_post_link(target)) {
+      PostScreens::of(*w).activate_content_link(target, source);
       return;
     }
     drop_comment_screen();
-    w->activate_content_link(target, "post");
+    PostScreens::of(*w).activate_content_link(target, "post");
     // The link led nowhere: the post screen the comment came from comes back.
-    if (w->postpanel && !w->postpanel->IsShown()) show_post_screen();
+    if (PostScreens::of(*w).postpanel && !PostScreens::of(*w).postpanel->IsShown())
+      show_post_screen();
   };
-  screen->information->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                            [this](wxListEvent&) { commentcontext(); });
+  screen->information->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { commentcontext(); });
   screen->save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { togglecommentsave(); });
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closetext(); });
 
@@ -142,15 +145,15 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n)
     keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
+             [w, n](wxCommandEvent&) { PostScreens::of(*w).quick_info_key(n); });
   screen->accel_tbl = keys.install(w);
   w->showpanel(screen);
   screen->text->SetFocus();
-  w->cpost = told_comment(comment, w->post, replies);
+  PostScreens::of(*w).cpost = told_comment(comment, PostScreens::of(*w).post, replies);
 }
 
 void CommentScreens::togglecommentsave() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const reddit::NodePtr node = shown_comment_.lock();
   if (!node || !g.reddit) return;
   const bool saved = comments::is_saved(node->thing, saved_ids());
@@ -167,33 +170,33 @@ void CommentScreens::togglecommentsave() {
   }
   // The row's comment remembers it, so the screen opened again says the same.
   node->thing.set("saved", !saved);
-  w->cpost.set("saved", !saved);
+  PostScreens::of(*w).cpost.set("saved", !saved);
   if (savedbutton) savedbutton->SetLabel(saved ? "Save." : "Unsave.");
   w->Refresh();
 }
 
 void CommentScreens::drop_comment_screen() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(tpanel);
   tpanel = nullptr;
   commentinfo = nullptr;
   savedbutton = nullptr;
   shown_comment_.reset();
-  w->cpost = w->post;
-  w->t1 = w->tt1.get();
+  PostScreens::of(*w).cpost = PostScreens::of(*w).post;
+  w->t1 = PostScreens::of(*w).tt1.get();
 }
 
 void CommentScreens::show_post_screen() {
-  Mywin* w = win();
-  if (!w->postpanel) {
+  MainWindow* w = &window();
+  if (!PostScreens::of(*w).postpanel) {
     // The post screen went while the comment was open: home is what is left.
     if (w->homepanel) w->showpanel(w->homepanel);
     if (w->homelist) w->homelist->SetFocus();
     return;
   }
-  w->bind_comments(w->postpanel);
-  w->showpanel(w->postpanel);
-  if (w->comments) w->comments->GetWindow()->SetFocus();
+  PostScreens::of(*w).bind_comments(PostScreens::of(*w).postpanel);
+  w->showpanel(PostScreens::of(*w).postpanel);
+  if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
 }
 
 void CommentScreens::closetext() {

@@ -4,11 +4,11 @@
 
 #include <stdexcept>
 
-#include "app/mywin.h"
 #include "compose/screens/drafts_screen.h"
 #include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
@@ -16,7 +16,7 @@
 #include "reddit/posting.h"
 
 void ComposeScreens::draftlist() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   auto* screen = new DraftsScreen(*w);
   draftpanel = screen;
@@ -26,19 +26,20 @@ void ComposeScreens::draftlist() {
   const long id = thread_pool.begin(thread_pool.id1);
   g.drafts.clear();
   ui::run_worker("drafts loader", [w, id, client = g.reddit, guard = ui::ScreenGuard(screen)] {
-    w->load_drafts(id, client, guard);
+    ComposeScreens::of(*w).load_drafts(id, client, guard);
   });
 }
 
 void ComposeScreens::load_drafts(long id, std::shared_ptr<reddit::Client> client,
                                  ui::ScreenGuard screen) {
   if (!client) throw std::logic_error("Nobody is signed in.");
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Not caught: a failed fetch goes to the crash reporter, and "Back." stays.
   for (reddit::SavedDraft& d : reddit::drafts(*client)) {
     if (!ThreadPool::current(thread_pool.id1, id)) return;
-    screen.post([w, id, d = std::move(d)]() mutable { w->add_draft(id, std::move(d)); },
-                "drafts loader");
+    screen.post(
+        [w, id, d = std::move(d)]() mutable { ComposeScreens::of(*w).add_draft(id, std::move(d)); },
+        "drafts loader");
   }
   screen.post([w] { w->Refresh(); }, "drafts loader");
 }
@@ -52,7 +53,7 @@ void ComposeScreens::add_draft(long id, reddit::SavedDraft draft) {
 }
 
 void ComposeScreens::edit_draft(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0) return;
   if (g.drafts.empty() || row >= static_cast<long>(g.drafts.size())) {
     thread_pool.id1 = -1;  // a load still running adds nothing more
@@ -90,5 +91,5 @@ void ComposeScreens::delete_focused_draft() {
   reddit::delete_draft(*g.reddit, g.drafts[static_cast<size_t>(row)].draft.id());
   g.drafts.erase(g.drafts.begin() + row);
   drafts->DeleteItem(row);
-  win()->Refresh();
+  window().Refresh();
 }

@@ -1,7 +1,7 @@
 // The base of each subsystem's part of the main window.
 #pragma once
 
-class Mywin;
+class MainWindow;
 
 // A subsystem adds its screens to the main window as one part:
 //
@@ -12,12 +12,16 @@ class Mywin;
 //     ui::ReportList* creddit{};  // a main-window field this part owns
 //   };
 //
-// and adds `public ListingScreens` to the bases of Mywin in app/mywin.h. Inside the part's .cpp,
-// which includes app/mywin.h, win() is the whole main window (its screen switch, other parts'
-// fields, the wxFrame itself).
+// and adds `public ListingScreens` to the bases of Mywin in app/mywin.h and one line to the
+// list at the end of app/mywin.cpp. Inside the part, window() is what every part uses of the
+// main window (core/main_window.h); another part is reached with `PostScreens::of(window())`
+// after including that part's header, so that every call between parts shows in the includes.
 template <class Part>
 class MywinPart {
- protected:
-  Mywin* win() { return static_cast<Mywin*>(static_cast<Part*>(this)); }
-  const Mywin* win() const { return static_cast<const Mywin*>(static_cast<const Part*>(this)); }
+ public:
+  // The part `Part` of the main window `w`.
+  static Part& of(MainWindow& w);
+  static const Part& of(const MainWindow& w);
+  MainWindow& window();
+  const MainWindow& window() const;
 };

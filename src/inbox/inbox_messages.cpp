@@ -2,9 +2,9 @@
 // marking everything read, a new message and the way home.
 #include <wx/dataview.h>
 
-#include "app/mywin.h"
 #include "compose/screens/message_dlg.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
@@ -13,8 +13,9 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "inbox/logic/messages.h"
 #include "inbox/screens/inbox_screen.h"
+#include "inbox/inbox_screens.h"
+#include "inbox/logic/messages.h"
 #include "reddit/inbox.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::string category_of(const ui::TreeBase& tree) { return ui::utf8(tree.GetName
 }  // namespace
 
 void InboxScreens::manage_inbox() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   g.messages.clear();
   try {
     g.messages = fetch_page("unread");
@@ -189,7 +190,7 @@ void InboxScreens::markall() {
 void InboxScreens::new_message() { ::new_message(); }
 
 void InboxScreens::gohomefrominbox() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (auto shared = g.reddit) {
     // A count that fails leaves the row as it was, and says nothing.
     ui::run_worker("inbox count", [w, shared] {

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
@@ -14,8 +14,11 @@
 #include "errors/error_log.h"
 #include "inbox/screens/people_list_screen.h"
 #include "inbox/screens/redditors_screen.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
+#include "listings/subreddit_screens.h"
 #include "post/logic/post_info.h"
+#include "post/post_screens.h"
 #include "reddit/people.h"
 
 namespace {
@@ -33,7 +36,7 @@ constexpr const char* kLookupHelp =
 constexpr const char* kLookupRows[] = {"Popular", "Search", "A specific Redditor.", "Back."};
 enum LookupRow { kPopular, kSearch, kSpecific, kLookupBack };
 
-void show_home(Mywin& w) {
+void show_home(MainWindow& w) {
   if (!w.homepanel) return;
   w.showpanel(w.homepanel);
   if (w.homelist) w.homelist->SetFocus();
@@ -41,7 +44,7 @@ void show_home(Mywin& w) {
 
 // Shows a filled list screen, its first row current and the list focused; Enter on a row runs
 // `activate` with its index.
-void show_list(Mywin* w, PeopleListScreen* screen, std::function<void(long)> activate) {
+void show_list(MainWindow* w, PeopleListScreen* screen, std::function<void(long)> activate) {
   screen->list->SetCurrent(0);
   screen->list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                      [activate = std::move(activate)](wxListEvent& e) { activate(e.GetIndex()); });
@@ -54,12 +57,12 @@ void show_list(Mywin* w, PeopleListScreen* screen, std::function<void(long)> act
 // ---- Friends --------------------------------------------------------------------------------
 
 void InboxScreens::view_friends() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   discard_screen(w->panel);
   auto* screen = new PeopleListScreen(*w, "Friends.", kFriendsHelp);
   w->panel = screen;
-  w->rlist = screen->list;
+  SubredditScreens::of(*w).rlist = screen->list;
   friends.clear();
   try {
     if (!g.reddit) throw std::logic_error("Nobody is signed in.");
@@ -72,11 +75,11 @@ void InboxScreens::view_friends() {
   for (const auto& name : friends2) screen->list->Append(ui::wx(name));
   screen->list->Append("Back.");
   screen->add_keys(*w, "friends", [w] { w->gohome(); });
-  show_list(w, screen, [w](long row) { w->run_friends(row); });
+  show_list(w, screen, [w](long row) { InboxScreens::of(*w).run_friends(row); });
 }
 
 void InboxScreens::run_friends(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0) return;
   if (row >= static_cast<long>(friends2.size())) {
     // The list's own row: it goes once this event is over.
@@ -89,7 +92,7 @@ void InboxScreens::run_friends(long row) {
   profile_return_screens[kProfileToList] = [w] {
     if (!w->panel) return false;
     w->showpanel(w->panel);
-    if (w->rlist) w->rlist->SetFocus();
+    if (SubredditScreens::of(*w).rlist) SubredditScreens::of(*w).rlist->SetFocus();
     return true;
   };
   view_user(friends2[static_cast<size_t>(row)], kProfileToList);
@@ -98,7 +101,7 @@ void InboxScreens::run_friends(long row) {
 // ---- History --------------------------------------------------------------------------------
 
 void InboxScreens::history() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(histpanel);
   auto* screen = new PeopleListScreen(*w, "History.", kHistoryHelp);
   histpanel = screen;
@@ -107,11 +110,11 @@ void InboxScreens::history() {
   history_rows = g.viewed;
   for (const auto& [id, title] : history_rows) screen->list->Append(ui::wx(title));
   screen->list->Append("Back.");
-  show_list(w, screen, [w](long row) { w->hactivate(row); });
+  show_list(w, screen, [w](long row) { InboxScreens::of(*w).hactivate(row); });
 }
 
 void InboxScreens::hactivate(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0) return;
   // "Back." is told by its place, so a post titled "Back." still opens.
   if (row >= static_cast<long>(history_rows.size())) {
@@ -121,16 +124,16 @@ void InboxScreens::hactivate(long row) {
     return;
   }
   const auto entry = history_rows[static_cast<size_t>(row)];
-  w->post_return_screens[PostScreens::kToHistory] = [this, w] {
+  PostScreens::of(*w).post_return_screens[PostScreens::kToHistory] = [this, w] {
     if (!histpanel) return false;
     w->showpanel(histpanel);
     if (historylist) historylist->SetFocus();
     return true;
   };
   try {
-    w->actual = PostScreens::kToHistory;
-    w->post = post::post_stub(entry.first, entry.second);
-    w->view_thread(PostScreens::kToHistory);
+    PostScreens::of(*w).actual = PostScreens::kToHistory;
+    PostScreens::of(*w).post = post::post_stub(entry.first, entry.second);
+    PostScreens::of(*w).view_thread(PostScreens::kToHistory);
   } catch (const std::exception&) {
     show_dialog("I could not load the post!", "Uh oh.", wxOK | wxICON_INFORMATION);
     return;
@@ -141,19 +144,19 @@ void InboxScreens::hactivate(long row) {
 // ---- Redditor lookups -----------------------------------------------------------------------
 
 void InboxScreens::redditors_list() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   discard_screen(w->panel);
   auto* screen = new PeopleListScreen(*w, "Redditor lookup options.", kLookupHelp);
   w->panel = screen;
-  w->rlist = screen->list;
+  SubredditScreens::of(*w).rlist = screen->list;
   for (const char* row : kLookupRows) screen->list->Append(row);
   screen->add_keys(*w, "redditor lookup", [w] { w->gohome(); });
-  show_list(w, screen, [w](long row) { w->run_rlist2(row); });
+  show_list(w, screen, [w](long row) { InboxScreens::of(*w).run_rlist2(row); });
 }
 
 void InboxScreens::run_rlist2(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto client = g.reddit;
   std::function<std::vector<reddit::Thing>()> source;
   std::optional<reddit::Redditor> found;
@@ -203,7 +206,7 @@ void InboxScreens::run_rlist2(long row) {
 namespace {
 
 // The "Redditors." screen with "Back." alone, focused.
-RedditorsScreen* new_users_screen(Mywin& w) {
+RedditorsScreen* new_users_screen(MainWindow& w) {
   auto* screen = new RedditorsScreen(w);
   screen->list->Append("Back.");
   screen->list->SetCurrent(0);
@@ -213,7 +216,7 @@ RedditorsScreen* new_users_screen(Mywin& w) {
 }  // namespace
 
 void InboxScreens::list_users(const std::vector<std::string>& users, int back) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(userspanel);
   auto* screen = new_users_screen(*w);
   userspanel = screen;
@@ -229,7 +232,7 @@ void InboxScreens::list_users(const std::vector<std::string>& users, int back) {
 }
 
 void InboxScreens::list_users(std::function<std::vector<reddit::Thing>()> source, int back) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(userspanel);
   auto* screen = new_users_screen(*w);
   userspanel = screen;
@@ -241,9 +244,9 @@ void InboxScreens::list_users(std::function<std::vector<reddit::Thing>()> source
   ui::run_worker("redditor list", [source = std::move(source), guard, w] {
     std::vector<inbox::RedditorEntry> entries;
     for (const reddit::Thing& item : source()) entries.push_back(inbox::redditor_entry(item));
-    guard.post(
-        [w, entries = inbox::sorted_entries(std::move(entries))] { w->install_users(entries); },
-        "redditor list");
+    guard.post([w, entries = inbox::sorted_entries(
+                       std::move(entries))] { InboxScreens::of(*w).install_users(entries); },
+               "redditor list");
   });
   w->showpanel(screen);
   redditors->SetFocus();
@@ -255,11 +258,11 @@ void InboxScreens::install_users(const std::vector<inbox::RedditorEntry>& entrie
   long at = 0;
   for (const auto& entry : user_choices) redditors->InsertItem(at++, ui::wx(entry.text));
   redditors->SetCurrent(0);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void InboxScreens::view_user2(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0) return;
   if (row >= static_cast<long>(user_choices.size())) {
     close_users();
@@ -275,8 +278,8 @@ void InboxScreens::view_user2(long row) {
   if (userspanel) userspanel->Hide();
   if (entry.subreddit) {
     g.subr = std::make_shared<listings::SubredditSource>(g.reddit, reddit::Subreddit(entry.thing));
-    w->return_screens[ListingScreens::kBackToLookup] = back_here;
-    w->browse_sub(ListingScreens::kBackToLookup);
+    ListingScreens::of(*w).return_screens[ListingScreens::kBackToLookup] = back_here;
+    ListingScreens::of(*w).browse_sub(ListingScreens::kBackToLookup);
     return;
   }
   profile_return_screens[kProfileToList] = back_here;
@@ -284,16 +287,16 @@ void InboxScreens::view_user2(long row) {
 }
 
 void InboxScreens::close_users() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(userspanel);
   userspanel = nullptr;
   if (kl == kUsersToLookup) {
     redditors_list();
     return;
   }
-  if (kl == kUsersToSubredditList && w->subpanel) {
-    w->showpanel(w->subpanel);
-    if (w->subreddits) w->subreddits->SetFocus();
+  if (kl == kUsersToSubredditList && SubredditScreens::of(*w).subpanel) {
+    w->showpanel(SubredditScreens::of(*w).subpanel);
+    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
     return;
   }
   show_home(*w);

@@ -1,8 +1,9 @@
 // The message reader and its actions: opening an item with what it answers, its options, votes,
 // the walks through a conversation, and the ways to the sender, the post and back.
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
+#include "inbox/logic/message_reader.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/rendered_text.h"
@@ -11,11 +12,12 @@
 #include "core/ui/utf8.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
-#include "inbox/logic/message_reader.h"
-#include "inbox/logic/messages.h"
 #include "inbox/screens/inbox_screen.h"
+#include "inbox/inbox_screens.h"
+#include "inbox/logic/messages.h"
 #include "inbox/screens/message_screen.h"
 #include "post/logic/post_info.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "reddit/inbox.h"
@@ -54,7 +56,8 @@ inbox::MessageContext read_context(reddit::Client& c, const RedditItem& item) {
     try {
       const std::string parent = item.str("parent_id");
       const auto cut = parent.find('_');
-      context.answered = reddit::inbox_message(c, parent.substr(cut == std::string::npos ? 0 : cut + 1));
+      context.answered =
+          reddit::inbox_message(c, parent.substr(cut == std::string::npos ? 0 : cut + 1));
     } catch (const std::exception&) {
     }
   }
@@ -107,7 +110,7 @@ nlohmann::json likes_json(std::optional<bool> likes) {
 }  // namespace
 
 void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tree) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!shown) return;
   // Everything the reader shows is read before any screen changes, and nothing is marked read
   // until the reader is there: a message that cannot be shown stays as it was.
@@ -127,20 +130,22 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
   if (from_tree) jumpto = messagelist.get();
   discard_screen(messagepanel);  // a walk replaces the reader
   message = shown;
-  w->web = document;
+  PostScreens::of(*w).web = document;
   auto* screen = new MessageScreen(*w, document, options);
   messagepanel = screen;
   mt1 = screen->text;
   w->link_text(*screen->text);
   messageoptions = screen->options;
   w->t1 = screen->text;
-  w->post_return_screens[PostScreens::kToMessage] = [this] { return show_reader_again(); };
+  PostScreens::of(*w).post_return_screens[PostScreens::kToMessage] = [this] {
+    return show_reader_again();
+  };
   profile_return_screens[kProfileToMessage] = [this] { return show_reader_again(); };
   screen->Layout();
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);
   screen->text->SetFocus();
-  w->actual = PostScreens::kToMessage;
+  PostScreens::of(*w).actual = PostScreens::kToMessage;
 
   try {
     reddit::mark_read(client(), shown->fullname());
@@ -154,12 +159,12 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
 }
 
 bool InboxScreens::show_reader_again() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!messagepanel) return false;
   w->showpanel(messagepanel);
-  w->actual = PostScreens::kToMessage;
+  PostScreens::of(*w).actual = PostScreens::kToMessage;
   if (mt1) {
-    w->web = mt1->web_parser;
+    PostScreens::of(*w).web = mt1->web_parser;
     w->t1 = mt1.get();
     mt1->SetFocus();
   }
@@ -167,7 +172,7 @@ bool InboxScreens::show_reader_again() {
 }
 
 void InboxScreens::backmessages() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(messagepanel);
   messagepanel = nullptr;
   if (!w->panel) {
@@ -179,7 +184,7 @@ void InboxScreens::backmessages() {
 }
 
 void InboxScreens::messageopt(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!messageoptions || !message || row < 0 || row >= messageoptions->GetItemCount()) return;
   const std::string option = ui::utf8(messageoptions->GetItemText(row));
   if (option == "Reply.") return reply();
@@ -242,13 +247,13 @@ void InboxScreens::viewsender() {
 }
 
 void InboxScreens::viewfromsub() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!message) return;
   const std::string id = inbox::post_id_of(*message);
   if (id.empty()) return;
   if (messagepanel) messagepanel->Hide();
-  w->post = post::post_stub(id);
-  w->view_thread(PostScreens::kToMessage);
+  PostScreens::of(*w).post = post::post_stub(id);
+  PostScreens::of(*w).view_thread(PostScreens::kToMessage);
 }
 
 void InboxScreens::vote_message(int dir) {

@@ -2,10 +2,10 @@
 // relationship toggles, messages and ways back.
 #include <wx/button.h>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/rendered_text.h"
@@ -15,6 +15,9 @@
 #include "inbox/screens/profile_screen.h"
 #include "listings/logic/sources.h"
 #include "platform/shell.h"
+#include "inbox/inbox_screens.h"
+#include "listings/listing_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/people.h"
 #include "text/strings.h"
@@ -43,11 +46,11 @@ bool trusts(const std::vector<std::string>& trusted, const std::string& name) {
 // ---- Shared by both profiles ------------------------------------------------------------------
 
 void InboxScreens::show_profile(const wxString& label, const std::string& html, bool own) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // One profile at a time: a profile left behind a listing is replaced.
   discard_screen(userpanel);
   auto document = std::make_shared<const webhandler::parser>(html);
-  w->web = document;
+  PostScreens::of(*w).web = document;
   auto* screen = new ProfileScreen(*w, label, std::move(document), own);
   userpanel = screen;
   profile_text = screen->text;
@@ -58,11 +61,11 @@ void InboxScreens::show_profile(const wxString& label, const std::string& html, 
 }
 
 bool InboxScreens::show_profile_again() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!userpanel) return false;
   w->showpanel(userpanel);
   if (profile_text) {
-    w->web = profile_text->web_parser;
+    PostScreens::of(*w).web = profile_text->web_parser;
     profile_text->SetFocus();
   }
   return true;
@@ -71,7 +74,7 @@ bool InboxScreens::show_profile_again() {
 // ---- The own profile ----------------------------------------------------------------------------
 
 void InboxScreens::view_profile() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   std::string html;
   try {
@@ -125,11 +128,11 @@ void InboxScreens::my_comments() { open_own_listing("comments", "Your Comments."
 void InboxScreens::my_saved() { open_own_listing("saved", "Your saved posts."); }
 
 void InboxScreens::open_own_listing(const char* which, const char* title) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (userpanel) userpanel->Hide();
   // Not guarded here: a failure goes to the handler of failures nobody handles, and Escape,
   // still the profile's key, leads home.
-  const std::string me = w->signed_in_name();
+  const std::string me = ListingScreens::of(*w).signed_in_name();
   auto client = g.reddit;
   std::shared_ptr<listings::Source> source;
   const std::string kind = which;
@@ -147,12 +150,14 @@ void InboxScreens::open_own_listing(const char* which, const char* title) {
   }
   source->display_name = title;
   g.subr = source;
-  w->return_screens[ListingScreens::kBackToProfile] = [this] { return show_profile_again(); };
-  w->browse_sub(ListingScreens::kBackToProfile, wxString(title));
+  ListingScreens::of(*w).return_screens[ListingScreens::kBackToProfile] = [this] {
+    return show_profile_again();
+  };
+  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToProfile, wxString(title));
 }
 
 void InboxScreens::gohome2() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(userpanel);
   userpanel = nullptr;
   if (!w->homepanel) return;
@@ -163,7 +168,7 @@ void InboxScreens::gohome2() {
 // ---- Another redditor's profile -----------------------------------------------------------------
 
 void InboxScreens::view_user(const std::string& name, int num) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   user = name;
   rnum = num;
   std::string html;
@@ -216,20 +221,22 @@ void InboxScreens::user_submissions() { open_user_listing("submitted"); }
 void InboxScreens::user_comments() { open_user_listing("comments"); }
 
 void InboxScreens::open_user_listing(const char* which) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (rnum == kProfileToPost) {
     // The post and its list go; from now on Close leads to the list screen.
     rnum = kProfileToList;
-    w->leave_post_screen();
-    discard_screen(w->subredditpanel);
-    w->subredditpanel = nullptr;
+    PostScreens::of(*w).leave_post_screen();
+    discard_screen(ListingScreens::of(*w).subredditpanel);
+    ListingScreens::of(*w).subredditpanel = nullptr;
   }
   auto source = std::make_shared<listings::RedditorSubmissions>(g.reddit, user, which);
   source->display_name = "u/" + user;
   g.subr = source;
   if (userpanel) userpanel->Hide();
-  w->return_screens[ListingScreens::kBackToProfile] = [this] { return show_profile_again(); };
-  w->browse_sub(ListingScreens::kBackToProfile, ui::wx("u/" + user));
+  ListingScreens::of(*w).return_screens[ListingScreens::kBackToProfile] = [this] {
+    return show_profile_again();
+  };
+  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToProfile, ui::wx("u/" + user));
 }
 
 void InboxScreens::friend_toggle() {
@@ -239,20 +246,20 @@ void InboxScreens::friend_toggle() {
   } else {
     unfriend_user();
   }
-  win()->Refresh();
+  window().Refresh();
 }
 
 void InboxScreens::friend_user() {
   reddit::add_friend(client(), user);
   if (friendbutton) friendbutton->SetLabel("Unfriend.");
-  win()->Refresh();
+  window().Refresh();
   show_dialog("User added to your friends list.", "Okay!", kInfoBox);
 }
 
 void InboxScreens::unfriend_user() {
   reddit::remove_friend(client(), user);
   if (friendbutton) friendbutton->SetLabel("Friend.");
-  win()->Refresh();
+  window().Refresh();
   show_dialog("User removed from friends list.", "Okay!", kInfoBox);
 }
 
@@ -265,7 +272,7 @@ void InboxScreens::trust() {
     reddit::distrust(client(), user);
     trustbutton->SetLabel("Trust.");
   }
-  win()->Refresh();
+  window().Refresh();
 }
 
 void InboxScreens::block() {
@@ -275,38 +282,38 @@ void InboxScreens::block() {
   } else {
     unblock_user();
   }
-  win()->Refresh();
+  window().Refresh();
 }
 
 void InboxScreens::block_user() {
   reddit::block(client(), user);
   if (blockbutton) blockbutton->SetLabel("Unblock.");
-  win()->Refresh();
+  window().Refresh();
   show_dialog("I have blocked the user.", "Okay!", kInfoBox);
 }
 
 void InboxScreens::unblock_user() {
   reddit::unblock(client(), user, "t2_" + reddit::me(client()).id());
   if (blockbutton) blockbutton->SetLabel("Block.");
-  win()->Refresh();
+  window().Refresh();
   show_dialog("User unblocked.", "Okay!", kInfoBox);
 }
 
 void InboxScreens::end_user() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(userpanel);
   userpanel = nullptr;
   if (auto it = profile_return_screens.find(rnum);
       it != profile_return_screens.end() && it->second && it->second())
     return;
-  if (rnum == kProfileToPost && w->postpanel) {
-    w->showpanel(w->postpanel);
+  if (rnum == kProfileToPost && PostScreens::of(*w).postpanel) {
+    w->showpanel(PostScreens::of(*w).postpanel);
     // The post's own text, else its information list.
-    if (w->tt1) {
-      w->web = w->tt1->web_parser;
-      w->tt1->SetFocus();
-    } else if (w->postinfo) {
-      w->postinfo->SetFocus();
+    if (PostScreens::of(*w).tt1) {
+      PostScreens::of(*w).web = PostScreens::of(*w).tt1->web_parser;
+      PostScreens::of(*w).tt1->SetFocus();
+    } else if (PostScreens::of(*w).postinfo) {
+      PostScreens::of(*w).postinfo->SetFocus();
     }
     return;
   }

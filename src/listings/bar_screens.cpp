@@ -1,20 +1,23 @@
 // The screens of a subreddit's listing beside its posts: the rules and the top and side bar
 // widgets, with the widget text viewer, and the way into the wiki.
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/screens/text_screen.h"
 #include "listings/screens/widget_viewer.h"
 #include "listings/screens/widgets_screen.h"
 #include "platform/shell.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
+#include "wiki/wiki_screens.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ constexpr const char* kRulesHelp =
 }  // namespace
 
 void ListingScreens::show_rules() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   std::string html;
   try {
@@ -37,7 +40,7 @@ void ListingScreens::show_rules() {
   }
   if (subredditpanel) subredditpanel->Hide();
   auto document = std::make_shared<const webhandler::parser>(html);
-  w->web = document;
+  PostScreens::of(*w).web = document;
   auto* screen = new TextScreen(w, "Rules.", std::move(document));
   screen->help = kRulesHelp;
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closerules(); });
@@ -54,7 +57,7 @@ void ListingScreens::show_rules() {
 }
 
 void ListingScreens::closerules() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(rpanel);
   rpanel = nullptr;
   if (!subredditpanel) return;
@@ -63,7 +66,7 @@ void ListingScreens::closerules() {
 }
 
 void ListingScreens::topside() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   // The listing fetched the widgets with its buttons; this screen asks Reddit nothing.
   vw = subreddit && subreddit->widgets ? listings::widget_rows(*subreddit->widgets)
@@ -80,7 +83,7 @@ void ListingScreens::topside() {
 }
 
 void ListingScreens::closewidgets() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(wpanel);
   wpanel = nullptr;
   if (!subredditpanel) return;
@@ -89,7 +92,7 @@ void ListingScreens::closewidgets() {
 }
 
 void ListingScreens::activate_widget(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0 || row >= static_cast<long>(vw.size())) return;
   const listings::WidgetRow widget = vw[static_cast<size_t>(row)];
   switch (widget.kind) {
@@ -99,7 +102,7 @@ void ListingScreens::activate_widget(long row) {
         if (!subreddit) return;
         discard_screen(wpanel);
         wpanel = nullptr;
-        w->show_wiki_page(subreddit->name(), WikiScreens::kWikiToListing, *page);
+        WikiScreens::of(*w).show_wiki_page(subreddit->name(), WikiScreens::kWikiToListing, *page);
         return;
       }
       // The moderators chose the link: only a web link reaches the browser, and a refusal

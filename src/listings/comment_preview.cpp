@@ -2,12 +2,13 @@
 // comments from the post list or "Stream." without opening the post.
 #include <wx/timer.h>
 
-#include "app/mywin.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
+#include "listings/listing_screens.h"
 #include "reddit/api.h"
 #include "text/format.h"
 
@@ -39,7 +40,7 @@ std::optional<listings::PreviewKey> preview_key(int code) {
 }  // namespace
 
 std::optional<reddit::Post> ListingScreens::_get_sub(bool refresh) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Where the record lives, so that a fresh one can take its place.
   reddit::Thing* record = nullptr;
   if (w->stream && ui::has_focus(w->stream)) {
@@ -83,7 +84,7 @@ void ListingScreens::speak_comment(const reddit::NodePtr& current) {
                                ? listings::placeholder_text(*current)
                                : text::format_comment(*current, format_settings_from_g());
   speak(text, false);
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!current->is_more && !current->children.empty() && g.hasmore2 && w->playmore)
     w->playmore->play();
 }

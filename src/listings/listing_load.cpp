@@ -1,14 +1,16 @@
 // Loading a post list: the first page, later pages, sort changes; rows arrive from a worker.
 #include <stdexcept>
 
-#include "app/mywin.h"
+#include "accounts/subreddit_options_screens.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sorts.h"
 #include "text/format.h"
 
@@ -21,7 +23,7 @@ constexpr const char* kNoMore = "Doesn't look like I'm able to load more items r
 // post list is gone, and ignored by the list when its generation is no longer the running one.
 class ListSink : public listings::LoadSink {
  public:
-  ListSink(Mywin* window, ui::ScreenGuard list, long generation, bool change_focus, int base)
+  ListSink(MainWindow* window, ui::ScreenGuard list, long generation, bool change_focus, int base)
       : window_(window),
         list_(std::move(list)),
         generation_(generation),
@@ -33,7 +35,7 @@ class ListSink : public listings::LoadSink {
   // The sink dies with its worker: the calls posted below copy what they need.
   void rows(std::vector<listings::PostRow> rows) override {
     post([w = window_, gen = generation_, rows = std::move(rows)]() mutable {
-      w->insert_sub(gen, std::move(rows));
+      ListingScreens::of(*w).insert_sub(gen, std::move(rows));
     });
   }
 
@@ -45,12 +47,14 @@ class ListSink : public listings::LoadSink {
 
   void finished(int row) override {
     post([w = window_, gen = generation_, row, focus = change_focus_, base = base_] {
-      w->finish_page(gen, row, focus, base);
+      ListingScreens::of(*w).finish_page(gen, row, focus, base);
     });
   }
 
   void flairs(std::vector<nlohmann::json> choices) override {
-    post([w = window_, choices = std::move(choices)]() mutable { w->flairs = std::move(choices); });
+    post([w = window_, choices = std::move(choices)]() mutable {
+      ListingScreens::of(*w).flairs = std::move(choices);
+    });
   }
 
  private:
@@ -63,7 +67,7 @@ class ListSink : public listings::LoadSink {
         "listing loader");
   }
 
-  Mywin* window_;
+  MainWindow* window_;
   ui::ScreenGuard list_;
   long generation_;
   bool change_focus_;
@@ -98,13 +102,14 @@ void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_f
       .change_focus = change_focus,
       .next_page = aware,
       .subreddit = subreddit ? subreddit->name() : std::string(),
-      .sticky_first =
-          !front && win()->unique(g.subr.get(), &SubredditOptions::ass, g.always_show_sticky),
+      .sticky_first = !front && SubredditOptionScreens::of(window()).unique(
+                                    g.subr.get(), &SubredditOptions::ass, g.always_show_sticky),
       .comment_sort = g.comment_sort,
       .format = [settings, front](
                     const reddit::Post& post) { return text::post_name(post, *settings, front); },
   };
-  auto sink = std::make_shared<ListSink>(win(), ui::ScreenGuard(creddit), id, change_focus, y - 1);
+  auto sink =
+      std::make_shared<ListSink>(&window(), ui::ScreenGuard(creddit), id, change_focus, y - 1);
   ui::run_worker("listing loader",
                  [job = std::move(job), sink] { listings::load_page(job, *sink); });
 }
@@ -118,7 +123,7 @@ void ListingScreens::insert_sub(long generation, std::vector<listings::PostRow> 
     if (row.n == 1) creddit->SetCurrent(0);
   }
   creddit->Thaw();
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ListingScreens::finish_page(long generation, int row, bool change_focus, int base) {
@@ -130,7 +135,7 @@ void ListingScreens::finish_page(long generation, int row, bool change_focus, in
     const long focused = creddit->GetFocusedItem();
     if (focused < 0 || focused > static_cast<long>(g.subrc.size())) creddit->SetCurrent(base);
   }
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ListingScreens::load_more() {

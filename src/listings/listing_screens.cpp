@@ -1,15 +1,19 @@
 // Showing the listing screen, its keys, opening its posts and the way back.
+#include "listings/listing_screens.h"
+
 #include <wx/app.h>
 
-#include "app/mywin.h"
+#include "accounts/subreddit_options_screens.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "listings/screens/listing_screen.h"
+#include "post/post_screens.h"
 
 namespace {
 
@@ -18,16 +22,18 @@ constexpr const char* kCannotList = "I can't access this subreddit, maybe it is 
 }  // namespace
 
 SortPreference ListingScreens::sort_preference_for_source() const {
-  return win()->unique(g.subr.get(), &SubredditOptions::sp, g.sort_preference);
+  return SubredditOptionScreens::of(window()).unique(g.subr.get(), &SubredditOptions::sp,
+                                                     g.sort_preference);
 }
 
 int ListingScreens::page_size_for_source() const {
-  return win()->unique(g.subr.get(), &SubredditOptions::limit, g.limit);
+  return SubredditOptionScreens::of(window()).unique(g.subr.get(), &SubredditOptions::limit,
+                                                     g.limit);
 }
 
 void ListingScreens::browse_sub(int event, std::optional<wxString> title,
                                 listings::ReadySource search) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const auto started = ListingScreen::Clock::now();
 
   // A listing screen left hidden behind a post screen is replaced by this one.
@@ -71,11 +77,10 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
 }
 
 void ListingScreens::bind_subreddit(Screen* panel) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   ui::KeyTable keys("listing");
   keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [this](wxCommandEvent&) { upvote_submission(); });
-  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
-           [this](wxCommandEvent&) { downvote_submission(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [this](wxCommandEvent&) { downvote_submission(); });
   keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
            [this](wxCommandEvent&) { clear_vote_submission(); });
   keys.add(wxACCEL_CTRL, 116, "report", [this](wxCommandEvent&) { report_submission(); });
@@ -91,7 +96,8 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n) {
-    keys.add(info_flags, '0' + n, kInfo[n - 1], [w, n](wxCommandEvent&) { w->quick_info_key(n); });
+    keys.add(info_flags, '0' + n, kInfo[n - 1],
+             [w, n](wxCommandEvent&) { PostScreens::of(*w).quick_info_key(n); });
   }
   panel->accel_tbl = keys.install(w);
 }
@@ -115,14 +121,14 @@ void ListingScreens::pre_thread(std::optional<long> row) {
 }
 
 void ListingScreens::open_post(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (subredditpanel) subredditpanel->Hide();
-  w->post = g.subrc[static_cast<size_t>(row)];
-  w->view_thread(PostScreens::kToPostList);
+  PostScreens::of(*w).post = g.subrc[static_cast<size_t>(row)];
+  PostScreens::of(*w).view_thread(PostScreens::kToPostList);
 }
 
 void ListingScreens::go_back(int code) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (auto it = return_screens.find(code);
       it != return_screens.end() && it->second && it->second()) {
     return;

@@ -63,6 +63,20 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // offers the subscriptions as the home list does.
   void new_post();
 
+  // ---- The home list's listings --------------------------------------------------------------
+  // Each opens its listing with "Back." leading home; a failure to find the signed-in user's
+  // name is explained and leaves the home screen as it was.
+  void open_front_page();
+  // One of the signed-in user's own listings (saved, upvoted), which have no sorts of their own.
+  void open_personal(const char* which, const char* caption);
+  void open_submissions();
+  void open_hidden();
+  void open_all();
+  // Asks for a query and lists r/all's search for it.
+  void search_all();
+  // The post editor over the user's subscriptions, none chosen.
+  void new_post_to_subscriptions();
+
   // ---- Loading ------------------------------------------------------------------------------
   // Shows listing `e` from its first page, replacing the list's rows.
   void fill_creddit(listings::Request e);
@@ -182,6 +196,9 @@ class ListingScreens : public MywinPart<ListingScreens> {
   std::map<int, std::function<bool()>> return_screens;
 
  private:
+  // Opens the listing of `source` named `title`, with "Back." leading home.
+  void open_listing(std::shared_ptr<listings::Source> source, std::optional<wxString> title,
+                    listings::ReadySource ready = {});
   void go_back(int code);
   void open_post(long row);
   // The sort preference and page size of g.subr: its own options, else the global settings.

@@ -2,12 +2,12 @@
 // subreddit chosen, and the listing reloaded after a post.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
 #include "compose/logic/pickers.h"
 #include "compose/screens/post_dlg.h"
 #include "core/g.h"
 #include "core/output.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "reddit/api.h"
 #include "text/strings.h"
@@ -31,6 +31,8 @@ bool names_many(const std::string& name) {
 }
 
 }  // namespace
+
+void ListingScreens::new_post_to_subscriptions() { ::new_post(subscriptions(), 0); }
 
 void ListingScreens::new_post() {
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;

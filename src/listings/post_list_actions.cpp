@@ -2,15 +2,17 @@
 // reading, search, flair, and subscribing with the feed kept in step.
 #include <wx/timer.h>
 
-#include "app/mywin.h"
 #include "compose/screens/flair_dialog.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "listings/screens/search_dialog.h"
+#include "listings/listing_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/strings.h"
 
@@ -32,7 +34,7 @@ void ListingScreens::play_vote(wxListEvent& event) {
   const long i = event.GetIndex();
   if (i < 0 || i >= static_cast<long>(g.subrc.size())) return;
   const reddit::Post& post = g.subrc[static_cast<size_t>(i)];
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (post.num_comments() > 0 && g.hasmore1 && w->playmore) w->playmore->play();
   bool own = false;
   try {
@@ -52,8 +54,8 @@ void ListingScreens::doomscroll(wxListEvent* event, bool immediate) {
   commentview.clear();
   const std::optional<reddit::Post> post = _get_sub();
   if (!post) return;
-  Mywin* w = win();
-  const std::string text = w->get_post_text(*post);
+  MainWindow* w = &window();
+  const std::string text = PostScreens::of(*w).get_post_text(*post);
   if (!scroll_timer) {
     scroll_timer = std::make_unique<wxTimer>(w);
     w->Bind(
@@ -105,7 +107,7 @@ void ListingScreens::change_flair() {
     if (preview_post_ == post.fullname()) preview_forest_ = fresh;
     creddit->SetItemText(
         row, ui::wx(text::post_name(fresh->post(), format_settings_from_g(), !rn.empty())));
-    win()->Refresh();
+    window().Refresh();
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while changing the flair.");
   }
@@ -135,7 +137,7 @@ void ListingScreens::un_sub() {
     // A subreddit that never was in the feed is left all the same.
   }
   reddit::subscribe(*g.reddit, name, false);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ListingScreens::do_sub() {
@@ -144,6 +146,6 @@ void ListingScreens::do_sub() {
   const std::string owner = g.stream->str("owner");
   reddit::multi_add(*g.reddit, owner.empty() ? signed_in_name() : owner, g.stream->name(), name);
   reddit::subscribe(*g.reddit, name, true);
-  win()->Refresh();
+  window().Refresh();
   show_dialog("You are now subscribed to the subreddit.", "You got it.", wxOK | wxICON_INFORMATION);
 }

@@ -1,15 +1,19 @@
 // The post list's context menu on the focused post, and its hide and crosspost rows.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "compose/screens/crosspost_dlg.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/post_menu.h"
+#include "listings/subreddit_screens.h"
+#include "moderation/item_actions.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 
 namespace {
@@ -94,19 +98,19 @@ listings::PostMenuContext ListingScreens::post_menu_context(const reddit::Post& 
 }
 
 void ListingScreens::submissioncontext() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!creddit) return;
   const long row = creddit->GetFocusedItem();
   if (row < 0) {
     show_dialog("No item was selected.", "Oops.", wxOK | wxICON_INFORMATION);
     return;
   }
-  w->sevent = row;
+  SubredditScreens::of(*w).sevent = row;
   if (row >= static_cast<long>(g.subrc.size())) return;  // "Load More." or "Back."
   const reddit::Post post = g.subrc[static_cast<size_t>(row)];
   const listings::PostMenuContext context = post_menu_context(post);
   // The rows' handlers act on the menu's post; the moderator's through its moderation handle.
-  w->app_post = {post, context.moderator};
+  PostScreens::of(*w).app_post = {post, context.moderator};
 
   wxMenu menu;
   for (const listings::PostMenuRow& entry : listings::post_menu(post, context)) {
@@ -119,31 +123,31 @@ void ListingScreens::submissioncontext() {
         run = [this] { do_crosspost(); };
         break;
       case C::save:
-        run = [w, post] { w->save_post(post); };
+        run = [w, post] { PostScreens::of(*w).save_post(post); };
         break;
       case C::manage_sub:
         run = [w] {
           try {
-            w->_manage_sub();
+            SubredditScreens::of(*w)._manage_sub();
           } catch (const std::exception& e) {
             send_error2(e, "I could not change your subscription.");
           }
         };
         break;
       case C::edit:
-        run = [w] { w->edit_post(); };
+        run = [w] { PostScreens::of(*w).edit_post(); };
         break;
       case C::award:
-        run = [w] { w->award_post(); };
+        run = [w] { PostScreens::of(*w).award_post(); };
         break;
       case C::report:
-        run = [w] { w->report_item(); };
+        run = [w] { PostScreens::of(*w).report_item(); };
         break;
       case C::enable_inbox:
-        run = [w] { w->enable_inbox(); };
+        run = [w] { PostScreens::of(*w).enable_inbox(); };
         break;
       case C::disable_inbox:
-        run = [w] { w->disable_inbox(); };
+        run = [w] { PostScreens::of(*w).disable_inbox(); };
         break;
       case C::hide:
         run = [this] { hidepost(); };
@@ -152,34 +156,34 @@ void ListingScreens::submissioncontext() {
         run = [this] { change_flair(); };
         break;
       case C::delete_post:
-        run = [w] { w->delete_item(); };
+        run = [w] { ItemModeration::of(*w).delete_item(); };
         break;
       case C::distinguish:
-        run = [w] { w->manage_distinguish(); };
+        run = [w] { ItemModeration::of(*w).manage_distinguish(); };
         break;
       case C::ignore_reports:
-        run = [w] { w->ignore_reports(); };
+        run = [w] { ItemModeration::of(*w).ignore_reports(); };
         break;
       case C::unignore_reports:
-        run = [w] { w->unignore_reports(); };
+        run = [w] { ItemModeration::of(*w).unignore_reports(); };
         break;
       case C::lock:
-        run = [w] { w->lock_submission(); };
+        run = [w] { ItemModeration::of(*w).lock_submission(); };
         break;
       case C::nsfw:
-        run = [w] { w->set_nsfw(); };
+        run = [w] { ItemModeration::of(*w).set_nsfw(); };
         break;
       case C::remove:
-        run = [w] { w->kill_submission(); };
+        run = [w] { ItemModeration::of(*w).kill_submission(); };
         break;
       case C::original:
-        run = [w] { w->set_original(); };
+        run = [w] { ItemModeration::of(*w).set_original(); };
         break;
       case C::spoiler:
-        run = [w] { w->set_spoiler(); };
+        run = [w] { ItemModeration::of(*w).set_spoiler(); };
         break;
       case C::sticky:
-        run = [w] { w->set_stick(); };
+        run = [w] { ItemModeration::of(*w).set_stick(); };
         break;
     }
     if (run)
@@ -205,7 +209,9 @@ void ListingScreens::hidepost() {
 }
 
 void ListingScreens::do_crosspost() {
-  Mywin* w = win();
-  if (w->sevent < 0 || w->sevent >= static_cast<long>(g.subrc.size())) return;
-  crosspost(g.subrc[static_cast<size_t>(w->sevent)]);
+  MainWindow* w = &window();
+  if (SubredditScreens::of(*w).sevent < 0 ||
+      SubredditScreens::of(*w).sevent >= static_cast<long>(g.subrc.size()))
+    return;
+  crosspost(g.subrc[static_cast<size_t>(SubredditScreens::of(*w).sevent)]);
 }

@@ -1,9 +1,9 @@
 // The post list's votes, report and deletion of the focused post, without opening it.
-#include "app/mywin.h"
-#include "compose/ask_until_sent.h"
 #include "compose/screens/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/output.h"
+#include "listings/listing_screens.h"
 #include "core/ui/report_list.h"
 #include "core/worker.h"
 #include "errors/error_log.h"

@@ -1,16 +1,17 @@
 // The subreddit lookup menu: each row finds subreddits (a worker lists them) or creates one.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
 #include "listings/screens/lookup_menu_screen.h"
+#include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
 #include "reddit/api.h"
 
@@ -22,15 +23,17 @@ using listings::Lookup;
 // lookup is no longer the running list load.
 class ListSink : public listings::LookupSink {
  public:
-  ListSink(Mywin* window, ui::ScreenGuard list, long generation)
+  ListSink(MainWindow* window, ui::ScreenGuard list, long generation)
       : window_(window), list_(std::move(list)), generation_(generation) {}
 
   bool current() override { return ThreadPool::current(thread_pool.id1, generation_); }
 
   void row(listings::LookupRow row) override {
-    list_.post([w = window_, gen = generation_,
-                row = std::move(row)]() mutable { w->append_sub(gen, std::move(row)); },
-               "subreddit lookup");
+    list_.post(
+        [w = window_, gen = generation_, row = std::move(row)]() mutable {
+          SubredditScreens::of(*w).append_sub(gen, std::move(row));
+        },
+        "subreddit lookup");
   }
 
   void failed(std::exception_ptr error) override {
@@ -38,7 +41,7 @@ class ListSink : public listings::LookupSink {
   }
 
  private:
-  Mywin* window_;
+  MainWindow* window_;
   ui::ScreenGuard list_;
   long generation_;
 };
@@ -54,20 +57,22 @@ wxString ask_for(const wxString& prompt) { return ask(prompt, prompt); }
 }  // namespace
 
 void SubredditScreens::subreddit_list() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   discard_screen(w->panel);
   auto* screen = new LookupMenuScreen(*w);
   w->panel = screen;
   rlist = screen->list;
   // A listing opened from the lookups comes back to the menu.
-  w->return_screens[ListingScreens::kBackToLookup] = [this] { return show_lookup_menu(); };
+  ListingScreens::of(*w).return_screens[ListingScreens::kBackToLookup] = [this] {
+    return show_lookup_menu();
+  };
   w->showpanel(screen);
   rlist->SetFocus();
 }
 
 void SubredditScreens::run_rlist(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0 || row >= static_cast<long>(listings::kLookupRows.size())) return;
   listings::LookupResult result;
   switch (static_cast<Lookup>(row)) {
@@ -137,7 +142,7 @@ void SubredditScreens::run_rlist(long row) {
 }
 
 void SubredditScreens::threaded_load(listings::LookupResult t, long id) {
-  auto sink = std::make_shared<ListSink>(win(), ui::ScreenGuard(subreddits), id);
+  auto sink = std::make_shared<ListSink>(&window(), ui::ScreenGuard(subreddits), id);
   const bool sml = g.sml;
   ui::run_worker("subreddit lookup",
                  [t = std::move(t), sml, sink] { listings::load_lookup(t, sml, *sink); });

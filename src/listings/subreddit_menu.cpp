@@ -2,9 +2,10 @@
 // them, the wiki and the subreddit's own format options.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
+#include "accounts/subreddit_options_screens.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -15,8 +16,13 @@
 #include "errors/error_log.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/screens/text_screen.h"
+#include "inbox/inbox_screens.h"
+#include "listings/listing_screens.h"
+#include "listings/subreddit_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
+#include "wiki/wiki_screens.h"
 
 namespace {
 
@@ -49,7 +55,7 @@ listings::SubredditSource* SubredditScreens::menu_subreddit() const {
 }
 
 void SubredditScreens::redditcontext(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (row < 0) {
     show_dialog("No item was selected.", "Oops.", wxOK | wxICON_INFORMATION);
     return;
@@ -77,7 +83,7 @@ void SubredditScreens::redditcontext(long row) {
         run = [this](wxCommandEvent&) { mail_mods(); };
         break;
       case listings::SubredditCommand::wiki:
-        run = [w](wxCommandEvent&) { w->view_wiki(); };
+        run = [w](wxCommandEvent&) { WikiScreens::of(*w).view_wiki(); };
         break;
       case listings::SubredditCommand::format_options:
         run = [this](wxCommandEvent&) { format_options(); };
@@ -92,14 +98,14 @@ void SubredditScreens::redditcontext(long row) {
 void SubredditScreens::_manage_sub() {
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   if (subreddit && subreddit->flag("user_is_subscriber").value_or(false)) {
-    win()->un_sub();
+    ListingScreens::of(window()).un_sub();
   } else {
-    win()->do_sub();
+    ListingScreens::of(window()).do_sub();
   }
 }
 
 void SubredditScreens::show_description() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   listings::SubredditSource* subreddit = menu_subreddit();
   if (!subreddit) return;
   std::string html;
@@ -111,7 +117,7 @@ void SubredditScreens::show_description() {
   }
   if (subpanel) subpanel->Hide();
   auto document = std::make_shared<const webhandler::parser>(html);
-  w->web = document;
+  PostScreens::of(*w).web = document;
   auto* screen = new TextScreen(w, "Description.", std::move(document));
   screen->help = kDescriptionHelp;
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closedesc(); });
@@ -124,7 +130,7 @@ void SubredditScreens::show_description() {
 }
 
 void SubredditScreens::closedesc() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(descpanel);
   descpanel = nullptr;
   if (!subpanel) return;
@@ -139,7 +145,7 @@ void SubredditScreens::show_mods() {
   for (const reddit::Redditor& mod : reddit::moderators(*subreddit->client(), subreddit->name()))
     names.push_back(mod.name());
   if (subpanel) subpanel->Hide();
-  win()->list_users(names, InboxScreens::kUsersToSubredditList);
+  InboxScreens::of(window()).list_users(names, InboxScreens::kUsersToSubredditList);
 }
 
 void SubredditScreens::mail_mods() {
@@ -170,5 +176,5 @@ void SubredditScreens::mail_mods() {
 void SubredditScreens::format_options() {
   listings::SubredditSource* subreddit = menu_subreddit();
   if (!subreddit) return;
-  win()->redditformat(subreddit->display_name);
+  SubredditOptionScreens::of(window()).redditformat(subreddit->display_name);
 }

@@ -3,13 +3,14 @@
 
 #include <wx/timer.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/loader.h"
 #include "listings/screens/subreddit_list_screen.h"
 
@@ -17,10 +18,10 @@ SubredditScreens::SubredditScreens() = default;
 SubredditScreens::~SubredditScreens() = default;
 
 void SubredditScreens::list_subscriptions() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   std::vector<std::shared_ptr<listings::Source>> sequence;
   try {
-    sequence = listings::subscriptions(g.reddit, w->front_page());
+    sequence = listings::subscriptions(g.reddit, ListingScreens::of(*w).front_page());
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while fetching your subscriptions.");
   }
@@ -29,7 +30,7 @@ void SubredditScreens::list_subscriptions() {
 }
 
 void SubredditScreens::list_subs(int num, std::vector<std::shared_ptr<listings::Source>> rlist) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // A list left hidden behind a listing is replaced by this one.
   discard_screen(subpanel);
   auto* screen = new SubredditListScreen(*w, num == kFromSubscriptions);
@@ -42,7 +43,7 @@ void SubredditScreens::list_subs(int num, std::vector<std::shared_ptr<listings::
   subreddits->Append(listings::kBack);
   subreddits->SetCurrent(0);
   // A listing opened from this list comes back to it.
-  w->return_screens[ListingScreens::kBackToSubredditList] = [this, w] {
+  ListingScreens::of(*w).return_screens[ListingScreens::kBackToSubredditList] = [this, w] {
     if (!subpanel) return false;
     w->showpanel(subpanel);
     if (subreddits) subreddits->SetFocus();
@@ -55,11 +56,11 @@ void SubredditScreens::list_subs(int num, std::vector<std::shared_ptr<listings::
 void SubredditScreens::change_subreddit(long row) {
   if (row < 0 || row >= static_cast<long>(g.subs.subreddits.size())) return;
   g.subr = g.subs.subreddits[static_cast<size_t>(row)];
-  win()->Refresh();
+  window().Refresh();
 }
 
 void SubredditScreens::view_subreddit(std::optional<long> activated) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!subreddits) return;
   // A screen reader may activate a row without moving the focus to it first.
   const long row = activated.value_or(subreddits->GetFocusedItem());
@@ -67,7 +68,7 @@ void SubredditScreens::view_subreddit(std::optional<long> activated) {
   if (row < static_cast<long>(g.subs.subreddits.size())) {
     subpanel->Hide();
     g.subr = g.subs.subreddits[static_cast<size_t>(row)];
-    w->browse_sub(ListingScreens::kBackToSubredditList);
+    ListingScreens::of(*w).browse_sub(ListingScreens::kBackToSubredditList);
     return;
   }
   thread_pool.id1 = -1;  // a lookup still loading into this list adds nothing more
@@ -87,7 +88,7 @@ void SubredditScreens::force_home() {
 }
 
 bool SubredditScreens::show_lookup_menu() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!w->panel) return false;
   w->showpanel(w->panel);
   if (rlist) rlist->SetFocus();
@@ -99,5 +100,5 @@ void SubredditScreens::append_sub(long generation, listings::LookupRow row) {
   g.subs.subreddits.push_back(std::move(row.subreddit));
   subreddits->InsertItem(subreddits->GetItemCount() - 1, ui::wx(row.text));
   if (subreddits->GetItemCount() == 2) subreddits->SetCurrent(0);
-  win()->Refresh();
+  window().Refresh();
 }

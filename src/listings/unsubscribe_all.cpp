@@ -3,8 +3,8 @@
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/worker.h"
@@ -13,7 +13,7 @@
 #include "listings/subreddit_screens.h"
 
 void SubredditScreens::unsuball() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (show_dialog("Are you sure you wish to unsubscribe from all your subreddits?", "Confirmation.",
                   wxYES_NO) != wxYES) {
     return;
@@ -39,7 +39,7 @@ void SubredditScreens::unsuball() {
 }
 
 void SubredditScreens::wprog2() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!prog) return;
   const int value = prog->progress;
   if (value != listings::UnsubscribeJob::kDone) {

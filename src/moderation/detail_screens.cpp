@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/rendered_text.h"
@@ -19,6 +19,9 @@
 #include "moderation/screens/remove_dialog.h"
 #include "moderation/screens/report_screen.h"
 #include "platform/config.h"
+#include "moderation/screens/conversation_screen.h"
+#include "moderation/moderation_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
@@ -43,40 +46,43 @@ std::string author_name(const reddit::Thing& item) {
 }  // namespace
 
 void ModDetailScreens::register_detail_branches() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   using moderation::Activation;
   using moderation::Branch;
-  w->mod_branches[Branch::ItemScreen] = [w](const Activation& a) { w->handle_report(a.row); };
-  w->mod_branches[Branch::Ban] = [w](const Activation& a) {
-    if (a.command) return w->addban();
-    if (const moderation::Record* ban = w->modrows.record(a.row)) w->bandialog(ban->thing);
+  ModerationScreens::of(*w).mod_branches[Branch::ItemScreen] = [w](const Activation& a) {
+    ModDetailScreens::of(*w).handle_report(a.row);
   };
-  w->mod_branches[Branch::Conversation] = [w](const Activation& a) {
-    w->read_conversation2(a.row);
+  ModerationScreens::of(*w).mod_branches[Branch::Ban] = [w](const Activation& a) {
+    if (a.command) return ModDetailScreens::of(*w).addban();
+    if (const moderation::Record* ban = ModerationScreens::of(*w).modrows.record(a.row))
+      ModDetailScreens::of(*w).bandialog(ban->thing);
   };
-  w->post_return_screens[PostScreens::kToModerator] = [w] {
-    if (!w->modpanel) return false;
-    w->showpanel(w->modpanel);
-    if (w->moditems) w->moditems->SetFocus();
+  ModerationScreens::of(*w).mod_branches[Branch::Conversation] = [w](const Activation& a) {
+    ModDetailScreens::of(*w).read_conversation2(a.row);
+  };
+  PostScreens::of(*w).post_return_screens[PostScreens::kToModerator] = [w] {
+    if (!ModerationScreens::of(*w).modpanel) return false;
+    w->showpanel(ModerationScreens::of(*w).modpanel);
+    if (ModerationScreens::of(*w).moditems) ModerationScreens::of(*w).moditems->SetFocus();
     return true;
   };
 }
 
 // Shows `screen` in the moderator screen's place, which stays hidden underneath.
 template <class S>
-static void show_detail(Mywin* w, S* screen) {
-  discard_screen(w->cpanel);
-  w->cpanel = screen;
-  w->link_text(*screen->text);
+static void show_detail(MainWindow* w, S* screen) {
+  discard_screen(ModerationScreens::of(*w).cpanel);
+  ModerationScreens::of(*w).cpanel = screen;
+  PostScreens::of(*w).link_text(*screen->text);
   w->showpanel(screen);
   screen->text->SetFocus();
 }
 
 void ModDetailScreens::handle_report(long row) {
-  Mywin* w = win();
-  if (w->modpanel) w->modpanel->Hide();
+  MainWindow* w = &window();
+  if (ModerationScreens::of(*w).modpanel) ModerationScreens::of(*w).modpanel->Hide();
   moderation::Report report;
-  if (const moderation::Record* record = w->modrows.record(row)) {
+  if (const moderation::Record* record = ModerationScreens::of(*w).modrows.record(row)) {
     report = moderation::item_report(*record, sources());
   } else {
     report.actions = moderation::item_actions();
@@ -86,28 +92,28 @@ void ModDetailScreens::handle_report(long row) {
 }
 
 void ModDetailScreens::bandialog(const reddit::Thing& ban) {
-  Mywin* w = win();
-  if (w->modpanel) w->modpanel->Hide();
-  moderation::Report report =
-      moderation::ban_report(ban, w->modsub.name, platform::config().reddit_web_root, sources());
+  MainWindow* w = &window();
+  if (ModerationScreens::of(*w).modpanel) ModerationScreens::of(*w).modpanel->Hide();
+  moderation::Report report = moderation::ban_report(ban, ModerationScreens::of(*w).modsub.name,
+                                                     platform::config().reddit_web_root, sources());
   show_detail(w, new ReportScreen(*w, "Ban information.", std::move(report)));
 }
 
 void ModDetailScreens::addban() {
-  Mywin* w = win();
-  banauthor("", w->modsub.name);
-  w->reload_mod_view();
+  MainWindow* w = &window();
+  banauthor("", ModerationScreens::of(*w).modsub.name);
+  ModerationScreens::of(*w).reload_mod_view();
 }
 
 void ModDetailScreens::takemodaction(long row) {
-  auto* screen = dynamic_cast<ReportScreen*>(win()->cpanel.get());
+  auto* screen = dynamic_cast<ReportScreen*>(ModerationScreens::of(window()).cpanel.get());
   if (!screen || row < 0 || row >= screen->actions->GetItemCount()) return;
   report_action(ui::utf8(screen->actions->GetItemText(row)));
 }
 
 void ModDetailScreens::report_action(const std::string& action) {
-  Mywin* w = win();
-  auto* screen = dynamic_cast<ReportScreen*>(w->cpanel.get());
+  MainWindow* w = &window();
+  auto* screen = dynamic_cast<ReportScreen*>(ModerationScreens::of(*w).cpanel.get());
   if (!screen) return;
   // A copy: "Open submission" destroys the screen.
   const moderation::ReportTarget target = screen->target;
@@ -133,11 +139,11 @@ void ModDetailScreens::report_action(const std::string& action) {
   } else if (action == "Remove") {
     removedialog(target.item);
   } else if (action == "Open submission") {
-    discard_screen(w->cpanel);
-    w->cpanel = nullptr;
+    discard_screen(ModerationScreens::of(*w).cpanel);
+    ModerationScreens::of(*w).cpanel = nullptr;
     // A comment stands for its post: the post screen opens the post it belongs to.
-    w->post = target.post ? *target.post : target.item;
-    w->view_thread(PostScreens::kToModerator);
+    PostScreens::of(*w).post = target.post ? *target.post : target.item;
+    PostScreens::of(*w).view_thread(PostScreens::kToModerator);
   } else if (action == "ignore reports" || action == "unignore reports") {
     const bool on = action == "ignore reports";
     attempt("An error occurred while changing how the item's reports are treated.", [&] {
@@ -171,25 +177,25 @@ void ModDetailScreens::report_action(const std::string& action) {
 }
 
 void ModDetailScreens::unban() {
-  Mywin* w = win();
-  auto* screen = dynamic_cast<ReportScreen*>(w->cpanel.get());
+  MainWindow* w = &window();
+  auto* screen = dynamic_cast<ReportScreen*>(ModerationScreens::of(*w).cpanel.get());
   if (!screen || screen->target.kind != RecordKind::Ban) return;
   try {
     reddit::unban(client(), screen->target.subreddit, screen->target.item.str("name"));
     speak("Ban lifted successfully.");
-    w->reload_mod_view();
+    ModerationScreens::of(*w).reload_mod_view();
   } catch (const std::exception& e) {
     send_error2(e, "An error cropped up while unbanning.");
   }
 }
 
 void ModDetailScreens::read_conversation2(long row) {
-  Mywin* w = win();
-  if (w->modpanel) w->modpanel->Hide();
+  MainWindow* w = &window();
+  if (ModerationScreens::of(*w).modpanel) ModerationScreens::of(*w).modpanel->Hide();
   std::string id;
   std::vector<moderation::Line> lines;
   try {
-    const moderation::Record* record = w->modrows.record(row);
+    const moderation::Record* record = ModerationScreens::of(*w).modrows.record(row);
     if (!record) throw std::out_of_range("There is no such conversation.");
     const reddit::ModmailConversation conversation(record->thing);
     id = conversation.id();
@@ -203,8 +209,8 @@ void ModDetailScreens::read_conversation2(long row) {
 }
 
 void ModDetailScreens::replymod() {
-  Mywin* w = win();
-  auto* screen = dynamic_cast<ConversationScreen*>(w->cpanel.get());
+  MainWindow* w = &window();
+  auto* screen = dynamic_cast<ConversationScreen*>(ModerationScreens::of(*w).cpanel.get());
   if (!screen) return;
   const std::string id = screen->conversation_id;
   if (id.empty()) return;  // no conversation behind the row
@@ -217,12 +223,12 @@ void ModDetailScreens::replymod() {
     return;
   }
   show_dialog("Reply sent!", "Nice one.", wxOK | wxICON_INFORMATION);
-  w->endmod2();
+  ModerationScreens::of(*w).endmod2();
 }
 
 void ModDetailScreens::archivemod() {
-  Mywin* w = win();
-  auto* screen = dynamic_cast<ConversationScreen*>(w->cpanel.get());
+  MainWindow* w = &window();
+  auto* screen = dynamic_cast<ConversationScreen*>(ModerationScreens::of(*w).cpanel.get());
   if (!screen || screen->conversation_id.empty()) return;
   try {
     reddit::archive_conversation(client(), screen->conversation_id);
@@ -231,5 +237,5 @@ void ModDetailScreens::archivemod() {
     return;
   }
   show_dialog("Conversation archived.", "Okay!", wxOK | wxICON_INFORMATION);
-  w->endmod2();
+  ModerationScreens::of(*w).endmod2();
 }

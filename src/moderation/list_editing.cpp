@@ -2,9 +2,9 @@
 
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
@@ -14,6 +14,7 @@
 #include "moderation/screens/collection_dialogs.h"
 #include "moderation/screens/flair_dialogs.h"
 #include "moderation/screens/rule_editor.h"
+#include "moderation/moderation_screens.h"
 #include "reddit/mod_lists.h"
 
 namespace {
@@ -34,31 +35,32 @@ bool sure(const wxString& question) {
 }
 
 // The record behind item row `row`, copied: a dialog may run meanwhile, and the list may change.
-std::optional<Record> record_at(Mywin& win, long row) {
-  const Record* record = win.modrows.record(row);
+std::optional<Record> record_at(MainWindow& win, long row) {
+  const Record* record = ModerationScreens::of(win).modrows.record(row);
   if (!record) return std::nullopt;
   return *record;
 }
 
 // The row just above the command row, where a new entry goes.
-std::size_t new_row(Mywin& win) { return win.modrows.record_count(); }
+std::size_t new_row(MainWindow& win) { return ModerationScreens::of(win).modrows.record_count(); }
 
 // ---- People ----
 
-void invite(Mywin& win, const moderation::PeopleTypes& types) {
+void invite(MainWindow& win, const moderation::PeopleTypes& types) {
   const wxString name = ask("Please enter the name of someone to invite.");
   if (name.empty() || !g.reddit) return;
   try {
-    reddit::add_relationship(*g.reddit, win.modsub.name, ui::utf8(name), types.invite);
+    reddit::add_relationship(*g.reddit, ModerationScreens::of(win).modsub.name, ui::utf8(name),
+                             types.invite);
   } catch (const std::exception& e) {
     send_error2(e, "I couldn't send the invite. did you enter the name correctly?");
     return;
   }
   great("Invite sent!");
-  win.reload_mod_view();
+  ModerationScreens::of(win).reload_mod_view();
 }
 
-void remove_person(Mywin& win, Branch branch, const moderation::PeopleTypes& types, long row) {
+void remove_person(MainWindow& win, Branch branch, const moderation::PeopleTypes& types, long row) {
   const std::optional<Record> record = record_at(win, row);
   if (!record || !g.reddit) return;
   const std::string name = record->thing.str("name");
@@ -66,7 +68,7 @@ void remove_person(Mywin& win, Branch branch, const moderation::PeopleTypes& typ
   wxString question = "Are you sure you wish to remove this person?";
   if (branch == Branch::Moderator) {
     try {
-      if (reddit::is_invited_moderator(*g.reddit, win.modsub.name, name)) {
+      if (reddit::is_invited_moderator(*g.reddit, ModerationScreens::of(win).modsub.name, name)) {
         type = moderation::kWithdrawInvitation;
         question = "Are you sure you wish to uninvite this person?";
       }
@@ -78,16 +80,16 @@ void remove_person(Mywin& win, Branch branch, const moderation::PeopleTypes& typ
   }
   if (!sure(question)) return;
   try {
-    reddit::remove_relationship(*g.reddit, win.modsub.name, name, type);
+    reddit::remove_relationship(*g.reddit, ModerationScreens::of(win).modsub.name, name, type);
   } catch (const std::exception& e) {
     send_error2(e, kWentWrong);
     return;
   }
   great("That's all done!");
-  win.reload_mod_view();
+  ModerationScreens::of(win).reload_mod_view();
 }
 
-void people(Mywin& win, const Activation& act) {
+void people(MainWindow& win, const Activation& act) {
   const std::optional<moderation::PeopleTypes> types = moderation::people_types(act.branch);
   if (!types) return;
   if (act.command)
@@ -98,7 +100,7 @@ void people(Mywin& win, const Activation& act) {
 
 // ---- Post flair templates ----
 
-void new_post_flair(Mywin& win) {
+void new_post_flair(MainWindow& win) {
   FlairValue value;
   {
     new_flair_dlg dialog;
@@ -107,17 +109,18 @@ void new_post_flair(Mywin& win) {
   }
   if (!g.reddit) return;
   try {
-    const reddit::FlairTemplate made =
-        reddit::create_flair_template(*g.reddit, win.modsub.name, reddit::FlairKind::Link,
-                                      value.text, value.mod_only, value.text_editable);
-    win.modrows.insert(new_row(win), {RecordKind::FlairTemplate, made}, value.text);
+    const reddit::FlairTemplate made = reddit::create_flair_template(
+        *g.reddit, ModerationScreens::of(win).modsub.name, reddit::FlairKind::Link, value.text,
+        value.mod_only, value.text_editable);
+    ModerationScreens::of(win).modrows.insert(new_row(win), {RecordKind::FlairTemplate, made},
+                                              value.text);
     great("Flair created! to see it, refresh the list.");
   } catch (const std::exception& e) {
     send_error2(e, "Flair could not be created!");
   }
 }
 
-void post_flair_menu(Mywin& win, long row) {
+void post_flair_menu(MainWindow& win, long row) {
   const std::optional<Record> record = record_at(win, row);
   if (!record) return;
   wxMenu menu;
@@ -141,7 +144,7 @@ void post_flair_menu(Mywin& win, long row) {
   ui::popup_menu(&win, menu);
 }
 
-void post_flairs(Mywin& win, const Activation& act) {
+void post_flairs(MainWindow& win, const Activation& act) {
   if (act.command)
     new_post_flair(win);
   else
@@ -150,11 +153,13 @@ void post_flairs(Mywin& win, const Activation& act) {
 
 // ---- User flair templates, collections, rules ----
 
-void user_flairs(Mywin& win, const Activation& act) {
+void user_flairs(MainWindow& win, const Activation& act) {
   if (act.command) {
-    const std::optional<reddit::FlairTemplate> made = new_flair(win.modsub.name);
+    const std::optional<reddit::FlairTemplate> made =
+        new_flair(ModerationScreens::of(win).modsub.name);
     if (!made) return;
-    win.modrows.insert(new_row(win), {RecordKind::FlairTemplate, *made}, made->text());
+    ModerationScreens::of(win).modrows.insert(new_row(win), {RecordKind::FlairTemplate, *made},
+                                              made->text());
     win.Refresh();
     return;
   }
@@ -162,18 +167,20 @@ void user_flairs(Mywin& win, const Activation& act) {
   if (!record) return;
   const reddit::FlairTemplate current(record->thing);
   const std::optional<reddit::FlairTemplate> changed =
-      edit_flair(win.modsub.name, current.id(), current.text(), current.boolean("mod_only"),
-                 current.text_editable());
+      edit_flair(ModerationScreens::of(win).modsub.name, current.id(), current.text(),
+                 current.boolean("mod_only"), current.text_editable());
   if (!changed) return;
-  win.modrows.replace(static_cast<std::size_t>(act.row), {RecordKind::FlairTemplate, *changed},
-                      changed->text());
+  ModerationScreens::of(win).modrows.replace(
+      static_cast<std::size_t>(act.row), {RecordKind::FlairTemplate, *changed}, changed->text());
 }
 
-void collections(Mywin& win, const Activation& act) {
+void collections(MainWindow& win, const Activation& act) {
   if (act.command) {
-    const std::optional<reddit::Collection> made = new_collection(win.modsub);
+    const std::optional<reddit::Collection> made =
+        new_collection(ModerationScreens::of(win).modsub);
     if (!made) return;
-    win.modrows.insert(new_row(win), {RecordKind::Collection, *made}, made->title());
+    ModerationScreens::of(win).modrows.insert(new_row(win), {RecordKind::Collection, *made},
+                                              made->title());
     win.Refresh();
     return;
   }
@@ -184,58 +191,74 @@ void collections(Mywin& win, const Activation& act) {
   edit_collection(collection, collection.title(), collection.description());
 }
 
-void rules(Mywin& win, const Activation& act) {
-  const std::string& sr = win.modsub.display_name;
+void rules(MainWindow& win, const Activation& act) {
+  const std::string& sr = ModerationScreens::of(win).modsub.display_name;
   if (act.command) {
     const std::optional<reddit::Rule> made = make_rule(sr);
-    if (made) win.modrows.insert(new_row(win), {RecordKind::Rule, *made}, made->short_name());
+    if (made)
+      ModerationScreens::of(win).modrows.insert(new_row(win), {RecordKind::Rule, *made},
+                                                made->short_name());
     return;
   }
   const std::optional<Record> record = record_at(win, act.row);
   if (!record) return;
   const auto at = static_cast<std::size_t>(act.row);
   const std::optional<reddit::Rule> changed =
-      make_rule(sr, reddit::Rule(record->thing), [&win, at] { win.modrows.remove(at); });
-  if (changed) win.modrows.replace(at, {RecordKind::Rule, *changed}, changed->short_name());
+      make_rule(sr, reddit::Rule(record->thing),
+                [&win, at] { ModerationScreens::of(win).modrows.remove(at); });
+  if (changed)
+    ModerationScreens::of(win).modrows.replace(at, {RecordKind::Rule, *changed},
+                                               changed->short_name());
 }
 
 }  // namespace
 
-void add_list_editing(Mywin& win) {
+void add_list_editing(MainWindow& win) {
   for (Branch b : {Branch::WikiContributor, Branch::Contributor, Branch::Moderator})
-    win.mod_branches[b] = [&win](const Activation& act) { people(win, act); };
-  win.mod_branches[Branch::PostFlair] = [&win](const Activation& act) { post_flairs(win, act); };
-  win.mod_branches[Branch::UserFlair] = [&win](const Activation& act) { user_flairs(win, act); };
-  win.mod_branches[Branch::Collection] = [&win](const Activation& act) { collections(win, act); };
-  win.mod_branches[Branch::Rule] = [&win](const Activation& act) { rules(win, act); };
+    ModerationScreens::of(win).mod_branches[b] = [&win](const Activation& act) {
+      people(win, act);
+    };
+  ModerationScreens::of(win).mod_branches[Branch::PostFlair] = [&win](const Activation& act) {
+    post_flairs(win, act);
+  };
+  ModerationScreens::of(win).mod_branches[Branch::UserFlair] = [&win](const Activation& act) {
+    user_flairs(win, act);
+  };
+  ModerationScreens::of(win).mod_branches[Branch::Collection] = [&win](const Activation& act) {
+    collections(win, act);
+  };
+  ModerationScreens::of(win).mod_branches[Branch::Rule] = [&win](const Activation& act) {
+    rules(win, act);
+  };
 }
 
-void edit_label_of_flair(Mywin& win, long row) {
+void edit_label_of_flair(MainWindow& win, long row) {
   const std::optional<Record> record = record_at(win, row);
   if (!record || !g.reddit) return;
   const wxString label = ask("Please enter the new text label for the flair.");
   if (label.empty()) return;
   try {
-    reddit::update_flair_template(*g.reddit, win.modsub.name, reddit::FlairKind::Link,
-                                  record->thing.id(), {.text = ui::utf8(label)});
+    reddit::update_flair_template(*g.reddit, ModerationScreens::of(win).modsub.name,
+                                  reddit::FlairKind::Link, record->thing.id(),
+                                  {.text = ui::utf8(label)});
   } catch (const std::exception& e) {
     send_error2(e, kWentWrong);
     return;
   }
   reddit::Thing kept = record->thing;
   kept.set("text", ui::utf8(label));
-  win.modrows.replace(static_cast<std::size_t>(row), {RecordKind::FlairTemplate, kept},
-                      ui::utf8(label));
+  ModerationScreens::of(win).modrows.replace(static_cast<std::size_t>(row),
+                                             {RecordKind::FlairTemplate, kept}, ui::utf8(label));
   win.Refresh();
 }
 
-void flip_flair(Mywin& win, long row) {
+void flip_flair(MainWindow& win, long row) {
   const std::optional<Record> record = record_at(win, row);
   if (!record || !g.reddit) return;
   const bool mod_only = !record->thing.boolean("mod_only");
   try {
-    reddit::update_flair_template(*g.reddit, win.modsub.name, reddit::FlairKind::Link,
-                                  record->thing.id(),
+    reddit::update_flair_template(*g.reddit, ModerationScreens::of(win).modsub.name,
+                                  reddit::FlairKind::Link, record->thing.id(),
                                   {.text = record->thing.str("text"), .mod_only = mod_only});
   } catch (const std::exception& e) {
     send_error2(e, kWentWrong);
@@ -244,21 +267,23 @@ void flip_flair(Mywin& win, long row) {
   // Only a change Reddit took is kept: the menu's wording follows it.
   reddit::Thing kept = record->thing;
   kept.set("mod_only", mod_only);
-  win.modrows.replace(static_cast<std::size_t>(row), {RecordKind::FlairTemplate, kept},
-                      win.modrows.row_text(row));
+  ModerationScreens::of(win).modrows.replace(static_cast<std::size_t>(row),
+                                             {RecordKind::FlairTemplate, kept},
+                                             ModerationScreens::of(win).modrows.row_text(row));
   win.Refresh();
   great("All done.", "Great.");
 }
 
-void delete_flair(Mywin& win, long row) {
+void delete_flair(MainWindow& win, long row) {
   const std::optional<Record> record = record_at(win, row);
   if (!record || !g.reddit) return;
   if (!sure("Are you sure you wish to delete the flair?")) return;
   try {
-    reddit::delete_flair_template(*g.reddit, win.modsub.name, record->thing.id());
+    reddit::delete_flair_template(*g.reddit, ModerationScreens::of(win).modsub.name,
+                                  record->thing.id());
   } catch (const std::exception& e) {
     send_error2(e, kWentWrong);
     return;
   }
-  win.modrows.remove(static_cast<std::size_t>(row));
+  ModerationScreens::of(win).modrows.remove(static_cast<std::size_t>(row));
 }

@@ -3,12 +3,12 @@
 // their dialogs.
 #pragma once
 
-class Mywin;
+class MainWindow;
 
 // Registers what Enter does in the categories of people, flair templates, collections and rules.
-void add_list_editing(Mywin& win);
+void add_list_editing(MainWindow& win);
 
 // The post flair menu's rows, for the template of item row `row`.
-void edit_label_of_flair(Mywin& win, long row);
-void flip_flair(Mywin& win, long row);
-void delete_flair(Mywin& win, long row);
+void edit_label_of_flair(MainWindow& win, long row);
+void flip_flair(MainWindow& win, long row);
+void delete_flair(MainWindow& win, long row);

@@ -4,16 +4,17 @@
 
 #include <atomic>
 
-#include "app/mywin.h"
 #include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "moderation/list_editing.h"
 #include "moderation/screens/moderator_screen.h"
@@ -60,9 +61,9 @@ moderation::Subreddit subreddit_moderated() {
 }  // namespace
 
 void ModerationScreens::mod_inbox() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   modsub = subreddit_moderated();
-  if (w->subredditpanel) w->subredditpanel->Hide();
+  if (ListingScreens::of(*w).subredditpanel) ListingScreens::of(*w).subredditpanel->Hide();
   discard_screen(modpanel);
   auto* screen = new ModeratorScreen(*w);
   modpanel = screen;
@@ -78,18 +79,18 @@ void ModerationScreens::mod_inbox() {
 }
 
 void ModerationScreens::endmod() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   mod_load = -1;  // a load still running delivers nothing
   modrows.detach();
   discard_screen(modpanel);
   modpanel = nullptr;
-  if (!w->subredditpanel) return;
-  w->showpanel(w->subredditpanel);
-  if (w->creddit) w->creddit->SetFocus();
+  if (!ListingScreens::of(*w).subredditpanel) return;
+  w->showpanel(ListingScreens::of(*w).subredditpanel);
+  if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
 }
 
 void ModerationScreens::endmod2() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(cpanel);
   cpanel = nullptr;
   if (!modpanel) return;
@@ -114,7 +115,7 @@ void ModerationScreens::reload_mod_view() {
 }
 
 void ModerationScreens::start_mod_load(moderation::Category category) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const long id = thread_pool.begin(mod_load);
   ui::ScreenGuard guard(moditems);
   ui::run_worker("moderator category", [w, id, category, guard, sub = modsub, client = g.reddit] {
@@ -130,7 +131,9 @@ void ModerationScreens::start_mod_load(moderation::Category category) {
     }
     if (!go_on()) return;
     guard.post(
-        [w, id, category, loaded, failure] { w->show_mod_load(id, category, loaded, failure); },
+        [w, id, category, loaded, failure] {
+          ModerationScreens::of(*w).show_mod_load(id, category, loaded, failure);
+        },
         "moderator category");
   });
 }

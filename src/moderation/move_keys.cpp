@@ -2,13 +2,14 @@
 #include <wx/event.h>
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "moderation/logic/list_keys.h"
+#include "moderation/moderation_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_lists.h"
 
@@ -92,5 +93,5 @@ void ModerationScreens::move_mod_item(long row, bool up) {
     return;
   }
   modrows.swap(from, *to);
-  win()->Refresh();
+  window().Refresh();
 }

@@ -2,8 +2,8 @@
 
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
@@ -13,6 +13,7 @@
 #include "moderation/screens/list_dialog.h"
 #include "moderation/screens/note_dialog.h"
 #include "moderation/screens/remove_dialog.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 
@@ -65,8 +66,8 @@ void mark(ModAction action, const reddit::Thing& item) {
 }  // namespace
 
 void PostModeration::modactioncontext() {
-  Mywin* w = win();
-  const reddit::Thing item = w->post;
+  MainWindow* w = &window();
+  const reddit::Thing item = PostScreens::of(*w).post;
   wxMenu menu;
   for (const moderation::ModMenuRow& row : moderation::mod_menu(item)) {
     const int id = ui::command_id("post moderator menu", row.label);

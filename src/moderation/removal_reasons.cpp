@@ -2,13 +2,14 @@
 // from a small menu.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "moderation/screens/reason_dialogs.h"
+#include "moderation/moderation_screens.h"
 #include "reddit/api.h"
 
 void ModerationScreens::removal_context(long row) {
@@ -20,7 +21,7 @@ void ModerationScreens::removal_context(long row) {
     // Reddit's record, with its id, so that the new row can be edited or deleted at once.
     const std::string title = made->str("title");
     modrows.insert(modrows.record_count(), {moderation::RecordKind::RemovalReason, *made}, title);
-    win()->Refresh();
+    window().Refresh();
     return;
   }
   wxMenu menu;
@@ -32,7 +33,7 @@ void ModerationScreens::removal_context(long row) {
       wxEVT_MENU, [this, row](wxCommandEvent&) { editreason(row); }, edit);
   menu.Bind(
       wxEVT_MENU, [this, row](wxCommandEvent&) { deletereason(row); }, remove);
-  ui::popup_menu(win(), menu);
+  ui::popup_menu(&window(), menu);
 }
 
 void ModerationScreens::editreason(long row) {
@@ -42,7 +43,7 @@ void ModerationScreens::editreason(long row) {
   const std::string title = reason.str("title");
   modrows.replace(static_cast<std::size_t>(row),
                   {moderation::RecordKind::RemovalReason, std::move(reason)}, title);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ModerationScreens::deletereason(long row) {
@@ -55,5 +56,5 @@ void ModerationScreens::deletereason(long row) {
     return;
   }
   modrows.remove(static_cast<std::size_t>(row));
-  win()->Refresh();
+  window().Refresh();
 }

@@ -1,13 +1,14 @@
 // The subreddit settings editor: one setting at a time, asked for by its kind and sent at once.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "moderation/logic/settings_edit.h"
 #include "moderation/screens/list_dialog.h"
+#include "moderation/moderation_screens.h"
 #include "reddit/api.h"
 
 void ModerationScreens::add_settings_branches() {
@@ -63,5 +64,5 @@ void ModerationScreens::edit_setting(long row) {
   // The record follows Reddit, so that the next change starts from the value now in force.
   modrows.replace(static_cast<std::size_t>(row), moderation::Record::setting(key, value),
                   moderation::changed_setting_row(name, value));
-  win()->Refresh();
+  window().Refresh();
 }

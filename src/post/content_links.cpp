@@ -7,10 +7,11 @@
 
 #include <stdexcept>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
@@ -20,6 +21,7 @@
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
+#include "wiki/wiki_screens.h"
 
 namespace {
 
@@ -57,9 +59,9 @@ void PostScreens::activate_content_link(const std::string& target, const std::st
 
 void PostScreens::follow_wiki_link(const std::string& target, const std::string& source,
                                    const std::string& subreddit, const std::string& page) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   std::string wiki = subreddit;
-  if (wiki.empty() && source == "wiki") wiki = w->wiki_subreddit;
+  if (wiki.empty() && source == "wiki") wiki = WikiScreens::of(*w).wiki_subreddit;
   if (wiki.empty() && post.valid()) wiki = post::subreddit_of(post);
   if (wiki.empty()) {
     open_external_link(target);
@@ -67,23 +69,25 @@ void PostScreens::follow_wiki_link(const std::string& target, const std::string&
   }
   try {
     if (source == "wiki") {
-      w->show_wiki_page(wiki, w->wikiactual.value_or(kNoCodeYet), page);
+      WikiScreens::of(*w).show_wiki_page(wiki, WikiScreens::of(*w).wikiactual.value_or(kNoCodeYet),
+                                         page);
       return;
     }
     // The text's own screen is kept for the way back, so the page neither replaces an earlier
     // wiki page nor records one.
     wxWindow* focus = wxWindow::FindFocus();
     wxWindow* left = source == "post" ? postpanel.get() : screen_of(focus, w);
-    const int code = source == "post" ? actual : w->wikiactual.value_or(kNoCodeYet);
+    const int code =
+        source == "post" ? actual : WikiScreens::of(*w).wikiactual.value_or(kNoCodeYet);
     push_content_origin(source, left, focus);
-    w->show_wiki_page(wiki, code, page, false, false);
+    WikiScreens::of(*w).show_wiki_page(wiki, code, page, false, false);
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while opening the wiki link.");
   }
 }
 
 void PostScreens::follow_post_link(const std::string& target, const std::string& source) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (source == "post") {
     // The linked post takes this screen's place; Close comes back through the row of posts.
     open_post_link(target, actual);
@@ -91,7 +95,7 @@ void PostScreens::follow_post_link(const std::string& target, const std::string&
   }
   // Any other text comes back on the post's Close.
   wxWindow* focus = wxWindow::FindFocus();
-  wxWindow* left = source == "wiki" ? w->wppanel.get() : screen_of(focus, w);
+  wxWindow* left = source == "wiki" ? WikiScreens::of(*w).wppanel.get() : screen_of(focus, w);
   push_content_origin(source, left, focus);
   if (!open_post_link(target, kToContentOrigin) && left) restore_content_origin();
 }
@@ -139,15 +143,16 @@ void PostScreens::open_external_link(const std::string& target) {
 }
 
 std::function<void()> PostScreens::set_post_screen_aside() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // The wiki page's handles are what they were when this screen was left, too.
-  std::function<void()> wiki = [w, panel = w->wppanel, subreddit = w->wiki_subreddit,
-                                code = w->wikiactual, page = w->cur_page] {
-    w->wppanel = panel.get();
-    w->wiki_subreddit = subreddit;
-    w->wikiactual = code;
-    w->cur_page = page;
-  };
+  std::function<void()> wiki =
+      [w, panel = WikiScreens::of(*w).wppanel, subreddit = WikiScreens::of(*w).wiki_subreddit,
+       code = WikiScreens::of(*w).wikiactual, page = WikiScreens::of(*w).cur_page] {
+        WikiScreens::of(*w).wppanel = panel.get();
+        WikiScreens::of(*w).wiki_subreddit = subreddit;
+        WikiScreens::of(*w).wikiactual = code;
+        WikiScreens::of(*w).cur_page = page;
+      };
   if (!postpanel) return wiki;
   // A comment load of the screen set aside must not fill whatever post is opened next.
   if (post_timer) post_timer->Stop();
@@ -168,18 +173,18 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     std::shared_ptr<comments::CommentThread> thread_shown;
     std::vector<RedditItem> history;
   };
-  auto aside = std::make_shared<Aside>(Aside{actual, post, cpost, comment_sort, postpanel, postinfo,
-                                             tt1, web, post_media, media_list, savebutton,
-                                             threadbutton, closebutton, comments, root,
-                                             w->comment_thread, std::move(w->posthistory)});
-  w->posthistory.clear();
+  auto aside = std::make_shared<Aside>(
+      Aside{actual, post, cpost, comment_sort, postpanel, postinfo, tt1, web, post_media,
+            media_list, savebutton, threadbutton, closebutton, comments, root,
+            CommentScreens::of(*w).comment_thread, std::move(posthistory)});
+  posthistory.clear();
   comments = nullptr;
   root = {};
   tt1 = nullptr;
   postinfo = nullptr;
   media_list = nullptr;
   postpanel = nullptr;
-  w->comment_thread.reset();
+  CommentScreens::of(*w).comment_thread.reset();
   return [this, w, aside, wiki] {
     wiki();
     // Another post screen open meanwhile keeps its place; the one set aside is gone then.
@@ -200,25 +205,25 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     closebutton = aside->close;
     comments = aside->tree;
     root = aside->root;
-    w->comment_thread = aside->thread_shown;
-    w->posthistory = aside->history;
+    CommentScreens::of(*w).comment_thread = aside->thread_shown;
+    posthistory = aside->history;
     // Left before its comments came: they are fetched again, as that load was called off.
     if (!aside->thread_shown && comments) {
       comment_slot.clear();
       start_comment_timer();
-      w->fillcomments();
+      CommentScreens::of(*w).fillcomments();
     }
   };
 }
 
 void PostScreens::push_content_origin(const std::string& kind, wxWindow* panel, wxWindow* focus) {
   if (!panel) return;
-  win()->content_history.push_back(ContentOrigin{kind, panel, focus, set_post_screen_aside()});
+  window().content_history.push_back(ContentOrigin{kind, panel, focus, set_post_screen_aside()});
   panel->Hide();
 }
 
 bool PostScreens::restore_content_origin() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   auto& stack = w->content_history;
   while (!stack.empty()) {
     ContentOrigin entry = std::move(stack.back());

@@ -1,7 +1,7 @@
 // Opening a post's media entries: the image viewer, the maker's player, the default handler.
 #include <memory>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "platform/shell.h"
 #include "post/logic/media_player.h"
 #include "post/post_screens.h"
@@ -12,7 +12,7 @@ void PostScreens::open_post_media(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= post_media.size()) return;
   const post::MediaItem item = post_media[static_cast<std::size_t>(row)];
   if (item.kind == "image") {
-    MediaImageDialog viewer(win(), item);
+    MediaImageDialog viewer(&window(), item);
     viewer.ShowModal();
     return;
   }

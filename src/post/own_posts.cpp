@@ -2,14 +2,17 @@
 // comment menu's: editing the user's own text, inbox replies, awards and reports.
 #include <wx/msgdlg.h>
 
-#include "app/mywin.h"
-#include "compose/ask_until_sent.h"
 #include "compose/screens/ask.h"
+#include "compose/ask_until_sent.h"
 #include "compose/screens/award_dlg.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
+#include "listings/subreddit_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 
@@ -22,7 +25,7 @@ constexpr const char* kInboxFailed = "something went wrong. Isn't that helpful?"
 }  // namespace
 
 std::optional<reddit::Thing> PostScreens::menu_post() const {
-  const long row = win()->sevent;
+  const long row = SubredditScreens::of(window()).sevent;
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
   return g.subrc[static_cast<size_t>(row)];
 }
@@ -33,7 +36,7 @@ bool PostScreens::may_edit(const reddit::Thing& item, const wxString& failure) {
     // A deleted account's item has no author to compare.
     if (author.empty() || author == "[deleted]")
       throw reddit::ApiError(reddit::ErrorKind::ClientException, "The item has no author.");
-    if (author != win()->signed_in_name()) {
+    if (author != ListingScreens::of(window()).signed_in_name()) {
       show_dialog(kCantEdit, "Uh oh.", kInfo);
       return false;
     }
@@ -51,11 +54,11 @@ void PostScreens::edit_post() {
   const auto send = [&](const std::string& text) {
     fresh = reddit::edit(*g.reddit, target->fullname(), text);
   };
-  if (!ask_until_sent("Please enter the edit for this post.", ui::wx(target->str("selftext")),
-                      true, send, kCantEdit))
+  if (!ask_until_sent("Please enter the edit for this post.", ui::wx(target->str("selftext")), true,
+                      send, kCantEdit))
     return;
   // The list keeps the record Reddit answered with; its row keeps its text.
-  const long row = win()->sevent;
+  const long row = SubredditScreens::of(window()).sevent;
   if (fresh.valid() && fresh.fullname() == target->fullname() &&
       row < static_cast<long>(g.subrc.size()) &&
       g.subrc[static_cast<size_t>(row)].fullname() == target->fullname())

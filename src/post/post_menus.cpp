@@ -2,8 +2,8 @@
 // and opening or copying a media entry.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -11,7 +11,10 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "inbox/inbox_screens.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
+#include "moderation/item_actions.h"
 #include "platform/config.h"
 #include "platform/shell.h"
 #include "post/logic/post_info.h"
@@ -47,21 +50,21 @@ const char* command_of(post::InfoAction action) {
 }  // namespace
 
 bool PostScreens::user_flair_allowed() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!post::has_author(post)) return false;
   // A redditor's posts offer no flair of the listing's subreddit.
   if (g.subr && dynamic_cast<listings::RedditorSubmissions*>(g.subr.get())) return false;
   // An unreadable flag counts as no moderator: the author may still decide.
-  if (w->moderates_listing()) return true;
+  if (ListingScreens::of(*w).moderates_listing()) return true;
   try {
-    return post.str("author") == w->signed_in_name();
+    return post.str("author") == ListingScreens::of(*w).signed_in_name();
   } catch (const std::exception&) {
     return false;
   }
 }
 
 void PostScreens::run_red() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxMenu menu;
   for (const post::InfoRow& row : post::information_menu(post, user_flair_allowed())) {
     const int id = ui::command_id("post information", command_of(row.action));
@@ -90,10 +93,10 @@ void PostScreens::run_red() {
         act = [this] { launchperm(); };
         break;
       case post::InfoAction::delete_flair:
-        act = [w] { w->deleteflair(); };
+        act = [w] { ItemModeration::of(*w).deleteflair(); };
         break;
       case post::InfoAction::assign_flair:
-        act = [w] { w->assignflair(); };
+        act = [w] { ItemModeration::of(*w).assignflair(); };
         break;
     }
     if (act)
@@ -111,10 +114,10 @@ void PostScreens::copy() {
 }
 
 void PostScreens::authorprofile() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const std::string author = post.str("author");
   if (postpanel) postpanel->Hide();
-  w->view_user(author, InboxScreens::kProfileToPost);
+  InboxScreens::of(*w).view_user(author, InboxScreens::kProfileToPost);
 }
 
 void PostScreens::messageauthor() {
@@ -122,7 +125,7 @@ void PostScreens::messageauthor() {
 }
 
 void PostScreens::authorsubs() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const std::string author = post.str("author");
   const std::string title = "Posts by " + author;
   try {
@@ -134,16 +137,16 @@ void PostScreens::authorsubs() {
     return;
   }
   if (actual != kToHome) {
-    discard_screen(w->subredditpanel);
-    w->subredditpanel = nullptr;
+    discard_screen(ListingScreens::of(*w).subredditpanel);
+    ListingScreens::of(*w).subredditpanel = nullptr;
   }
   leave_post_screen();
-  w->backto = ListingScreens::kBackToHome;
-  w->browse_sub(ListingScreens::kBackToHome, ui::wx(title + "."));
+  ListingScreens::of(*w).backto = ListingScreens::kBackToHome;
+  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToHome, ui::wx(title + "."));
 }
 
 void PostScreens::postsub() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   try {
     const std::string name = post::subreddit_of(post);
     if (name.empty()) throw std::runtime_error("The post names no subreddit.");
@@ -153,12 +156,12 @@ void PostScreens::postsub() {
     return;
   }
   if (actual != kToHome) {
-    discard_screen(w->subredditpanel);
-    w->subredditpanel = nullptr;
+    discard_screen(ListingScreens::of(*w).subredditpanel);
+    ListingScreens::of(*w).subredditpanel = nullptr;
   }
   if (postpanel) postpanel->Hide();
-  w->backto = ListingScreens::kBackToPost;
-  w->browse_sub(ListingScreens::kBackToPost);
+  ListingScreens::of(*w).backto = ListingScreens::kBackToPost;
+  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToPost);
 }
 
 std::string PostScreens::post_address() const {
@@ -170,7 +173,7 @@ void PostScreens::copyperm() { platform::shell()->set_clipboard(post_address());
 void PostScreens::launchperm() { platform::open_url(post_address()); }
 
 void PostScreens::media_context() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   wxMenu menu;
   const int open_id = ui::command_id("post media", "open");
   const int copy_id = ui::command_id("post media", "copy url");

@@ -1,14 +1,16 @@
 // Stepping between the posts of the post list, closing post screens and the way back.
 #include <algorithm>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "listings/listing_screens.h"
 #include "post/post_screens.h"
 
 namespace {
@@ -26,15 +28,22 @@ long position_of(const std::string& id) {
 }  // namespace
 
 void PostScreens::bind_comments(Screen* panel) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   ui::KeyTable keys("post");
-  keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [w](wxCommandEvent&) { w->upvote_comment(); });
-  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [w](wxCommandEvent&) { w->downvote_comment(); });
-  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote", [w](wxCommandEvent&) { w->clear_vote_comment(); });
-  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { w->reply_comment(); });
-  keys.add(wxACCEL_CTRL, 110, "new comment", [w](wxCommandEvent&) { w->new_comment(); });
-  keys.add(wxACCEL_CTRL, 116, "report", [w](wxCommandEvent&) { w->report_comment(); });
-  keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete", [w](wxCommandEvent&) { w->delete_comment(); });
+  keys.add(wxACCEL_CTRL, WXK_UP, "upvote",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).upvote_comment(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).downvote_comment(); });
+  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).clear_vote_comment(); });
+  keys.add(wxACCEL_CTRL, 114, "reply",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).reply_comment(); });
+  keys.add(wxACCEL_CTRL, 110, "new comment",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).new_comment(); });
+  keys.add(wxACCEL_CTRL, 116, "report",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).report_comment(); });
+  keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete",
+           [w](wxCommandEvent&) { CommentScreens::of(*w).delete_comment(); });
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { endpost(); });
   keys.add(wxACCEL_SHIFT, WXK_ESCAPE, "close all", [this](wxCommandEvent&) { endpost2(); });
   keys.add(wxACCEL_CTRL, 115, "save", [this](wxCommandEvent&) { save_post(); });
@@ -83,7 +92,7 @@ void PostScreens::endpost() {
   if (post_timer) post_timer->Stop();
   thread_pool.id2 = -1;  // a load or refresh still running delivers nothing
   drop_screen();
-  auto& history = win()->posthistory;
+  auto& history = PostScreens::of(window()).posthistory;
   if (!history.empty()) history.pop_back();
   if (!history.empty()) {
     // The post opened before comes back; its new screen records it again.
@@ -96,23 +105,23 @@ void PostScreens::endpost() {
 }
 
 void PostScreens::endpost2() {
-  auto& history = win()->posthistory;
+  auto& history = PostScreens::of(window()).posthistory;
   if (history.size() > 1) history.erase(history.begin(), history.end() - 1);
   endpost();
 }
 
 void PostScreens::return_to(int code) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // A post opened from a link of a wiki page (or another text screen) goes back to it; with
   // that screen gone, to the post list.
   if (code == kToContentOrigin && restore_content_origin()) return;
   if (auto it = post_return_screens.find(code);
       it != post_return_screens.end() && it->second && it->second())
     return;
-  if (code != kToHome && code != kToStream && w->subredditpanel) {
-    w->bind_subreddit(w->subredditpanel);
-    w->showpanel(w->subredditpanel);
-    if (w->creddit) w->creddit->SetFocus();
+  if (code != kToHome && code != kToStream && ListingScreens::of(*w).subredditpanel) {
+    ListingScreens::of(*w).bind_subreddit(ListingScreens::of(*w).subredditpanel);
+    w->showpanel(ListingScreens::of(*w).subredditpanel);
+    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
     return;
   }
   if (!w->homepanel) return;

@@ -1,22 +1,24 @@
 // Reading the open post again: the worker fetches it and builds the rows and the text, the GUI
 // thread refills the post screen in place.
+#include "post/logic/post_refresh.h"
+
 #include <wx/button.h>
 #include <wx/timer.h>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
-#include "post/logic/post_refresh.h"
-#include "post/post_screens.h"
 #include "post/screens/post_screen.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/markdown.h"
 
@@ -36,8 +38,8 @@ struct PostScreens::RefreshRequest {
 
 void PostScreens::start_comment_timer() {
   if (!post_timer) {
-    post_timer = std::make_unique<wxTimer>(win());
-    win()->Bind(
+    post_timer = std::make_unique<wxTimer>(&window());
+    window().Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { comment_timer(); }, post_timer->GetId());
   }
   post_timer->Start(kTimerMs);
@@ -89,7 +91,7 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
   // Overtaken after the worker's check: only the newest refill is shown.
   auto* screen = dynamic_cast<PostScreen*>(window);
   if (!screen || !ThreadPool::current(thread_pool.id2, id)) return;
-  Mywin* w = win();
+  MainWindow* w = &PostScreens::window();
   // Whether the text already has the focus: then its refill moves nothing the screen reader
   // follows, and the program says what happened itself.
   const bool focus_stays = !screen->text || ui::has_focus(screen->text);
@@ -120,5 +122,5 @@ void PostScreens::build_comments(const reddit::Thing& fresh) {
   post = fresh;
   if (!comments) return;
   root = comments->AddRoot("Comments.");
-  win()->fillcomments();
+  CommentScreens::of(window()).fillcomments();
 }

@@ -9,16 +9,21 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/mywin.h"
+#include "accounts/subreddit_options_screens.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "errors/error_log.h"
+#include "core/ui/utf8.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
@@ -39,15 +44,16 @@ std::string title_of(const reddit::Thing& post) {
 }  // namespace
 
 void PostScreens::view_thread(int code) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // A post screen still there (its opener left it in place) makes way for the new one.
   if (postpanel) drop_screen();
   actual = code;
   post = post::post_of(post);
-  comment_sort = w->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
+  comment_sort = SubredditOptionScreens::of(*w).unique(post::subreddit_of(post),
+                                                       &SubredditOptions::cs, g.comment_sort);
   remember_viewed(post);
   cpost = post;
-  w->posthistory.push_back(post);
+  posthistory.push_back(post);
   if (!post::is_stub(post)) ask_crosspost();
   build_post_screen(true);
 }
@@ -73,12 +79,13 @@ bool PostScreens::ask_crosspost() {
   } else {
     post = post::post_stub(post.str("crosspost_parent"));
   }
-  comment_sort = win()->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
+  comment_sort = SubredditOptionScreens::of(window()).unique(post::subreddit_of(post),
+                                                             &SubredditOptions::cs, g.comment_sort);
   return true;
 }
 
 void PostScreens::build_post_screen(bool load) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   const bool stub = post::is_stub(post);
   std::shared_ptr<const webhandler::parser> document;
   if (!stub) {
@@ -99,16 +106,14 @@ void PostScreens::build_post_screen(bool load) {
       open_post_media(media_list ? media_list->ItemToRow(e.GetItem()) : -1);
     });
     // The mouse's right click, and the menu key and Shift+F10 (no position): the focused row.
-    media_list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [this](wxDataViewEvent&) {
-      media_context();
-    });
+    media_list->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU,
+                     [this](wxDataViewEvent&) { media_context(); });
     media_list->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
       if (e.GetPosition() != wxDefaultPosition) return e.Skip();
       media_context();
     });
   }
-  if (postinfo)
-    postinfo->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { run_red(); });
+  if (postinfo) postinfo->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { run_red(); });
   savebutton = screen->save;
   threadbutton = screen->thread;
   CommentTree* tree = screen->tree;
@@ -124,14 +129,14 @@ void PostScreens::build_post_screen(bool load) {
   root = tree->AddRoot("Comments.");
   if (load) {
     comment_slot.clear();
-    w->fillcomments();
+    CommentScreens::of(*w).fillcomments();
   }
   screen->add_buttons_after_comments(*w, post);
   closebutton = screen->close;
 
   bind_comments(screen);
   // A listing opened from this screen comes back here.
-  w->return_screens[ListingScreens::kBackToPost] = [this, w] {
+  ListingScreens::of(*w).return_screens[ListingScreens::kBackToPost] = [this, w] {
     if (!postpanel) return false;
     w->showpanel(postpanel);
     if (postinfo) postinfo->SetFocus();
@@ -182,7 +187,8 @@ void PostScreens::comment_timer() {
   if (comment_slot.empty()) return;
   if (post_timer) post_timer->Stop();
   // Something of an older load: keep waiting for the current one.
-  if (!win()->load_comments() && postpanel && post_timer) post_timer->Start(kTimerMs);
+  if (!CommentScreens::of(window()).load_comments() && postpanel && post_timer)
+    post_timer->Start(kTimerMs);
 }
 
 bool PostScreens::post_arrived(const reddit::Thing& fetched) {
@@ -190,7 +196,7 @@ bool PostScreens::post_arrived(const reddit::Thing& fetched) {
   const std::string id = post.id();
   post = fetched;
   cpost = fetched;
-  auto& history = win()->posthistory;
+  auto& history = posthistory;
   if (!history.empty() && history.back().id() == id) history.back() = fetched;
   for (auto& [viewed_id, title] : g.viewed)
     if (viewed_id == id && title.empty()) title = fetched.str("title");
@@ -258,19 +264,19 @@ void PostScreens::togglethread() {
   }
   if (threadbutton)
     threadbutton->SetLabel(followed ? "Add thread to stream." : "Remove from stream.");
-  win()->Refresh();
+  window().Refresh();
 }
 
 void PostScreens::leave_post_screen() {
   if (post_timer) post_timer->Stop();
   thread_pool.id2 = -1;  // a load or refresh still running delivers nothing
   drop_screen();
-  win()->posthistory.clear();
+  posthistory.clear();
 }
 
 void PostScreens::drop_screen() {
   // The closed post's comments go with its screen.
-  win()->comment_thread.reset();
+  CommentScreens::of(window()).comment_thread.reset();
   comments = nullptr;
   root = {};
   tt1 = nullptr;
@@ -278,4 +284,26 @@ void PostScreens::drop_screen() {
   postinfo = nullptr;
   discard_screen(postpanel);
   postpanel = nullptr;
+}
+
+void PostScreens::open_pasted_link() {
+  const wxString prompt = "Please paste the link of the post you wish to jump to.";
+  const wxString link = ask(prompt, prompt);
+  if (link.empty()) return;
+  // The post itself comes with its comments, fetched by the post screen.
+  std::optional<std::string> id = post::post_id_from_link(ui::utf8(link));
+  if (!id) {
+    send_error2(std::invalid_argument("The link names no post."),
+                "An error occurred while fetching your requested subreddit.");
+    return;
+  }
+  // The post's subreddit takes the place of the listing shown last; a short link names it
+  // only once the post has come.
+  if (auto name = post::subreddit_from_link(ui::utf8(link)))
+    g.subr = std::make_shared<listings::SubredditSource>(g.reddit, *name);
+  else
+    g.subr = nullptr;
+  if (window().homepanel) window().homepanel->Hide();
+  post = post::post_stub(*id);
+  view_thread(kToHome);
 }

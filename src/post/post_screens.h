@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/logic/reddit_types.h"
 #include "core/mywin_part.h"
 #include "post/logic/post_media.h"
 #include "reddit/thing.h"
@@ -48,6 +49,9 @@ class PostScreens : public MywinPart<PostScreens> {
   // closing it leads by `actual`. A post known only by its id shows at once and fills in when
   // its comments have come.
   void view_thread(int actual);
+  // "Paste a link to a post." of the home list: asks for the link and opens its post, with
+  // "Back." leading home.
+  void open_pasted_link();
   // The rendered body of `post` (CR LF line ends); its document becomes `web`.
   std::string get_post_text(const reddit::Thing& post);
   // The live-thread button: follows or stops following the post's live thread in the stream.
@@ -216,6 +220,7 @@ class PostScreens : public MywinPart<PostScreens> {
   reddit::Thing cpost;       // the post (or, on the comment screen, the comment) acted on
   std::string comment_sort;  // the sort the post's comments are fetched with
   wxWeakRef<Screen> postpanel;
+  std::vector<RedditItem> posthistory;            // posts opened, kept by the post screen
   wxWeakRef<ui::ReportList> postinfo;             // "Post Information."
   wxWeakRef<RenderedText> tt1;                    // the post's text field (none for a blank text)
   std::shared_ptr<const webhandler::parser> web;  // the document rendered last

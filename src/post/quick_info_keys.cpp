@@ -1,20 +1,21 @@
 // The quick information keys: one fact of the current post or comment, copied on a second press.
 #include <chrono>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/quick_info.h"
 #include "platform/shell.h"
 #include "post/post_screens.h"
 
 std::optional<reddit::Thing> PostScreens::c_post() {
-  Mywin* w = win();
-  if (w->creddit && ui::has_focus(w->creddit)) {
+  MainWindow* w = &window();
+  if (ListingScreens::of(*w).creddit && ui::has_focus(ListingScreens::of(*w).creddit)) {
     // "Load More." and "Back." follow the posts: they are no post to tell about.
-    const long row = w->creddit->GetFocusedItem();
+    const long row = ListingScreens::of(*w).creddit->GetFocusedItem();
     if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
     return g.subrc[static_cast<size_t>(row)];
   }

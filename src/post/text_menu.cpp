@@ -1,12 +1,13 @@
 // The context menu of rendered texts: the link at the caret, or the open post's refresh rows.
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/rendered_text.h"
 #include "post/post_screens.h"
+#include "services/service_screens.h"
 #include "text/webhandler.h"
 
 void PostScreens::webcontext(RenderedText& view) {
@@ -29,7 +30,8 @@ void PostScreens::webcontext(RenderedText& view) {
     // Only the open post's own texts refresh it; elsewhere there would be nothing to refill.
     add("Refresh.", "refresh", [this] { refresh_post(); });
     add("Refresh in other view.", "other view", [this] { refresh_post2(); });
-    if (post.str("post_hint") == "image") add("Run OCR.", "ocr", [this] { win()->run_ocr(); });
+    if (post.str("post_hint") == "image")
+      add("Run OCR.", "ocr", [this] { ServiceScreens::of(window()).run_ocr(); });
   }
   if (menu.GetMenuItemCount() == 0) return;
   ui::popup_menu(&view, menu);
@@ -48,5 +50,5 @@ void PostScreens::refresh_post2() {
   tt1->web_parser.reset();
   tt1->SetDocument(std::string_view(post.str("selftext")));
   tt1->SetInsertionPoint(0);
-  win()->Refresh();
+  window().Refresh();
 }

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "app/mywin.h"
 #include "comments/comment_tree.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -14,12 +14,13 @@
 #include "core/ui/text_view.h"
 #include "platform/config.h"
 #include "platform/post_fetcher.h"
+#include "post/post_screens.h"
 #include "services/logic/post_links.h"
 #include "services/recognition.h"
 #include "services/screens/ocr_screen.h"
 
 void ServiceScreens::run_ocr() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // The picture library is loaded by the first recognition: one that cannot be loaded makes
   // recognition unavailable, as it would have been had start-up loaded it.
   if (ocr_enabled && !services::image_preparation()) ocr_enabled = false;
@@ -46,7 +47,7 @@ void ServiceScreens::run_ocr() {
   screen->text->SetFocus();
 
   services::RecognitionRequest request;
-  request.image_url = w->post.str("url");
+  request.image_url = PostScreens::of(*w).post.str("url");
   request.service_root = platform::config().service_root;
   request.download_timeout_ms = ocr_download_timeout_ms;
   request.upload_timeout_ms = ocr_upload_timeout_ms;
@@ -65,7 +66,7 @@ void ServiceScreens::doocr(const services::RecognitionRequest& request,
 void ServiceScreens::ocr_show(const std::string& text) {
   if (!ocrpanel) return;
   ocrpanel->show(text);
-  win()->Refresh();
+  window().Refresh();
 }
 
 void ServiceScreens::ocr_finish() {
@@ -74,7 +75,7 @@ void ServiceScreens::ocr_finish() {
 }
 
 void ServiceScreens::poop() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   ui::KeyTable keys("ocr");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { endocr(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
@@ -83,7 +84,7 @@ void ServiceScreens::poop() {
 }
 
 void ServiceScreens::endocr() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Only the finished screen can be left: until then the worker's steps are still coming.
   if (!ocrpanel || !ocrbutton || !ocrbutton->IsEnabled()) return;
   discard_screen(ocrpanel.get());
@@ -98,7 +99,8 @@ void ServiceScreens::endocr() {
     return;
   }
   // The post screen's keys are made afresh, as every return to it does.
-  if (back == w->postpanel.get()) w->bind_comments(w->postpanel);
+  if (back == PostScreens::of(*w).postpanel.get())
+    PostScreens::of(*w).bind_comments(PostScreens::of(*w).postpanel);
   w->showpanel(back);
   w->t1 = ocr_origin_text_.get();
   if (wxWindow* focus = ocr_origin_focus_ ? ocr_origin_focus_.get() : w->t1.get())
@@ -127,7 +129,7 @@ std::optional<std::string> expand_links(const std::string& text) {
 }  // namespace
 
 void ServiceScreens::gettweet() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!w->stream) return;
   const long row = w->stream->GetFocusedItem();
   if (row < 0) return;
@@ -137,11 +139,11 @@ void ServiceScreens::gettweet() {
 }
 
 void ServiceScreens::gettweet2() {
-  Mywin* w = win();
-  if (!w->comments) return;
-  const wxDataViewItem item = w->comments->GetSelection();
+  MainWindow* w = &window();
+  if (!PostScreens::of(*w).comments) return;
+  const wxDataViewItem item = PostScreens::of(*w).comments->GetSelection();
   if (!item.IsOk()) return;
-  if (auto expanded = expand_links(w->comments->GetItemText(item).utf8_string()))
-    w->comments->SetItemText(item, wxString::FromUTF8(*expanded));
+  if (auto expanded = expand_links(PostScreens::of(*w).comments->GetItemText(item).utf8_string()))
+    PostScreens::of(*w).comments->SetItemText(item, wxString::FromUTF8(*expanded));
   w->Refresh();
 }

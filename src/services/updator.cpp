@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/process_exit.h"
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
@@ -36,8 +36,8 @@ wxWeakRef<Updator>& latest() {
 // instance lock released), with the update's own exit status.
 void end_for_installer() {
   constexpr int kInstallerStarted = 15;
-  if (g.cl) {
-    g.cl->endit(kInstallerStarted);
+  if (main_window()) {
+    main_window()->endit(kInstallerStarted);
   } else {
     end_process(kInstallerStarted);
   }
@@ -50,8 +50,8 @@ void run(const std::string& title, const std::string& version) {
 }
 
 void check_update(const std::string& title, const std::string& version, long pid) {
-  const std::string url = services::service_url(platform::config().service_root,
-                                                services::update_file_path(title));
+  const std::string url =
+      services::service_url(platform::config().service_root, services::update_file_path(title));
   if (url.empty()) return;
   auto* checker = new Updator(nullptr, title, version, pid);
   checker->check_url = url;
@@ -205,9 +205,9 @@ void Updator::finish_download(long long state) {
     const std::string path = installer_path();
     if (!platform::shell()->open_checked_url(path)) {
       // Ending now would leave the user with neither the new version nor the running one.
-      wxMessageBox(ui::wx("The installer could not be opened. It is in your download folder: " +
-                          path),
-                   "Warning.", kBox);
+      wxMessageBox(
+          ui::wx("The installer could not be opened. It is in your download folder: " + path),
+          "Warning.", kBox);
       Destroy();
       return;
     }

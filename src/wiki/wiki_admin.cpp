@@ -1,9 +1,11 @@
 // A moderator's work on the wiki's pages: the page list's menu, the public listing switch, and
 // a page's revisions with the revert.
+#include "wiki/logic/wiki_admin.h"
+
 #include <wx/menu.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -12,15 +14,15 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
-#include "wiki/logic/wiki_admin.h"
 #include "wiki/screens/wiki_revision_screen.h"
 #include "wiki/screens/wiki_revisions_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::wikiadmin(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // "New Page.", "Back." and no row at all stand for no page.
   if (row < 0 || row >= static_cast<long>(g.pages.size())) return;
   cur_page = g.pages[static_cast<size_t>(row)];
@@ -35,7 +37,8 @@ void WikiScreens::wikiadmin(long row) {
   auto add = [&](const char* command, const std::string& label, void (WikiScreens::*run)()) {
     const int id = ui::command_id("wiki page menu", command);
     menu.Append(id, ui::wx(label));
-    menu.Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { (this->*run)(); }, id);
+    menu.Bind(
+        wxEVT_MENU, [this, run](wxCommandEvent&) { (this->*run)(); }, id);
   };
   add("edit", "Edit page.", &WikiScreens::editwpage);
   add("revisions", "Revisions.", &WikiScreens::revisionsp);
@@ -68,7 +71,7 @@ void WikiScreens::togglepagew() {
 }
 
 void WikiScreens::revisionsp() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!cur_page) return;
   if (pagespanel) pagespanel->Hide();
   discard_screen(ewpanel);
@@ -107,7 +110,7 @@ void WikiScreens::reditors(long row) {
 }
 
 void WikiScreens::view_revision(std::shared_ptr<reddit::LazyWikiPage> revision_page) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (ewpanel) ewpanel->Hide();
   std::string html;
   try {
@@ -115,9 +118,9 @@ void WikiScreens::view_revision(std::shared_ptr<reddit::LazyWikiPage> revision_p
   } catch (const std::exception&) {
     html = "Unable to retrieve page.";
   }
-  w->web = std::make_shared<const webhandler::parser>(html);
+  PostScreens::of(*w).web = std::make_shared<const webhandler::parser>(html);
   discard_screen(rewpanel);
-  auto* screen = new WikiRevisionScreen(*w, *w->web);
+  auto* screen = new WikiRevisionScreen(*w, *PostScreens::of(*w).web);
   rewpanel = screen;
   w->link_text(*screen->text);
   // No document or source of its own: its keys follow the main window's, as a generic text.
@@ -145,7 +148,7 @@ void WikiScreens::revert() {
 }
 
 void WikiScreens::closerevert() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(rewpanel);
   rewpanel = nullptr;
   if (ewpanel) {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <optional>
 
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/rendered_text.h"
@@ -50,7 +50,7 @@ std::optional<size_t> page_named(const std::string& name) {
 void WikiScreens::edit_page() { editwikipage(kEditFromPage); }
 
 void WikiScreens::editwikipage(int code) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!cur_page) return;
   // Read anew: after a save the editor shows what was saved, not what was first fetched. A
   // source that cannot be read opens no editor: its "Save." would write the failure's words
@@ -100,7 +100,7 @@ void WikiScreens::savewiki() {
 }
 
 void WikiScreens::goawaywiki() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(rewpanel);
   rewpanel = nullptr;
   nt1 = nullptr;
@@ -121,7 +121,7 @@ void WikiScreens::goawaywiki() {
 }
 
 void WikiScreens::newpage() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (pagespanel) pagespanel->Hide();
   auto* screen = new NewWikiPageScreen(*w);
   rewpanel = screen;
@@ -146,10 +146,9 @@ void WikiScreens::savenewpage() {
   // Saving under the name of a page the wiki has replaces that page: only after a Yes, and its
   // row stays the one row of the page.
   const std::optional<size_t> existing = page_named(name);
-  if (existing &&
-      show_dialog("A page named " + ui::wx(g.pages[*existing]->name()) +
-                      " already exists. Are you sure you wish to replace it?",
-                  "Question.", wxYES_NO) != wxYES)
+  if (existing && show_dialog("A page named " + ui::wx(g.pages[*existing]->name()) +
+                                  " already exists. Are you sure you wish to replace it?",
+                              "Question.", wxYES_NO) != wxYES)
     return;
   try {
     reddit::wiki_edit(client(), wiki_subreddit, name, ui::utf8(nt1->GetValue()),
@@ -171,7 +170,7 @@ void WikiScreens::savenewpage() {
 }
 
 void WikiScreens::cancelnewpage() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_screen(rewpanel);
   rewpanel = nullptr;
   nt1 = nullptr;

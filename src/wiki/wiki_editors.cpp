@@ -1,7 +1,7 @@
 // The editors of a wiki page: who may edit it besides the moderators.
-#include "app/mywin.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
@@ -12,7 +12,7 @@
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::editorsw() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!cur_page) return;
   if (pagespanel) pagespanel->Hide();
   discard_screen(ewpanel);

@@ -1,17 +1,18 @@
 // The page list of the wiki being read.
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "wiki/screens/wiki_pages_screen.h"
 #include "wiki/wiki_screens.h"
 
 void WikiScreens::list_wiki() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   hide_list_screens();
   discard_page_screen();
   wppanel = nullptr;
@@ -36,13 +37,14 @@ void WikiScreens::list_wiki() {
   pages->SetCurrent(0);
   // Only a moderator's list has the page menu; anyone else's context-menu key does nothing.
   if (moderates(wiki_subreddit))
-    pages->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [w](wxListEvent& e) { w->wikiadmin(e.GetIndex()); });
+    pages->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
+                [w](wxListEvent& e) { WikiScreens::of(*w).wikiadmin(e.GetIndex()); });
   w->showpanel(screen);
   pages->SetFocus();
 }
 
 void WikiScreens::back_to_page_list() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (pagespanel) {
     w->showpanel(pagespanel);
     if (pages) pages->SetFocus();
@@ -52,7 +54,7 @@ void WikiScreens::back_to_page_list() {
 }
 
 void WikiScreens::swp(long row) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   if (!pages || row < 0 || row >= pages->GetItemCount()) return;
   // The command rows go by their text, as a page of that name would too.
   const wxString text = pages->GetItemText(row);
@@ -69,7 +71,7 @@ void WikiScreens::swp(long row) {
       return;
     }
     // A page reached from another screen's link goes back there, whatever its code.
-    if (w->restore_content_origin()) return;
+    if (PostScreens::of(*w).restore_content_origin()) return;
     return_by_code(wikiactual.value_or(kWikiToListing));
     return;
   }

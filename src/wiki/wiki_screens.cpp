@@ -3,14 +3,17 @@
 
 #include <algorithm>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
+#include "listings/subreddit_screens.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "text/webhandler.h"
@@ -37,8 +40,8 @@ bool WikiScreens::moderates(const std::string& subreddit) {
 }
 
 void WikiScreens::view_wiki() {
-  Mywin* w = win();
-  const long row = w->sevent;
+  MainWindow* w = &window();
+  const long row = SubredditScreens::of(*w).sevent;
   if (row < 0 || row >= static_cast<long>(g.subs.subreddits.size())) return;
   listings::SubredditSource* subreddit =
       g.subs.subreddits[static_cast<size_t>(row)]->as_subreddit();
@@ -92,7 +95,7 @@ void WikiScreens::show_wiki_page(std::shared_ptr<reddit::LazyWikiPage> page, int
 void WikiScreens::open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool remember, bool replace,
                             const std::optional<std::string>& old_wiki,
                             const std::shared_ptr<reddit::LazyWikiPage>& old_page, int old_code) {
-  Mywin* w = win();
+  MainWindow* w = &window();
   // Only names count: a page of the same name in another wiki records nothing.
   if (remember && old_page && old_wiki && old_page->name() != page->name())
     wiki_history.push_back({*old_wiki, old_code, old_page->name()});
@@ -127,10 +130,10 @@ void WikiScreens::previous_wiki_page() {
 }
 
 void WikiScreens::backwiki() {
-  Mywin* w = win();
+  MainWindow* w = &window();
   discard_page_screen();
   wppanel = nullptr;
-  if (w->restore_content_origin()) return;
+  if (PostScreens::of(*w).restore_content_origin()) return;
   if (pagespanel) {
     w->showpanel(pagespanel);
     if (pages) pages->SetFocus();
@@ -140,13 +143,13 @@ void WikiScreens::backwiki() {
 }
 
 void WikiScreens::hide_list_screens() {
-  Mywin* w = win();
-  if (w->subpanel) w->subpanel->Hide();
-  if (w->subredditpanel) w->subredditpanel->Hide();
+  MainWindow* w = &window();
+  if (SubredditScreens::of(*w).subpanel) SubredditScreens::of(*w).subpanel->Hide();
+  if (ListingScreens::of(*w).subredditpanel) ListingScreens::of(*w).subredditpanel->Hide();
 }
 
 void WikiScreens::discard_page_screen() {
-  const auto& origins = win()->content_history;
+  const auto& origins = window().content_history;
   // A page screen a link left waits there for its way back; it is not this one to destroy.
   const bool waiting = std::any_of(origins.begin(), origins.end(), [this](const ContentOrigin& o) {
     return o.panel && o.panel.get() == wppanel.get();
@@ -155,22 +158,23 @@ void WikiScreens::discard_page_screen() {
 }
 
 void WikiScreens::return_by_code(int code) {
-  Mywin* w = win();
-  if (code == kWikiToSubredditList && w->subpanel) {
-    w->showpanel(w->subpanel);
-    if (w->subreddits) w->subreddits->SetFocus();
+  MainWindow* w = &window();
+  if (code == kWikiToSubredditList && SubredditScreens::of(*w).subpanel) {
+    w->showpanel(SubredditScreens::of(*w).subpanel);
+    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
     return;
   }
-  if ((code == kWikiToPageList || code == kWikiToListing) && w->subredditpanel) {
-    w->showpanel(w->subredditpanel);
-    if (w->creddit) w->creddit->SetFocus();
+  if ((code == kWikiToPageList || code == kWikiToListing) &&
+      ListingScreens::of(*w).subredditpanel) {
+    w->showpanel(ListingScreens::of(*w).subredditpanel);
+    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
     return;
   }
   // The screen the code names is gone, or the code names none: never an empty window.
-  if (w->restore_content_origin()) return;
-  if (w->subredditpanel) {
-    w->showpanel(w->subredditpanel);
-    if (w->creddit) w->creddit->SetFocus();
+  if (PostScreens::of(*w).restore_content_origin()) return;
+  if (ListingScreens::of(*w).subredditpanel) {
+    w->showpanel(ListingScreens::of(*w).subredditpanel);
+    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
     return;
   }
   if (w->homepanel) {

@@ -30,20 +30,31 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 const std::string kErrors = "errors";
 
 // Every subsystem folder, and the other subsystems (or only their logic/) whose headers it may
-// include because the program's design has it call them. A subsystem's screens/ is that
-// subsystem; its logic/ may include the logic of its own subsystem and of those named here,
-// never a screen header.
+// include because the program's design has it call them: a part reaches another part only
+// through that part's header. A subsystem's screens/ is that subsystem; its logic/ may include the logic of its own subsystem
+// and of those named here, never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
-    {"accounts", {"compose", "listings/logic"}},
-    {"listings", {"compose", "post/logic"}},
-    {"post", {"comments", "compose", "listings/logic"}},
-    {"comments", {"compose"}},
-    {"compose", {}},
-    {"inbox", {"compose", "listings/logic", "post/logic"}},
-    {"moderation", {"compose", "listings/logic", "post/logic"}},
-    {"wiki", {"compose", "listings/logic"}},
-    {"services", {"comments"}},
-    {"chat", {"compose"}},
+    {"accounts", {"chat", "compose", "listings", "services"}},
+    {"listings", {"accounts", "compose", "inbox", "moderation", "post", "services", "wiki"}},
+    {"post",
+     {"accounts", "comments", "compose", "inbox", "listings", "moderation", "services", "wiki"}},
+    {"comments", {"compose", "inbox", "listings", "moderation", "post", "services"}},
+    {"compose", {"services"}},
+    {"inbox", {"compose", "listings", "post", "services"}},
+    {"moderation", {"comments", "compose", "listings", "post", "services"}},
+    {"wiki", {"compose", "listings", "post", "services"}},
+    {"services", {"comments", "post"}},
+    {"chat", {"compose", "services"}},
+};
+
+// The pairs of subsystems that still call each other both ways, each waiting for the fields
+// it shares to move into the part that uses them most. The list only shrinks: a pair that no
+// longer calls both ways is taken off, and no new pair may join it.
+const std::set<std::pair<std::string, std::string>> kStillBothWays = {
+    {"accounts", "listings"},   {"comments", "moderation"}, {"comments", "post"},
+    {"comments", "services"},   {"inbox", "listings"},      {"inbox", "post"},
+    {"listings", "moderation"}, {"listings", "post"},       {"listings", "wiki"},
+    {"moderation", "post"},     {"post", "services"},       {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -112,7 +123,6 @@ std::vector<Violation> check_file(const std::string& file, std::istream& lines) 
   static const std::regex toolkit(R"(^(wx|gtk|gdk|atk)/)");
   const fs::path path(file);
   const std::string folder = path.parent_path().generic_string();
-  const bool header = path.extension() == ".h";
   std::vector<Violation> found;
   std::string line;
   for (int n = 1; std::getline(lines, line); ++n) {
@@ -120,8 +130,8 @@ std::vector<Violation> check_file(const std::string& file, std::istream& lines) 
     if (!std::regex_search(line, m, include)) continue;
     const std::string target_file = m[3];
     auto add = [&](std::string rule) {
-      found.push_back({"src/" + file + ":" + std::to_string(n),
-                       "includes " + std::string(m[1]) + ": " + rule});
+      found.push_back(
+          {"src/" + file + ":" + std::to_string(n), "includes " + std::string(m[1]) + ": " + rule});
     };
     if (m[2] == "<") {
       if (gui_free(folder) && std::regex_search(target_file, toolkit))
@@ -132,10 +142,8 @@ std::vector<Violation> check_file(const std::string& file, std::istream& lines) 
     const auto slash = target_file.rfind('/');
     const std::string target = slash == std::string::npos ? folder : target_file.substr(0, slash);
     if (target_file == "app/mywin.h" && folder != "app") {
-      if (header)
-        add("a header never includes app/mywin.h; a part reaches the window in its .cpp");
-      else if (!kSubsystems.contains(top(folder)) || gui_free(folder))
-        add(folder + "/ includes nothing from app/");
+      add("only app/, tests/ and bench/ include app/mywin.h; a part reaches the window with "
+          "window() and another part through that part's header");
       continue;
     }
     if (std::string rule = broken_rule(folder, target); !rule.empty()) add(rule);
@@ -199,23 +207,21 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/listing_load.cpp", "\"listings/logic/sorts.h\"", ""},
       {"listings/listing_load.cpp", "\"core/ui/worker.h\"", ""},
       {"listings/listing_load.cpp", "\"errors/error_log.h\"", ""},
-      {"listings/listing_load.cpp", "\"services/updator.h\"", "not a subsystem"},
       {"compose/screens/ask.cpp", "\"errors/logic/explainer.h\"", ""},
       {"listings/listing_load.cpp", "\"post/logic/post_info.h\"", ""},
       {"listings/listing_load.cpp", "\"core/ui/rendered_text.h\"", ""},
-      {"listings/listing_load.cpp", "\"post/post_screens.h\"", "not a subsystem"},
+      {"listings/listing_load.cpp", "\"chat/chat_screens.h\"", "not a subsystem"},
       {"listings/listing_load.cpp", "\"comments/comment_screens.h\"", "not a subsystem"},
       {"post/screens/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
-      {"comments/comment_screens.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
+      {"comments/comment_screens.cpp", "\"wiki/wiki_screens.h\"", "not a subsystem"},
       {"compose/screens/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
       {"listings/screens/listing_screen.cpp", "\"post/logic/post_info.h\"", ""},
-      {"wiki/screens/wiki_page_screen.cpp", "\"listings/screens/listing_screen.h\"",
+      {"wiki/screens/wiki_page_screen.cpp", "\"inbox/screens/message_screen.h\"",
        "not a subsystem"},
-      {"listings/screens/listing_screen.cpp", "\"app/mywin.h\"", ""},
-      {"listings/screens/listing_screen.h", "\"app/mywin.h\"", "a header never includes"},
+      {"listings/screens/listing_screen.cpp", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
       {"listings/logic/loader.cpp", "\"listings/screens/listing_screen.h\"", "only GUI-free"},
       {"newthing/screen.cpp", "\"core/g.h\"", "src/newthing/ has no rule"},
       {"admin/screen.cpp", "\"core/g.h\"", "src/admin/ has no rule"},
@@ -225,7 +231,7 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"errors/error_log.cpp", "\"errors/logic/redact.h\"", ""},
       {"errors/error_log.cpp", "\"listings/listing_screens.h\"", "errors/ includes only"},
       {"errors/error_log.cpp", "\"services/updator.h\"", "errors/ includes only"},
-      {"errors/error_log.cpp", "\"app/mywin.h\"", "errors/ includes nothing from app/"},
+      {"errors/error_log.cpp", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
       {"errors/logic/explainer.cpp", "\"reddit/error.h\"", ""},
       {"errors/logic/explainer.cpp", "\"errors/logic/failure.h\"", ""},
       {"errors/logic/explainer.cpp", "\"errors/error_log.h\"", "only GUI-free"},
@@ -238,20 +244,24 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/logic/loader.cpp", "\"listings/listing_screens.h\"", "only GUI-free"},
       {"listings/logic/loader.cpp", "\"core/ui/worker.h\"", "only GUI-free"},
       {"listings/logic/loader.cpp", "\"platform/speech.h\"", "only GUI-free"},
-      {"comments/logic/rows.cpp", "\"listings/logic/sources.h\"", "only GUI-free"},
       {"chat/logic/chat_client.cpp", "\"errors/logic/redact.h\"", ""},
       {"chat/logic/chat_client.cpp", "\"errors/error_log.h\"", "only GUI-free"},
+      {"comments/logic/rows.cpp", "\"wiki/logic/pages.h\"", "only GUI-free"},
       {"listings/logic/loader.cpp", "<wx/string.h>", "builds without the toolkit"},
       {"text/format.cpp", "<wx/window.h>", "builds without the toolkit"},
       {"reddit/http.cpp", "<gtk/gtk.h>", "builds without the toolkit"},
       {"reddit/http.cpp", "<curl/curl.h>", ""},
       {"listings/listing_load.cpp", "<wx/window.h>", ""},
-      // The one include that points up.
-      {"listings/listing_load.cpp", "\"app/mywin.h\"", ""},
-      {"listings/listing_screens.h", "\"app/mywin.h\"", "a header never includes app/mywin.h"},
+      // Parts reach one another through the part headers the table allows.
+      {"listings/listing_load.cpp", "\"post/post_screens.h\"", ""},
+      {"wiki/wiki_screens.cpp", "\"chat/chat_screens.h\"", "not a subsystem it is named to call"},
+      {"compose/compose_screens.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
+      // Nothing of src/ but app/ sees the whole window.
+      {"listings/listing_load.cpp", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
+      {"listings/listing_screens.h", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
       {"app/home.h", "\"app/mywin.h\"", ""},
-      {"core/output.cpp", "\"app/mywin.h\"", "core/ includes nothing from app/"},
-      {"listings/logic/loader.cpp", "\"app/mywin.h\"", "listings/logic/ includes nothing"},
+      {"core/output.cpp", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
+      {"listings/logic/loader.cpp", "\"app/mywin.h\"", "only app/, tests/ and bench/"},
       {"listings/listing_load.cpp", "\"app/startup.h\"", "only app/mywin.h"},
       // app/ assembles the program from everything.
       {"app/mywin.cpp", "\"listings/listing_screens.h\"", ""},
@@ -268,6 +278,29 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       EXPECT_THAT(found[0], HasSubstr(c.broken));
     }
   }
+}
+
+// A call between two parts goes one way only: the part that uses a field most owns it, and the
+// other calls that part.
+TEST(IncludeRules, NoTwoSubsystemsAreAllowedToCallEachOther) {
+  auto names = [](const std::string& from, const std::string& to) {
+    const auto rule = kSubsystems.find(from);
+    return rule != kSubsystems.end() &&
+           std::any_of(rule->second.begin(), rule->second.end(),
+                       [&](const std::string& named) { return top(named) == to; });
+  };
+  std::vector<std::string> both_ways;
+  for (const auto& [from, named] : kSubsystems) {
+    for (const std::string& target : named) {
+      const std::string to = top(target);
+      if (from < to && names(to, from) && !kStillBothWays.contains({from, to}))
+        both_ways.push_back(from + " <-> " + to);
+    }
+  }
+  EXPECT_THAT(both_ways, IsEmpty());
+  for (const auto& [a, b] : kStillBothWays)
+    EXPECT_TRUE(names(a, b) && names(b, a)) << a << " <-> " << b << " calls one way now: "
+                                            << "take it off the list";
 }
 
 TEST(IncludeRules, NamesFileAndLineAndSkipsWhatIsNotAnInclude) {

@@ -4,9 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "accounts/account_screens.h"
 #include "accounts/logic/account_files.h"
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
@@ -22,7 +23,7 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-AccountScreen::AccountScreen(Mywin& win) : Screen(&win) {
+AccountScreen::AccountScreen(MainWindow& win) : Screen(&win) {
   help = kHelp;
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   add_accounts(win, row);
@@ -30,22 +31,25 @@ AccountScreen::AccountScreen(Mywin& win) : Screen(&win) {
   SetSizer(row);
 }
 
-void AccountScreen::add_accounts(Mywin& win, wxSizer* row) {
+void AccountScreen::add_accounts(MainWindow& win, wxSizer* row) {
   row->Add(new wxStaticText(this, wxID_ANY, "Accounts."), 1, kFlags, 5);
   accounts = new ui::ReportList(this, wxID_ANY, "Accounts.", "Screen Selection.");
   for (const auto& name : accounts::list_accounts(g.path)) accounts->Append(ui::wx(name));
   if (accounts->GetItemCount() > 0) accounts->SetCurrent(0);
   ui::set_accessible_name(accounts, "Accounts.");
-  accounts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.login(e.GetText()); });
+  accounts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                 [&win](wxListEvent& e) { AccountScreens::of(win).login(e.GetText()); });
   row->Add(accounts, 1, kFlags, 5);
 }
 
-void AccountScreen::add_buttons(Mywin& win, wxSizer* row) {
+void AccountScreen::add_buttons(MainWindow& win, wxSizer* row) {
   add_button = new wxButton(this, wxID_ANY, "Add Account.");
-  add_button->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.addaccount(); });
+  add_button->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { AccountScreens::of(win).addaccount(); });
   folder_button = new wxButton(this, wxID_ANY, "Open accounts folder.");
-  folder_button->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.openaccounts(); });
+  folder_button->Bind(wxEVT_BUTTON,
+                      [&win](wxCommandEvent&) { AccountScreens::of(win).openaccounts(); });
   exit_button = new wxButton(this, wxID_ANY, "Exit.");
-  exit_button->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closewindow(); });
+  exit_button->Bind(wxEVT_BUTTON,
+                    [&win](wxCommandEvent&) { AccountScreens::of(win).closewindow(); });
   for (wxWindow* button : {add_button, folder_button, exit_button}) row->Add(button, 1, kFlags, 5);
 }

@@ -3,7 +3,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxSizer;
 namespace ui {
@@ -14,7 +14,7 @@ class ReportList;
 // the program (AccountScreens).
 class AccountScreen : public Screen {
  public:
-  explicit AccountScreen(Mywin& win);
+  explicit AccountScreen(MainWindow& win);
 
   ui::ReportList* accounts{};  // "Accounts."
   wxButton* add_button{};      // "Add Account."
@@ -22,6 +22,6 @@ class AccountScreen : public Screen {
   wxButton* exit_button{};     // "Exit."
 
  private:
-  void add_accounts(Mywin& win, wxSizer* row);
-  void add_buttons(Mywin& win, wxSizer* row);
+  void add_accounts(MainWindow& win, wxSizer* row);
+  void add_buttons(MainWindow& win, wxSizer* row);
 };

@@ -8,8 +8,9 @@
 #include <wx/textctrl.h>
 
 #include "accounts/settings_controls.h"
-#include "app/mywin.h"
+#include "accounts/settings_screens.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
@@ -34,12 +35,12 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(Mywin& win) : Screen(&win) {
+SettingsScreen::SettingsScreen(MainWindow& win) : Screen(&win) {
   help = kHelp;
   SetBackgroundColour("white");
 }
 
-void SettingsScreen::build(Mywin& win, const std::vector<std::string>& packs) {
+void SettingsScreen::build(MainWindow& win, const std::vector<std::string>& packs) {
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   SetSizer(column);
@@ -54,7 +55,7 @@ void SettingsScreen::build(Mywin& win, const std::vector<std::string>& packs) {
   add_keys(win);
 }
 
-void SettingsScreen::add_sounds(Mywin&, wxSizer* row, const std::vector<std::string>& packs) {
+void SettingsScreen::add_sounds(MainWindow&, wxSizer* row, const std::vector<std::string>& packs) {
   row->Add(new wxStaticText(this, wxID_ANY, "Soundpack."), 0, kFlags, 5);
   pack = add_list(this, row, "Soundpack.", "Soundpack.", packs, accounts::pack_row(packs, g.pack));
   // The screen opens on the pack list.
@@ -64,7 +65,7 @@ void SettingsScreen::add_sounds(Mywin&, wxSizer* row, const std::vector<std::str
   scrollmode = add_check(this, row, g.doomscroll, "Scrolling mode", "Scrolling Mode");
 }
 
-void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
+void SettingsScreen::add_reading(MainWindow& win, wxSizer* row) {
   craw = add_check(this, row, g.crawview,
                    "Format screen reader read comments in the treeview in the same way as if they "
                    "were opened?");
@@ -79,7 +80,8 @@ void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
   sld = new wxSlider(this, wxID_ANY, 0, 0, 100, wxDefaultPosition, wxDefaultSize,
                      wxSL_HORIZONTAL | wxSL_LABELS);
   ui::set_accessible_name(sld, "In app volume.");
-  sld->Bind(wxEVT_SLIDER, [&win](wxCommandEvent& e) { win.changevol(e.GetInt()); });
+  sld->Bind(wxEVT_SLIDER,
+            [&win](wxCommandEvent& e) { SettingsScreens::of(win).changevol(e.GetInt()); });
   sld->SetValue(accounts::volume_position(g.volume));
   row->Add(sld, 1, kFlags, 5);
   markdown =
@@ -87,25 +89,26 @@ void SettingsScreen::add_reading(Mywin& win, wxSizer* row) {
   nr = add_check(this, row, g.sml, "Show member count in subreddit list.");
 }
 
-void SettingsScreen::add_stream(Mywin& win, wxSizer* row) {
+void SettingsScreen::add_stream(MainWindow& win, wxSizer* row) {
   rorder =
       add_list(this, row, "Order of stream.", "Stream order.", texts(accounts::kStreamOrderRows),
                accounts::number_row(g.streamorder, accounts::kStreamOrderRows.size()));
   rstream = add_list(this, row, "Subreddits on stream.", "Subreddits on stream.", {}, -1);
-  win.fill_rstream(rstream);
+  SettingsScreens::of(win).fill_rstream(rstream);
   rstream->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                [&win](wxListEvent& e) { win.toggle_notes(e.GetIndex()); });
+                [&win](wxListEvent& e) { SettingsScreens::of(win).toggle_notes(e.GetIndex()); });
   // The heading's spelling is the program's own; the screen reader hears the name.
   sstream = add_list(this, row, "Stream speech optionns.", "Stream speech options.",
                      texts(accounts::kStreamSpeechRows),
                      accounts::number_row(g.speaksome, accounts::kStreamSpeechRows.size()));
 }
 
-void SettingsScreen::add_layout(Mywin& win, wxSizer* row) {
+void SettingsScreen::add_layout(MainWindow& win, wxSizer* row) {
   hl = add_list(this, row, "Home list layout.", "Home list layout.", {}, -1);
   show_layout(0);
-  hl->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.toggle_hl(e.GetIndex()); });
-  hl->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.move_hl(e); });
+  hl->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+           [&win](wxListEvent& e) { SettingsScreens::of(win).toggle_hl(e.GetIndex()); });
+  hl->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { SettingsScreens::of(win).move_hl(e); });
   std::vector<std::string> names;
   for (const auto& d : accounts::kDictionaries) names.emplace_back(d.name);
   dicts = add_list(this, row, "Spellcheck dictionary.", "Spellcheck dictionary.", names,
@@ -138,7 +141,7 @@ void SettingsScreen::add_log_in(wxSizer* row) {
       add_check(this, row, g.log_ok, "Allow Olvo For Reddit to send errors to the Zorvane server?");
 }
 
-void SettingsScreen::add_listings(Mywin& win, wxSizer* row) {
+void SettingsScreen::add_listings(MainWindow& win, wxSizer* row) {
   sorter = add_list(this, row, "Default Submission Sorting.", "Default sort mode for submissions.",
                     texts(listings::kSortLabels), accounts::sort_preference_row(g.sort_preference));
   limits = add_list(this, row, "Posts that should be fetched in one go.",
@@ -147,14 +150,15 @@ void SettingsScreen::add_listings(Mywin& win, wxSizer* row) {
   shw = add_check(this, row, g.show_windows_notes, "Enable desktop notifications.");
   msp = add_check(this, row, g.msp, "Pipe okay dialogs through the screen reader.");
   save = new wxButton(this, wxID_ANY, "Save and close.");
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savesettings(); });
+  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { SettingsScreens::of(win).savesettings(); });
   row->Add(save, 1, kFlags, 5);
 }
 
-void SettingsScreen::add_keys(Mywin& win) {
+void SettingsScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("settings");
   // Leaving always saves: there is no way back without it.
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save", [&win](wxCommandEvent&) { win.savesettings(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
+           [&win](wxCommandEvent&) { SettingsScreens::of(win).savesettings(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
   accel_tbl = keys.install(&win);

@@ -7,7 +7,7 @@
 #include "accounts/logic/settings_form.h"
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxCheckBox;
 class wxSizer;
@@ -22,10 +22,10 @@ class ReportList;
 // subreddits act at once. The controls come in the tab order, on one row.
 class SettingsScreen : public Screen {
  public:
-  explicit SettingsScreen(Mywin& win);
+  explicit SettingsScreen(MainWindow& win);
   // Adds the controls and keys; `packs` are the pack list's rows. May throw part-way: the
   // caller destroys the half-built screen.
-  void build(Mywin& win, const std::vector<std::string>& packs);
+  void build(MainWindow& win, const std::vector<std::string>& packs);
 
   // What the controls hold now, as the save reads them.
   accounts::SettingsForm form() const;
@@ -63,12 +63,12 @@ class SettingsScreen : public Screen {
   void show_layout(long current);
 
  private:
-  void add_sounds(Mywin& win, wxSizer* row, const std::vector<std::string>& packs);
-  void add_reading(Mywin& win, wxSizer* row);
-  void add_stream(Mywin& win, wxSizer* row);
-  void add_layout(Mywin& win, wxSizer* row);
+  void add_sounds(MainWindow& win, wxSizer* row, const std::vector<std::string>& packs);
+  void add_reading(MainWindow& win, wxSizer* row);
+  void add_stream(MainWindow& win, wxSizer* row);
+  void add_layout(MainWindow& win, wxSizer* row);
   void add_formats(wxSizer* row);
   void add_log_in(wxSizer* row);
-  void add_listings(Mywin& win, wxSizer* row);
-  void add_keys(Mywin& win);
+  void add_listings(MainWindow& win, wxSizer* row);
+  void add_keys(MainWindow& win);
 };

@@ -7,7 +7,8 @@
 
 #include "accounts/logic/settings_form.h"
 #include "accounts/settings_controls.h"
-#include "app/mywin.h"
+#include "accounts/subreddit_options_screens.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
@@ -25,7 +26,7 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-SubredditOptionsScreen::SubredditOptionsScreen(Mywin& win, const SubredditOptions& opened)
+SubredditOptionsScreen::SubredditOptionsScreen(MainWindow& win, const SubredditOptions& opened)
     : Screen(&win) {
   help = kHelp;
   SetBackgroundColour("white");
@@ -63,19 +64,22 @@ void SubredditOptionsScreen::add_listings(wxSizer* row, const SubredditOptions& 
                               opened.limit ? accounts::limit_row(*opened.limit) : -1);
 }
 
-void SubredditOptionsScreen::add_buttons(Mywin& win, wxSizer* row) {
+void SubredditOptionsScreen::add_buttons(MainWindow& win, wxSizer* row) {
   save = new wxButton(this, wxID_ANY, "Save and close.");
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savesubset(); });
+  save->Bind(wxEVT_BUTTON,
+             [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).savesubset(); });
   row->Add(save, 1, kFlags, 5);
   reset = new wxButton(this, wxID_ANY, "Reset settings to default.");
-  reset->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.cancelsubset(); });
+  reset->Bind(wxEVT_BUTTON,
+              [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).cancelsubset(); });
   row->Add(reset, 1, kFlags, 5);
 }
 
-void SubredditOptionsScreen::add_keys(Mywin& win) {
+void SubredditOptionsScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("subreddit options");
   // Leaving always saves, with the checks: there is no way back without it.
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save", [&win](wxCommandEvent&) { win.savesubset(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
+           [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).savesubset(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
   accel_tbl = keys.install(&win);

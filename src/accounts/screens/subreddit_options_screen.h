@@ -5,7 +5,7 @@
 #include "accounts/logic/subreddit_options_form.h"
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxCheckBox;
 class wxSizer;
@@ -18,7 +18,7 @@ class ReportList;
 // Leaving saves (the button or Escape) or resets; there is no way back without either.
 class SubredditOptionsScreen : public Screen {
  public:
-  SubredditOptionsScreen(Mywin& win, const SubredditOptions& opened);
+  SubredditOptionsScreen(MainWindow& win, const SubredditOptions& opened);
 
   // What the controls hold now, as the save reads them.
   accounts::SubredditOptionsForm form() const;
@@ -35,6 +35,6 @@ class SubredditOptionsScreen : public Screen {
  private:
   void add_formats(wxSizer* row, const SubredditOptions& opened);
   void add_listings(wxSizer* row, const SubredditOptions& opened);
-  void add_buttons(Mywin& win, wxSizer* row);
-  void add_keys(Mywin& win);
+  void add_buttons(MainWindow& win, wxSizer* row);
+  void add_keys(MainWindow& win);
 };

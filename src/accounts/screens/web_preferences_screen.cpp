@@ -4,7 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/mywin.h"
+#include "accounts/preference_screens.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/keys.h"
@@ -24,7 +25,7 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-WebPreferencesScreen::WebPreferencesScreen(Mywin& win) : Screen(&win) {
+WebPreferencesScreen::WebPreferencesScreen(MainWindow& win) : Screen(&win) {
   help = kPreferencesHelp;
   SetBackgroundColour("white");
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -33,13 +34,13 @@ WebPreferencesScreen::WebPreferencesScreen(Mywin& win) : Screen(&win) {
   preflist = new ui::ReportList(this, wxID_ANY, "List of Preferences.", "Screen Selection.");
   ui::set_accessible_name(preflist, "List of preferences.");
   preflist->Bind(wxEVT_LIST_ITEM_SELECTED,
-                 [&win](wxListEvent& e) { win.fill_prefs(e.GetIndex()); });
+                 [&win](wxListEvent& e) { PreferenceScreens::of(win).fill_prefs(e.GetIndex()); });
   row->Add(preflist, 1, kFlags, 5);
   row->Add(new wxStaticText(this, wxID_ANY, "Options."), 0, kFlags, 5);
   preflist2 = new ui::ReportList(this, wxID_ANY, "Preference options.", "Screen Selection.");
   ui::set_accessible_name(preflist2, "Preference options.");
   preflist2->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                  [&win](wxListEvent& e) { win.update_pref(e.GetIndex()); });
+                  [&win](wxListEvent& e) { PreferenceScreens::of(win).update_pref(e.GetIndex()); });
   row->Add(preflist2, 1, kFlags, 5);
   close = new wxButton(this, wxID_ANY, "Close.");
   close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.gohome(); });
@@ -49,7 +50,7 @@ WebPreferencesScreen::WebPreferencesScreen(Mywin& win) : Screen(&win) {
   add_keys(win);
 }
 
-void WebPreferencesScreen::add_keys(Mywin& win) {
+void WebPreferencesScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("web preferences");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [&win](wxCommandEvent&) { win.gohome(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
@@ -57,7 +58,7 @@ void WebPreferencesScreen::add_keys(Mywin& win) {
   accel_tbl = keys.install(&win);
 }
 
-SoundPreviewScreen::SoundPreviewScreen(Mywin& win) : Screen(&win) {
+SoundPreviewScreen::SoundPreviewScreen(MainWindow& win) : Screen(&win) {
   help = kSoundsHelp;
   SetBackgroundColour("white");
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -67,7 +68,7 @@ SoundPreviewScreen::SoundPreviewScreen(Mywin& win) : Screen(&win) {
   for (const auto& sound : kPreviewSounds) soundslist->Append(ui::wx(sound.label));
   soundslist->SetCurrent(0);
   soundslist->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                   [&win](wxListEvent& e) { win.playsound(e.GetIndex()); });
+                   [&win](wxListEvent& e) { PreferenceScreens::of(win).playsound(e.GetIndex()); });
   ui::set_accessible_name(soundslist, "Sounds.");
   row->Add(soundslist, 1, kFlags, 5);
   close = new wxButton(this, wxID_ANY, "Close.");

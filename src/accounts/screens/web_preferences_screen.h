@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 namespace ui {
 class ReportList;
@@ -13,20 +13,20 @@ class ReportList;
 // Built by PreferenceScreens::manage_preferences. Enter on an option sends it to Reddit at once.
 class WebPreferencesScreen : public Screen {
  public:
-  explicit WebPreferencesScreen(Mywin& win);
+  explicit WebPreferencesScreen(MainWindow& win);
 
   ui::ReportList* preflist{};   // "List of preferences."
   ui::ReportList* preflist2{};  // "Preference options."
   wxButton* close{};            // "Close."
 
  private:
-  void add_keys(Mywin& win);
+  void add_keys(MainWindow& win);
 };
 
 // The sound preview: Enter on a row plays that event sound of the pack in use.
 class SoundPreviewScreen : public Screen {
  public:
-  explicit SoundPreviewScreen(Mywin& win);
+  explicit SoundPreviewScreen(MainWindow& win);
 
   ui::ReportList* soundslist{};  // "Sounds."
   wxButton* close{};             // "Close."

@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 namespace ui {
 class ReportList;
@@ -12,7 +12,7 @@ class ReportList;
 
 class ChatChannelsScreen : public Screen {
  public:
-  explicit ChatChannelsScreen(Mywin& win);
+  explicit ChatChannelsScreen(MainWindow& win);
 
   ui::ReportList* channels{};
   wxButton* refresh{};

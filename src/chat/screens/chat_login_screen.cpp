@@ -4,10 +4,11 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 
-ChatLoginScreen::ChatLoginScreen(Mywin& win, const wxString& user_name)
+ChatLoginScreen::ChatLoginScreen(MainWindow& win, const wxString& user_name)
     : Screen(&win, wxWANTS_CHARS) {
   help =
       "Enter your Reddit chat Password into the text box provided, then tab to the login button "
@@ -25,12 +26,12 @@ ChatLoginScreen::ChatLoginScreen(Mywin& win, const wxString& user_name)
                             wxTE_PASSWORD | wxTE_PROCESS_ENTER);
   ui::set_accessible_name(password, "Please enter your password to log in to Reddit Chat.");
   row->Add(password, 1, kRowFlags, 5);
-  password->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { win.loginchat(); });
+  password->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { ChatScreens::of(win).loginchat(); });
 
   login = new wxButton(this, wxID_ANY, "Login.");
   row->Add(login, 1, kRowFlags, 5);
-  login->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.loginchat(); });
+  login->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ChatScreens::of(win).loginchat(); });
   close = new wxButton(this, wxID_ANY, "Close.");
   row->Add(close, 1, kRowFlags, 5);
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closechat(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ChatScreens::of(win).closechat(); });
 }

@@ -4,13 +4,13 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxTextCtrl;
 
 class ChatLoginScreen : public Screen {
  public:
-  ChatLoginScreen(Mywin& win, const wxString& user_name);
+  ChatLoginScreen(MainWindow& win, const wxString& user_name);
 
   wxTextCtrl* username{};
   wxTextCtrl* password{};

@@ -4,11 +4,12 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 
-ChatConversationScreen::ChatConversationScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+ChatConversationScreen::ChatConversationScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   // The program's own words, doubled article included.
   help =
       "This is the conversation screen. Use your tab key to navigate between the history of the "
@@ -25,16 +26,16 @@ ChatConversationScreen::ChatConversationScreen(Mywin& win) : Screen(&win, wxWANT
                            wxTE_PROCESS_ENTER);
   ui::set_accessible_name(message, "Write a message.");
   row->Add(message, 1, kRowFlags, 5);
-  message->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { win.send_chat(); });
-  message->Bind(wxEVT_TEXT, [&win](wxCommandEvent&) { win.send_typing(); });
-  auto add_button = [&](const wxString& label, void (Mywin::*handler)()) {
+  message->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { ChatScreens::of(win).send_chat(); });
+  message->Bind(wxEVT_TEXT, [&win](wxCommandEvent&) { ChatScreens::of(win).send_typing(); });
+  auto add_button = [&](const wxString& label, void (ChatScreens::*handler)()) {
     auto* b = new wxButton(this, wxID_ANY, label);
     row->Add(b, 1, kRowFlags, 5);
-    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (win.*handler)(); });
+    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (ChatScreens::of(win).*handler)(); });
     return b;
   };
-  emoji = add_button("Emoji.", &Mywin::emoji);
-  leave = add_button("Leave.", &Mywin::leavechat);
-  invite = add_button("Invite a person.", &Mywin::invitetochat);
-  back = add_button("Back.", &Mywin::backchat);
+  emoji = add_button("Emoji.", &ChatScreens::emoji);
+  leave = add_button("Leave.", &ChatScreens::leavechat);
+  invite = add_button("Invite a person.", &ChatScreens::invitetochat);
+  back = add_button("Back.", &ChatScreens::backchat);
 }

@@ -7,7 +7,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxTextCtrl;
 namespace ui {
@@ -16,7 +16,7 @@ class ReportList;
 
 class ChatConversationScreen : public Screen {
  public:
-  explicit ChatConversationScreen(Mywin& win);
+  explicit ChatConversationScreen(MainWindow& win);
 
   ui::ReportList* convo{};
   wxTextCtrl* message{};

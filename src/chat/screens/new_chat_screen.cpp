@@ -5,10 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
+#include "chat/chat_screens.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 
-NewChatScreen::NewChatScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+NewChatScreen::NewChatScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help =
       "This is the new conversation screen. Please use your tab and shift tab key to navigate "
       "through the elements of this screen, then press enter to activate a button, or simply type "
@@ -28,9 +29,9 @@ NewChatScreen::NewChatScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   row->Add(group, 1, kRowFlags, 5);
   create = new wxButton(this, wxID_ANY, "Create.");
   row->Add(create, 1, kRowFlags, 5);
-  create->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.createchatt(); });
+  create->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ChatScreens::of(win).createchatt(); });
   // The program's own label, without a full stop.
   close = new wxButton(this, wxID_ANY, "Close");
   row->Add(close, 1, kRowFlags, 5);
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closecreatechat(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ChatScreens::of(win).closecreatechat(); });
 }

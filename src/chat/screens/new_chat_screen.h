@@ -3,14 +3,14 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxCheckBox;
 class wxTextCtrl;
 
 class NewChatScreen : public Screen {
  public:
-  explicit NewChatScreen(Mywin& win);
+  explicit NewChatScreen(MainWindow& win);
 
   wxTextCtrl* names{};
   wxCheckBox* group{};

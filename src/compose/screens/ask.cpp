@@ -5,10 +5,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
 #include "compose/ask_until_sent.h"
 #include "compose/read_only_field.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
@@ -48,7 +48,7 @@ void mkm::SetValue(const wxString& value) { input->SetValue(value); }
 std::optional<wxString> ask_answer(const wxString& parent, const wxString& message,
                                    const wxString& default_value, bool new_lines,
                                    const std::optional<wxString>& original) {
-  mkm dlg(g.cl, parent, message, new_lines, default_value, original);
+  mkm dlg(main_window(), parent, message, new_lines, default_value, original);
   dlg.SetName(message);
   if (dlg.ShowModal() == wxID_CANCEL) return std::nullopt;
   return dlg.GetValue();

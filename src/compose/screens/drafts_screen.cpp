@@ -3,7 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/mywin.h"
+#include "compose/compose_screens.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 
@@ -17,7 +18,7 @@ const int kFlags = wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-DraftsScreen::DraftsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+DraftsScreen::DraftsScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   SetBackgroundColour("white");
   auto* column = new wxBoxSizer(wxVERTICAL);
@@ -28,7 +29,8 @@ DraftsScreen::DraftsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   list = new ui::ReportList(this, wxID_ANY, "Drafts.", "Screen Selection.");
   list->Append("Back.");
   list->SetCurrent(0);
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.edit_draft(e.GetIndex()); });
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+             [&win](wxListEvent& e) { ComposeScreens::of(win).edit_draft(e.GetIndex()); });
   ui::set_accessible_name(list, "Drafts.");
   row->Add(list, 1, kFlags | wxEXPAND, 5);
 }

@@ -3,13 +3,13 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class DraftsScreen : public Screen {
  public:
-  explicit DraftsScreen(Mywin& win);
+  explicit DraftsScreen(MainWindow& win);
   ui::ReportList* list{};
 };

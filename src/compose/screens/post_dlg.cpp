@@ -1,7 +1,6 @@
 #include "compose/screens/post_dlg.h"
 
 #include "compose/screens/flair_dialog.h"
-
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,11 +9,12 @@
 
 #include <stdexcept>
 
-#include "app/mywin.h"
+#include "compose/screens/ask.h"
+#include "compose/compose_screens.h"
 #include "compose/logic/spelling.h"
 #include "compose/read_only_field.h"
-#include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/dialog_pattern.h"
@@ -33,7 +33,8 @@ constexpr const char* kHelp =
     "post button and press space or enter on it.";
 constexpr const char* kFlairQuestion =
     "This flair has an edible text value. What would you like to set as the text?";
-constexpr const char* kAnchorQuestion = "Please enter what text should be used to anchor the media.";
+constexpr const char* kAnchorQuestion =
+    "Please enter what text should be used to anchor the media.";
 
 reddit::Client& client() {
   if (!g.reddit) throw std::logic_error("Nobody is signed in.");
@@ -53,8 +54,8 @@ std::u32string u32(const wxString& s) {
 wxString wx(const std::u32string& s) { return wxString(std::wstring(s.begin(), s.end())); }
 
 wxString choose_file(wxWindow* parent) {
-  wxFileDialog dialog(parent, "Please choose a media file to attach.", wxEmptyString,
-                      wxEmptyString, compose::kMediaWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dialog(parent, "Please choose a media file to attach.", wxEmptyString, wxEmptyString,
+                      compose::kMediaWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return wxEmptyString;
   return dialog.GetPath();
 }
@@ -68,8 +69,8 @@ MediaChooser& chooser() {
 
 void set_media_chooser(MediaChooser c) { chooser() = c ? std::move(c) : MediaChooser(choose_file); }
 
-post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
-                   const wxString& title, const wxString& text, int is_draft, bool as_link)
+post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which, const wxString& title,
+                   const wxString& text, int is_draft, bool as_link)
     : wxDialog(nullptr, wxID_ANY, "New post.", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "New post."),
       reddits(std::move(choices)),
@@ -86,17 +87,17 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
       reddit::post_requirements(client(), reddits.at(static_cast<size_t>(which)).second);
   const std::string shown = compose::requirement_text(requirements);
   if (!shown.empty()) {
-    guidelines = new compose::ReadOnlyField(this, wxID_ANY, ui::wx(shown), wxDefaultPosition,
-                                            wxDefaultSize,
-                                            wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
+    guidelines =
+        new compose::ReadOnlyField(this, wxID_ANY, ui::wx(shown), wxDefaultPosition, wxDefaultSize,
+                                   wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
     ui::set_accessible_name(guidelines, "Posting guidelines.");
     guidelines->SetInsertionPoint(0);
   }
 
   subject = new wxTextCtrl(this, wxID_ANY, title);
   ui::set_accessible_name(subject, "Subject.");
-  auto* field = new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(700, 700),
-                               wxTE_MULTILINE);
+  auto* field =
+      new wxTextCtrl(this, wxID_ANY, text, wxDefaultPosition, wxSize(700, 700), wxTE_MULTILINE);
   ui::set_accessible_name(field, "body.");
 
   stats = new compose::ReadOnlyField(this, wxID_ANY, compose::kNoStatistics, wxDefaultPosition,
@@ -110,9 +111,8 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
   medialist = new ui::ReportList(this, wxID_ANY, "Media.", "Media.");
   medialist->Append("Add.");
   medialist->SetCurrent(0);
-  medialist->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-    procmedia(medialist->GetItemText(e.GetIndex()));
-  });
+  medialist->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                  [this](wxListEvent& e) { procmedia(medialist->GetItemText(e.GetIndex())); });
 
   link = new wxCheckBox(this, wxID_ANY, "Post as link.");
   ui::set_accessible_name(link, "Post as link.");
@@ -124,9 +124,8 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
   auto* post_button = new wxButton(this, wxID_ANY, "Post.");
   post_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { post(); });
   auto* draft_button = new wxButton(this, wxID_ANY, draft ? "Delete Draft." : "Save as Draft.");
-  draft_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    draft ? deletedraft() : savedraft();
-  });
+  draft_button->Bind(wxEVT_BUTTON,
+                     [this](wxCommandEvent&) { draft ? deletedraft() : savedraft(); });
   auto* cancel_button = new wxButton(this, wxID_ANY, "Cancel.");
   cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancel(); });
 
@@ -146,10 +145,14 @@ post_dlg::post_dlg(std::vector<compose::SubredditChoice> choices, long which,
   const int post_id = wxWindow::NewControlId();
   const int stats_id = wxWindow::NewControlId();
   const int help_id = wxWindow::NewControlId();
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { end(); }, end_id);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { post(); }, post_id);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { speakstats(); }, stats_id);
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { speakhelp(); }, help_id);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { end(); }, end_id);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { post(); }, post_id);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { speakstats(); }, stats_id);
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { speakhelp(); }, help_id);
   wxAcceleratorEntry entries[4];
   entries[0].Set(wxACCEL_NORMAL, WXK_ESCAPE, end_id);
   entries[1].Set(wxACCEL_NORMAL, WXK_F1, help_id);
@@ -209,8 +212,8 @@ void post_dlg::post() {
   const std::string sr = reddits[static_cast<size_t>(row)].second;
   // Not caught: the checks cannot be made without the requirements.
   const nlohmann::json requirements = reddit::post_requirements(client(), sr);
-  if (auto refusal = compose::check_post(requirements, u32(subject->GetValue()),
-                                         u32(body->GetValue()))) {
+  if (auto refusal =
+          compose::check_post(requirements, u32(subject->GetValue()), u32(body->GetValue()))) {
     if (refusal->focus == compose::Refusal::Focus::subject) subject->SetFocus();
     if (refusal->focus == compose::Refusal::Focus::body) body->SetFocus();
     tell(ui::wx(refusal->message), "Uh oh!");
@@ -239,8 +242,7 @@ void post_dlg::post() {
         std::map<std::string, compose::Asset> assets;
         for (const auto& [anchor, item] : media)
           assets[compose::to_utf8(anchor)] = {
-              item.kind,
-              reddit::upload_media(client(), item.path, compose::mime_type(item.path))};
+              item.kind, reddit::upload_media(client(), item.path, compose::mime_type(item.path))};
         // Reddit's own conversion keeps the body's markdown (links, emphasis, lists) around
         // the media.
         sending.richtext =
@@ -317,8 +319,8 @@ void post_dlg::savedraft() {
 
 void post_dlg::deletedraft() {
   try {
-    if (!g.cl) throw std::logic_error("There is no drafts screen.");
-    g.cl->delete_focused_draft();
+    if (!main_window()) throw std::logic_error("There is no drafts screen.");
+    ComposeScreens::of(*main_window()).delete_focused_draft();
     tell("Draft Deleted.", "Great!");
   } catch (const std::exception& e) {
     send_error2(e, "Draft was not deleted.");

@@ -3,8 +3,10 @@
 #include <array>
 
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/popup_menu.h"
+#include "post/post_screens.h"
 
 namespace {
 
@@ -107,8 +109,8 @@ void RenderedText::handle_web_navigation(wxKeyEvent& event) {
   const std::string mode = shown_mode();
   const bool backwards = event.ShiftDown();
   const long caret = GetDocumentCaret();
-  const webhandler::hobject* found = backwards ? doc->find_prev(jump->kind, caret, mode)
-                                               : doc->find_next(jump->kind, caret, mode);
+  const webhandler::hobject* found =
+      backwards ? doc->find_prev(jump->kind, caret, mode) : doc->find_next(jump->kind, caret, mode);
   // Standing where a jump to it put the caret, the element found backwards is the one already
   // read: Shift would never get past it.
   if (found && backwards && middle_of(*found, mode) == caret)

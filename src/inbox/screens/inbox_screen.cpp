@@ -4,11 +4,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/tree_base.h"
+#include "inbox/inbox_screens.h"
 #include "inbox/logic/messages.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-InboxScreen::InboxScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+InboxScreen::InboxScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   row = labelled_row("Message category.");
   add_categories(win);
@@ -31,46 +32,46 @@ InboxScreen::InboxScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   add_keys(win);
 }
 
-void InboxScreen::add_categories(Mywin& win) {
-  Mywin* w = &win;
+void InboxScreen::add_categories(MainWindow& win) {
+  MainWindow* w = &win;
   categories = new ui::ReportList(this, wxID_ANY, "Message categories.", "Message options.");
   for (const char* category : inbox::kCategories) categories->Append(category);
   categories->SetCurrent(0);
   categories->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                   [w](wxListEvent& e) { w->read_unread(e.GetIndex()); });
+                   [w](wxListEvent& e) { InboxScreens::of(*w).read_unread(e.GetIndex()); });
   row->Add(categories, 0, kRowFlags, 5);
 }
 
-void InboxScreen::add_tree(Mywin& win) {
-  Mywin* w = &win;
+void InboxScreen::add_tree(MainWindow& win) {
+  MainWindow* w = &win;
   row->Add(new wxStaticText(this, wxID_ANY, "Message list."), 0, kRowFlags, 5);
   tree = new ui::TreeBase(this, wxID_ANY, "Messages.");
   tree->SetName("unread");
   ui::set_accessible_name(tree, "unread");
-  tree->Bind(wxEVT_KEY_DOWN, [w](wxKeyEvent& e) { w->handle_messagelist(e); });
+  tree->Bind(wxEVT_KEY_DOWN, [w](wxKeyEvent& e) { InboxScreens::of(*w).handle_messagelist(e); });
   tree->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [w](wxDataViewEvent& e) {
     e.Skip();
-    w->playunread();
+    InboxScreens::of(*w).playunread();
   });
   tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-             [w](wxDataViewEvent& e) { w->showunread(e.GetItem()); });
+             [w](wxDataViewEvent& e) { InboxScreens::of(*w).showunread(e.GetItem()); });
   row->Add(tree, 0, kRowFlags, 5);
 }
 
-void InboxScreen::add_buttons(Mywin& win) {
-  Mywin* w = &win;
+void InboxScreen::add_buttons(MainWindow& win) {
+  MainWindow* w = &win;
   auto add = [this](const wxString& label, std::function<void()> run) {
     auto* button = new wxButton(this, wxID_ANY, label);
     button->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
     row->Add(button, 0, kRowFlags, 5);
   };
-  add("New message.", [w] { w->new_message(); });
-  add("Mark all as read.", [w] { w->markall(); });
-  add("Home.", [w] { w->gohomefrominbox(); });
+  add("New message.", [w] { InboxScreens::of(*w).new_message(); });
+  add("Mark all as read.", [w] { InboxScreens::of(*w).markall(); });
+  add("Home.", [w] { InboxScreens::of(*w).gohomefrominbox(); });
 }
 
-void InboxScreen::add_keys(Mywin& win) {
-  Mywin* w = &win;
+void InboxScreen::add_keys(MainWindow& win) {
+  MainWindow* w = &win;
   ui::KeyTable keys("inbox");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "home", [w](wxCommandEvent&) { w->gohome(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });

@@ -6,7 +6,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 class TreeBase;
@@ -14,17 +14,17 @@ class TreeBase;
 
 class InboxScreen : public Screen {
  public:
-  explicit InboxScreen(Mywin& win);
+  explicit InboxScreen(MainWindow& win);
 
   ui::ReportList* categories{};  // "Message options."
   ui::TreeBase* tree{};          // named after the category shown
   wxSizer* row{};
 
  private:
-  void add_categories(Mywin& win);
-  void add_tree(Mywin& win);
-  void add_buttons(Mywin& win);
-  void add_keys(Mywin& win);
+  void add_categories(MainWindow& win);
+  void add_tree(MainWindow& win);
+  void add_buttons(MainWindow& win);
+  void add_keys(MainWindow& win);
 };
 
 // The data of a tree row: its key in g.messagedata.

@@ -3,12 +3,13 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "inbox/inbox_screens.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-MessageScreen::MessageScreen(Mywin& win, std::shared_ptr<const webhandler::parser> document,
+MessageScreen::MessageScreen(MainWindow& win, std::shared_ptr<const webhandler::parser> document,
                              const std::vector<std::string>& rows)
     : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
@@ -42,27 +43,32 @@ void MessageScreen::add_text(std::shared_ptr<const webhandler::parser> document)
   row_->Add(text, 1, kRowFlags, 5);
 }
 
-void MessageScreen::add_options(Mywin& win, const std::vector<std::string>& rows) {
-  Mywin* w = &win;
+void MessageScreen::add_options(MainWindow& win, const std::vector<std::string>& rows) {
+  MainWindow* w = &win;
   options = new ui::ReportList(this, wxID_ANY, "Message options.", "Message options.");
   for (const auto& row : rows) options->Append(ui::wx(row));
   options->SetCurrent(0);
-  options->Bind(wxEVT_LIST_ITEM_ACTIVATED, [w](wxListEvent& e) { w->messageopt(e.GetIndex()); });
+  options->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+                [w](wxListEvent& e) { InboxScreens::of(*w).messageopt(e.GetIndex()); });
   row_->Add(options, 1, kRowFlags, 5);
   auto* close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [w](wxCommandEvent&) { w->backmessages(); });
+  close->Bind(wxEVT_BUTTON, [w](wxCommandEvent&) { InboxScreens::of(*w).backmessages(); });
   row_->Add(close, 1, kRowFlags, 5);
 }
 
-void MessageScreen::add_keys(Mywin& win) {
-  Mywin* w = &win;
+void MessageScreen::add_keys(MainWindow& win) {
+  MainWindow* w = &win;
   ui::KeyTable keys("message");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->backmessages(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+           [w](wxCommandEvent&) { InboxScreens::of(*w).backmessages(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { w->reply(); });
-  keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [w](wxCommandEvent&) { w->upfrominbox(); });
-  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [w](wxCommandEvent&) { w->downfrominbox(); });
-  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote", [w](wxCommandEvent&) { w->clearfrominbox(); });
+  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { InboxScreens::of(*w).reply(); });
+  keys.add(wxACCEL_CTRL, WXK_UP, "upvote",
+           [w](wxCommandEvent&) { InboxScreens::of(*w).upfrominbox(); });
+  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
+           [w](wxCommandEvent&) { InboxScreens::of(*w).downfrominbox(); });
+  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
+           [w](wxCommandEvent&) { InboxScreens::of(*w).clearfrominbox(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   accel_tbl = keys.install(w);
 }

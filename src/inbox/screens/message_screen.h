@@ -7,7 +7,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 namespace ui {
 class ReportList;
@@ -18,7 +18,7 @@ class parser;
 
 class MessageScreen : public Screen {
  public:
-  MessageScreen(Mywin& win, std::shared_ptr<const webhandler::parser> document,
+  MessageScreen(MainWindow& win, std::shared_ptr<const webhandler::parser> document,
                 const std::vector<std::string>& options);
 
   RenderedText* text{};
@@ -26,8 +26,8 @@ class MessageScreen : public Screen {
 
  private:
   void add_text(std::shared_ptr<const webhandler::parser> document);
-  void add_options(Mywin& win, const std::vector<std::string>& rows);
-  void add_keys(Mywin& win);
+  void add_options(MainWindow& win, const std::vector<std::string>& rows);
+  void add_keys(MainWindow& win);
 
   wxSizer* row_{};
 };

@@ -2,11 +2,12 @@
 
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 
-PeopleListScreen::PeopleListScreen(Mywin& win, const wxString& label, const wxString& help_text)
+PeopleListScreen::PeopleListScreen(MainWindow& win, const wxString& label,
+                                   const wxString& help_text)
     : Screen(&win, wxWANTS_CHARS) {
   help = help_text;
   wxSizer* row = labelled_row(label);
@@ -14,8 +15,8 @@ PeopleListScreen::PeopleListScreen(Mywin& win, const wxString& label, const wxSt
   row->Add(list, 1, kRowFlags, 5);
 }
 
-void PeopleListScreen::add_keys(Mywin& win, const char* screen, std::function<void()> escape) {
-  Mywin* w = &win;
+void PeopleListScreen::add_keys(MainWindow& win, const char* screen, std::function<void()> escape) {
+  MainWindow* w = &win;
   ui::KeyTable keys(screen);
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back",
            [escape = std::move(escape)](wxCommandEvent&) { escape(); });

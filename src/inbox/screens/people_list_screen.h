@@ -6,7 +6,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
@@ -14,11 +14,11 @@ class ReportList;
 class PeopleListScreen : public Screen {
  public:
   // `label` is the label, the list's heading and its accessible name.
-  PeopleListScreen(Mywin& win, const wxString& label, const wxString& help);
+  PeopleListScreen(MainWindow& win, const wxString& label, const wxString& help);
 
   // Escape runs `escape`, Ctrl+H hides the window and F1 speaks the help; `screen` names the
   // keys' commands. A screen without this call gets the window's default keys.
-  void add_keys(Mywin& win, const char* screen, std::function<void()> escape);
+  void add_keys(MainWindow& win, const char* screen, std::function<void()> escape);
 
   ui::ReportList* list{};
 };

@@ -3,10 +3,11 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
+#include "inbox/inbox_screens.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr const char* kUserHelp =
 
 }  // namespace
 
-ProfileScreen::ProfileScreen(Mywin& win, const wxString& label,
+ProfileScreen::ProfileScreen(MainWindow& win, const wxString& label,
                              std::shared_ptr<const webhandler::parser> document, bool own)
     : Screen(&win, wxWANTS_CHARS) {
   help = own ? kOwnHelp : kUserHelp;
@@ -52,36 +53,38 @@ wxButton* ProfileScreen::add_button(const wxString& label, std::function<void()>
   return button;
 }
 
-void ProfileScreen::add_own_buttons(Mywin& win) {
-  Mywin* w = &win;
-  add_button("Set Title.", [w] { w->set_title(); });
-  add_button("Set Description.", [w] { w->set_desc(); });
-  add_button("My submissions.", [w] { w->my_subs(); });
-  add_button("My upvoted posts.", [w] { w->my_upvotes(); });
-  add_button("My Comments.", [w] { w->my_comments(); });
-  add_button("My saved posts.", [w] { w->my_saved(); });
-  add_button("Close.", [w] { w->gohome2(); });
+void ProfileScreen::add_own_buttons(MainWindow& win) {
+  MainWindow* w = &win;
+  add_button("Set Title.", [w] { InboxScreens::of(*w).set_title(); });
+  add_button("Set Description.", [w] { InboxScreens::of(*w).set_desc(); });
+  add_button("My submissions.", [w] { InboxScreens::of(*w).my_subs(); });
+  add_button("My upvoted posts.", [w] { InboxScreens::of(*w).my_upvotes(); });
+  add_button("My Comments.", [w] { InboxScreens::of(*w).my_comments(); });
+  add_button("My saved posts.", [w] { InboxScreens::of(*w).my_saved(); });
+  add_button("Close.", [w] { InboxScreens::of(*w).gohome2(); });
 }
 
-void ProfileScreen::add_user_buttons(Mywin& win) {
-  Mywin* w = &win;
-  add_button("Send a message.", [w] { w->send_message(); });
-  add_button("View User Submissions.", [w] { w->user_submissions(); });
-  add_button("View User Comments.", [w] { w->user_comments(); });
-  friendbutton = add_button("Friend.", [w] { w->friend_toggle(); });
-  trustbutton = add_button("Trust.", [w] { w->trust(); });
-  blockbutton = add_button("Block.", [w] { w->block(); });
-  add_button("Close.", [w] { w->end_user(); });
+void ProfileScreen::add_user_buttons(MainWindow& win) {
+  MainWindow* w = &win;
+  add_button("Send a message.", [w] { InboxScreens::of(*w).send_message(); });
+  add_button("View User Submissions.", [w] { InboxScreens::of(*w).user_submissions(); });
+  add_button("View User Comments.", [w] { InboxScreens::of(*w).user_comments(); });
+  friendbutton = add_button("Friend.", [w] { InboxScreens::of(*w).friend_toggle(); });
+  trustbutton = add_button("Trust.", [w] { InboxScreens::of(*w).trust(); });
+  blockbutton = add_button("Block.", [w] { InboxScreens::of(*w).block(); });
+  add_button("Close.", [w] { InboxScreens::of(*w).end_user(); });
 }
 
-void ProfileScreen::add_keys(Mywin& win, bool own) {
-  Mywin* w = &win;
+void ProfileScreen::add_keys(MainWindow& win, bool own) {
+  MainWindow* w = &win;
   ui::KeyTable keys(own ? "own profile" : "profile");
   if (own) {
-    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->gohome2(); });
+    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+             [w](wxCommandEvent&) { InboxScreens::of(*w).gohome2(); });
     keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   } else {
-    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [w](wxCommandEvent&) { w->end_user(); });
+    keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+             [w](wxCommandEvent&) { InboxScreens::of(*w).end_user(); });
   }
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   accel_tbl = keys.install(w);

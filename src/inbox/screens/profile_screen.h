@@ -6,7 +6,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 namespace webhandler {
@@ -17,7 +17,7 @@ class ProfileScreen : public Screen {
  public:
   // `label` ("Your profile." or "Profile.") is the label and the text's accessible name; `own`
   // chooses the own profile's buttons and keys.
-  ProfileScreen(Mywin& win, const wxString& label,
+  ProfileScreen(MainWindow& win, const wxString& label,
                 std::shared_ptr<const webhandler::parser> document, bool own);
 
   RenderedText* text{};
@@ -27,9 +27,9 @@ class ProfileScreen : public Screen {
 
  private:
   void add_text(const wxString& label, std::shared_ptr<const webhandler::parser> document);
-  void add_own_buttons(Mywin& win);
-  void add_user_buttons(Mywin& win);
-  void add_keys(Mywin& win, bool own);
+  void add_own_buttons(MainWindow& win);
+  void add_user_buttons(MainWindow& win);
+  void add_keys(MainWindow& win, bool own);
   wxButton* add_button(const wxString& label, std::function<void()> run);
 
   wxSizer* row_{};

@@ -2,9 +2,10 @@
 
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "inbox/inbox_screens.h"
 
 namespace {
 
@@ -14,18 +15,20 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-RedditorsScreen::RedditorsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+RedditorsScreen::RedditorsScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Redditors.");
   list = new ui::ReportList(this, wxID_ANY, "Redditors.", "Redditors.");
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.view_user2(e.GetIndex()); });
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+             [&win](wxListEvent& e) { InboxScreens::of(win).view_user2(e.GetIndex()); });
   row->Add(list, 1, kRowFlags, 5);
   add_keys(win);
 }
 
-void RedditorsScreen::add_keys(Mywin& win) {
+void RedditorsScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("redditors");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [&win](wxCommandEvent&) { win.close_users(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back",
+           [&win](wxCommandEvent&) { InboxScreens::of(win).close_users(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
   accel_tbl = keys.install(&win);

@@ -3,17 +3,17 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class RedditorsScreen : public Screen {
  public:
-  explicit RedditorsScreen(Mywin& win);
+  explicit RedditorsScreen(MainWindow& win);
 
   ui::ReportList* list{};  // "Redditors."
 
  private:
-  void add_keys(Mywin& win);
+  void add_keys(MainWindow& win);
 };

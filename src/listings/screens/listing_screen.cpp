@@ -7,13 +7,16 @@
 #include <iostream>
 #include <string>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sorts.h"
 #include "listings/logic/sources.h"
+#include "moderation/moderation_screens.h"
+#include "wiki/wiki_screens.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 }  // namespace
 
-ListingScreen::ListingScreen(Mywin& win, const SortPreference& shown, Clock::time_point started)
+ListingScreen::ListingScreen(MainWindow& win, const SortPreference& shown,
+                             Clock::time_point started)
     : Screen(&win, wxWANTS_CHARS), started_(started) {
   help = kListingHelp;
   SetBackgroundColour("white");
@@ -40,32 +44,38 @@ ListingScreen::ListingScreen(Mywin& win, const SortPreference& shown, Clock::tim
   add_sorts(win, shown);
 }
 
-void ListingScreen::add_posts(Mywin& win) {
+void ListingScreen::add_posts(MainWindow& win) {
   row_->Add(new wxStaticText(this, wxID_ANY, "Subreddit content."), 0, kFlags, 5);
   posts = new ui::ReportList(this, wxID_ANY, "Subreddit Content.", "Post list.");
   row_->Add(posts, 1, kFlags, 5);
-  posts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.pre_thread(e.GetIndex()); });
+  posts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+              [&win](wxListEvent& e) { ListingScreens::of(win).pre_thread(e.GetIndex()); });
   // Selection and keys go to the handlers the home screen's stream shares with post lists. The
   // handler bound last runs first: the selection's sounds, then its reading.
-  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.doomscroll(&e); });
-  posts->Bind(wxEVT_LIST_ITEM_SELECTED, [&win](wxListEvent& e) { win.play_vote(e); });
-  posts->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { win.commentviews(e); });
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED,
+              [&win](wxListEvent& e) { ListingScreens::of(win).doomscroll(&e); });
+  posts->Bind(wxEVT_LIST_ITEM_SELECTED,
+              [&win](wxListEvent& e) { ListingScreens::of(win).play_vote(e); });
+  posts->Bind(wxEVT_LIST_KEY_DOWN,
+              [&win](wxListEvent& e) { ListingScreens::of(win).commentviews(e); });
   // The menu acts on the focused row, also when the mouse clicked another.
-  posts->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [&win](wxListEvent&) { win.submissioncontext(); });
+  posts->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
+              [&win](wxListEvent&) { ListingScreens::of(win).submissioncontext(); });
 }
 
-void ListingScreen::add_sorts(Mywin& win, const SortPreference& shown) {
+void ListingScreen::add_sorts(MainWindow& win, const SortPreference& shown) {
   row_->Add(new wxStaticText(this, wxID_ANY, "Sort by."), 0, kFlags, 5);
   sorts = new ui::ReportList(this, wxID_ANY, "Sort By.", "Screen Selection.");
   ui::set_accessible_name(sorts, "Sort by.");
   for (std::string_view label : listings::kSortLabels) sorts->Append(ui::wx(label));
   if (const int marked = listings::sort_row(shown); marked >= 0) sorts->SetCurrent(marked);
-  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-              [&win, this](wxListEvent& e) { win.change_sort(sorts->GetItemText(e.GetIndex())); });
+  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win, this](wxListEvent& e) {
+    ListingScreens::of(win).change_sort(sorts->GetItemText(e.GetIndex()));
+  });
   row_->Add(sorts, 1, kFlags, 5);
 }
 
-void ListingScreen::add_title_and_buttons(Mywin& win, const std::optional<wxString>& title) {
+void ListingScreen::add_title_and_buttons(MainWindow& win, const std::optional<wxString>& title) {
   name_posts(title);
   note_time();
   add_buttons(win);
@@ -85,26 +95,33 @@ void ListingScreen::name_posts(const std::optional<wxString>& title) {
   ui::set_accessible_name(posts, name);
 }
 
-void ListingScreen::add_buttons(Mywin& win) {
+void ListingScreen::add_buttons(MainWindow& win) {
   // Buttons whose screens come with other parts of the program are shown and do nothing yet.
   auto add_button = [this](const char* label) {
     auto* button = new wxButton(this, wxID_ANY, label);
     row_->Add(button, 1, kFlags, 5);
     return button;
   };
-  add_button("New Post.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.new_post(); });
+  add_button("New Post.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
+    ListingScreens::of(win).new_post();
+  });
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
   if (subreddit)
-    add_button("Search.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.search_r(); });
+    add_button("Search.")->Bind(wxEVT_BUTTON,
+                                [&win](wxCommandEvent&) { ListingScreens::of(win).search_r(); });
   note_time();
   if (subreddit && subreddit->flag("wiki_enabled").value_or(false))
-    add_button("Wiki.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.view_wiki2(); });
+    add_button("Wiki.")->Bind(wxEVT_BUTTON,
+                              [&win](wxCommandEvent&) { WikiScreens::of(win).view_wiki2(); });
   note_time();
   if (subreddit)
-    add_button("Rules.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.show_rules(); });
+    add_button("Rules.")->Bind(wxEVT_BUTTON,
+                               [&win](wxCommandEvent&) { ListingScreens::of(win).show_rules(); });
   note_time();
   if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) {
-    add_button("Moderation.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.mod_inbox(); });
+    add_button("Moderation.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
+      ModerationScreens::of(win).mod_inbox();
+    });
   }
   if (subreddit) {
     int widgets = 0;
@@ -115,7 +132,7 @@ void ListingScreen::add_buttons(Mywin& win) {
     }
     if (widgets > 0) {
       add_button("Top and side bar items.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
-        win.topside();
+        ListingScreens::of(win).topside();
       });
     }
   }

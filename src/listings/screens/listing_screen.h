@@ -6,7 +6,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxSizer;
 struct SortPreference;
 namespace ui {
@@ -22,11 +22,11 @@ class ListingScreen : public Screen {
 
   // `shown` is the sort the listing is requested with; its row in the sort list is marked.
   // `started` is when the build began, for the times written to the console.
-  ListingScreen(Mywin& win, const SortPreference& shown, Clock::time_point started);
+  ListingScreen(MainWindow& win, const SortPreference& shown, Clock::time_point started);
 
   // Names the post list `title`, else the source's own title, and adds the buttons the source
   // offers. The title read and the widget count are requests made here.
-  void add_title_and_buttons(Mywin& win, const std::optional<wxString>& title);
+  void add_title_and_buttons(MainWindow& win, const std::optional<wxString>& title);
   // Writes the seconds since the build began to the console, for whoever reads it.
   void note_time() const;
 
@@ -34,10 +34,10 @@ class ListingScreen : public Screen {
   ui::ReportList* sorts{};  // "Sort by."
 
  private:
-  void add_posts(Mywin& win);
-  void add_sorts(Mywin& win, const SortPreference& shown);
+  void add_posts(MainWindow& win);
+  void add_sorts(MainWindow& win, const SortPreference& shown);
   void name_posts(const std::optional<wxString>& title);
-  void add_buttons(Mywin& win);
+  void add_buttons(MainWindow& win);
 
   Clock::time_point started_;
   wxSizer* row_{};

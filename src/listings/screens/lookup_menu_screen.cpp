@@ -2,10 +2,11 @@
 
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "listings/logic/subreddit_lists.h"
+#include "listings/subreddit_screens.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-LookupMenuScreen::LookupMenuScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+LookupMenuScreen::LookupMenuScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Subreddit lookup options.");
   add_list(win);
@@ -23,15 +24,16 @@ LookupMenuScreen::LookupMenuScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   add_keys(win);
 }
 
-void LookupMenuScreen::add_list(Mywin& win) {
+void LookupMenuScreen::add_list(MainWindow& win) {
   list =
       new ui::ReportList(this, wxID_ANY, "Subreddit lookup options.", "Subreddit lookup options.");
   for (const char* row : listings::kLookupRows) list->Append(row);
   list->SetCurrent(0);
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win](wxListEvent& e) { win.run_rlist(e.GetIndex()); });
+  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+             [&win](wxListEvent& e) { SubredditScreens::of(win).run_rlist(e.GetIndex()); });
 }
 
-void LookupMenuScreen::add_keys(Mywin& win) {
+void LookupMenuScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("subreddit lookup");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [&win](wxCommandEvent&) { win.gohome(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });

@@ -3,18 +3,18 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class LookupMenuScreen : public Screen {
  public:
-  explicit LookupMenuScreen(Mywin& win);
+  explicit LookupMenuScreen(MainWindow& win);
 
   ui::ReportList* list{};  // "Subreddit lookup options."
 
  private:
-  void add_list(Mywin& win);
-  void add_keys(Mywin& win);
+  void add_list(MainWindow& win);
+  void add_keys(MainWindow& win);
 };

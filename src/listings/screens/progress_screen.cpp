@@ -3,7 +3,7 @@
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 // No keys of its own: the default ones, Ctrl+H and F1; Escape does nothing while it runs.
-ProgressScreen::ProgressScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+ProgressScreen::ProgressScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Progress.");
   gauge = new wxGauge(this, wxID_ANY, 100);

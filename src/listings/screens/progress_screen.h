@@ -3,12 +3,12 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxGauge;
 
 class ProgressScreen : public Screen {
  public:
-  explicit ProgressScreen(Mywin& win);
+  explicit ProgressScreen(MainWindow& win);
 
   wxGauge* gauge{};  // "Progress."
 };

@@ -3,9 +3,10 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "listings/subreddit_screens.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-SubredditListScreen::SubredditListScreen(Mywin& win, bool subscriptions)
+SubredditListScreen::SubredditListScreen(MainWindow& win, bool subscriptions)
     : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Subreddits.");
@@ -28,24 +29,26 @@ SubredditListScreen::SubredditListScreen(Mywin& win, bool subscriptions)
   add_keys(win);
 }
 
-void SubredditListScreen::add_list(Mywin& win) {
+void SubredditListScreen::add_list(MainWindow& win) {
   list = new ui::ReportList(this, wxID_ANY, "Subreddits.", "Subreddits.");
   list->Bind(wxEVT_LIST_ITEM_SELECTED,
-             [&win](wxListEvent& e) { win.change_subreddit(e.GetIndex()); });
+             [&win](wxListEvent& e) { SubredditScreens::of(win).change_subreddit(e.GetIndex()); });
   list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-             [&win](wxListEvent& e) { win.view_subreddit(e.GetIndex()); });
+             [&win](wxListEvent& e) { SubredditScreens::of(win).view_subreddit(e.GetIndex()); });
   list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK,
-             [&win](wxListEvent& e) { win.redditcontext(e.GetIndex()); });
+             [&win](wxListEvent& e) { SubredditScreens::of(win).redditcontext(e.GetIndex()); });
 }
 
-void SubredditListScreen::add_button(Mywin& win) {
+void SubredditListScreen::add_button(MainWindow& win) {
   unsubscribe = new wxButton(this, wxID_ANY, "Unsubscribe from all.");
-  unsubscribe->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.unsuball(); });
+  unsubscribe->Bind(wxEVT_BUTTON,
+                    [&win](wxCommandEvent&) { SubredditScreens::of(win).unsuball(); });
 }
 
-void SubredditListScreen::add_keys(Mywin& win) {
+void SubredditListScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("subreddit list");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [&win](wxCommandEvent&) { win.force_home(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back",
+           [&win](wxCommandEvent&) { SubredditScreens::of(win).force_home(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
   accel_tbl = keys.install(&win);

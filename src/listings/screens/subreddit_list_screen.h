@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 namespace ui {
 class ReportList;
@@ -13,13 +13,13 @@ class ReportList;
 class SubredditListScreen : public Screen {
  public:
   // `subscriptions`: the list of the user's subscriptions, which carries the button.
-  SubredditListScreen(Mywin& win, bool subscriptions);
+  SubredditListScreen(MainWindow& win, bool subscriptions);
 
   ui::ReportList* list{};   // "Subreddits."
   wxButton* unsubscribe{};  // "Unsubscribe from all.", on the subscriptions list only
 
  private:
-  void add_list(Mywin& win);
-  void add_button(Mywin& win);
-  void add_keys(Mywin& win);
+  void add_list(MainWindow& win);
+  void add_button(MainWindow& win);
+  void add_keys(MainWindow& win);
 };

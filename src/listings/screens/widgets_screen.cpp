@@ -3,9 +3,10 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "listings/listing_screens.h"
 
 namespace {
 
@@ -15,22 +16,23 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-WidgetsScreen::WidgetsScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+WidgetsScreen::WidgetsScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Widgets.");
   list = new ui::ReportList(this, wxID_ANY, "Widgets.", "Widgets.");
   list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-             [&win](wxListEvent& e) { win.activate_widget(e.GetIndex()); });
+             [&win](wxListEvent& e) { ListingScreens::of(win).activate_widget(e.GetIndex()); });
   row->Add(list, 1, kRowFlags, 5);
   close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closewidgets(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ListingScreens::of(win).closewidgets(); });
   row->Add(close, 1, kRowFlags, 5);
   add_keys(win);
 }
 
-void WidgetsScreen::add_keys(Mywin& win) {
+void WidgetsScreen::add_keys(MainWindow& win) {
   ui::KeyTable keys("widgets");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [&win](wxCommandEvent&) { win.closewidgets(); });
+  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+           [&win](wxCommandEvent&) { ListingScreens::of(win).closewidgets(); });
   keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
   accel_tbl = keys.install(&win);

@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 namespace ui {
 class ReportList;
@@ -12,11 +12,11 @@ class ReportList;
 
 class WidgetsScreen : public Screen {
  public:
-  explicit WidgetsScreen(Mywin& win);
+  explicit WidgetsScreen(MainWindow& win);
 
   ui::ReportList* list{};  // "Widgets."
   wxButton* close{};
 
  private:
-  void add_keys(Mywin& win);
+  void add_keys(MainWindow& win);
 };

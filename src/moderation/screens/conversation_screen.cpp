@@ -3,8 +3,10 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
 #include "core/ui/rendered_text.h"
+#include "core/main_window.h"
+#include "moderation/detail_screens.h"
+#include "moderation/moderation_screens.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -14,7 +16,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-ConversationScreen::ConversationScreen(Mywin& win, std::string id,
+ConversationScreen::ConversationScreen(MainWindow& win, std::string id,
                                        const std::vector<moderation::Line>& lines)
     : Screen(&win, wxWANTS_CHARS), conversation_id(std::move(id)) {
   help = kHelp;
@@ -32,14 +34,14 @@ void ConversationScreen::add_text(const std::vector<moderation::Line>& lines) {
   row_->Add(text, 1, kRowFlags, 5);
 }
 
-void ConversationScreen::add_buttons(Mywin& win) {
+void ConversationScreen::add_buttons(MainWindow& win) {
   reply = new wxButton(this, wxID_ANY, "Reply.");
-  reply->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.replymod(); });
+  reply->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ModDetailScreens::of(win).replymod(); });
   row_->Add(reply, 1, kRowFlags, 5);
   archive = new wxButton(this, wxID_ANY, "Archive.");
-  archive->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.archivemod(); });
+  archive->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ModDetailScreens::of(win).archivemod(); });
   row_->Add(archive, 1, kRowFlags, 5);
   close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endmod2(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ModerationScreens::of(win).endmod2(); });
   row_->Add(close, 1, kRowFlags, 5);
 }

@@ -8,14 +8,14 @@
 #include "core/screen.h"
 #include "moderation/logic/report.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 class wxSizer;
 
 class ConversationScreen : public Screen {
  public:
-  ConversationScreen(Mywin& win, std::string conversation_id,
+  ConversationScreen(MainWindow& win, std::string conversation_id,
                      const std::vector<moderation::Line>& lines);
 
   RenderedText* text{};  // "Conversation."
@@ -26,7 +26,7 @@ class ConversationScreen : public Screen {
 
  private:
   void add_text(const std::vector<moderation::Line>& lines);
-  void add_buttons(Mywin& win);
+  void add_buttons(MainWindow& win);
 
   wxSizer* row_{};
 };

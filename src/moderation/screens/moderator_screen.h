@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxSizer;
 namespace ui {
 class ReportList;
@@ -12,15 +12,15 @@ class ReportList;
 
 class ModeratorScreen : public Screen {
  public:
-  explicit ModeratorScreen(Mywin& win);
+  explicit ModeratorScreen(MainWindow& win);
 
   ui::ReportList* cats{};   // "Categories.": the seventeen categories
   ui::ReportList* items{};  // the items of the category on show, its command row last
 
  private:
-  void add_categories(Mywin& win);
-  void add_items(Mywin& win);
-  void add_buttons(Mywin& win);
+  void add_categories(MainWindow& win);
+  void add_items(MainWindow& win);
+  void add_buttons(MainWindow& win);
 
   wxSizer* row_{};
 };

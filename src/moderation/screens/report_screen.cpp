@@ -4,10 +4,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/mywin.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "core/main_window.h"
+#include "moderation/detail_screens.h"
+#include "moderation/moderation_screens.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-ReportScreen::ReportScreen(Mywin& win, const wxString& label, moderation::Report report)
+ReportScreen::ReportScreen(MainWindow& win, const wxString& label, moderation::Report report)
     : Screen(&win, wxWANTS_CHARS), target(std::move(report.target)) {
   help = kHelp;
   row_ = labelled_row(label);
@@ -36,17 +38,17 @@ void ReportScreen::add_text(const std::vector<moderation::Line>& lines) {
   row_->Add(text, 1, kRowFlags, 5);
 }
 
-void ReportScreen::add_actions(Mywin& win, const std::vector<std::string>& rows) {
+void ReportScreen::add_actions(MainWindow& win, const std::vector<std::string>& rows) {
   actions = new ui::ReportList(this, wxID_ANY, "Actions.", "Actions.");
   for (const std::string& r : rows) actions->Append(ui::wx(r));
   actions->SetCurrent(0);
   actions->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                [&win](wxListEvent& e) { win.takemodaction(e.GetIndex()); });
+                [&win](wxListEvent& e) { ModDetailScreens::of(win).takemodaction(e.GetIndex()); });
   row_->Add(actions, 1, kRowFlags, 5);
 }
 
-void ReportScreen::add_buttons(Mywin& win) {
+void ReportScreen::add_buttons(MainWindow& win) {
   close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endmod2(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ModerationScreens::of(win).endmod2(); });
   row_->Add(close, 1, kRowFlags, 5);
 }

@@ -9,7 +9,7 @@
 #include "core/screen.h"
 #include "moderation/logic/report.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 class wxSizer;
@@ -23,7 +23,7 @@ class parser;
 class ReportScreen : public Screen {
  public:
   // `label` is the static text before the report ("Report.", "Ban information.").
-  ReportScreen(Mywin& win, const wxString& label, moderation::Report report);
+  ReportScreen(MainWindow& win, const wxString& label, moderation::Report report);
 
   RenderedText* text{};       // "The report."
   ui::ReportList* actions{};  // "Actions."
@@ -32,8 +32,8 @@ class ReportScreen : public Screen {
 
  private:
   void add_text(const std::vector<moderation::Line>& lines);
-  void add_actions(Mywin& win, const std::vector<std::string>& rows);
-  void add_buttons(Mywin& win);
+  void add_actions(MainWindow& win, const std::vector<std::string>& rows);
+  void add_buttons(MainWindow& win);
 
   wxSizer* row_{};
 };

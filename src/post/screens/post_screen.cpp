@@ -10,20 +10,23 @@
 #include <algorithm>
 #include <string>
 
-#include "app/mywin.h"
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "comments/logic/comment_rows.h"
 #include "comments/toolkit_comment_tree.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/fit_display.h"
 #include "core/ui/native_view.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
+#include "moderation/post_moderation.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
+#include "post/post_screens.h"
 #include "reddit/api.h"
 
 namespace {
@@ -59,7 +62,7 @@ wxSizerFlags cell(int proportion) {
 
 }  // namespace
 
-PostScreen::PostScreen(Mywin& win, const reddit::Thing& post,
+PostScreen::PostScreen(MainWindow& win, const reddit::Thing& post,
                        std::shared_ptr<const webhandler::parser> document,
                        const std::vector<post::MediaItem>& media)
     : Screen(&win, wxWANTS_CHARS) {
@@ -121,43 +124,47 @@ void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
   row_->Add(media, cell(1));
 }
 
-void PostScreen::add_buttons_before_comments(Mywin& win, const reddit::Thing& post) {
+void PostScreen::add_buttons_before_comments(MainWindow& win, const reddit::Thing& post) {
   if (post::is_stub(post)) return;
   if (is_saved(post.id())) {
     save = new wxButton(body_, wxID_ANY, "Unsave.");
-    save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.unsave(); });
+    save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).unsave(); });
     row_->Add(save, cell(1));
   }
   if (auto thread_id = post::live_thread_id(post)) {
     thread = new wxButton(
         body_, wxID_ANY,
         is_followed(*thread_id) ? "Remove thread from stream." : "Add thread to stream.");
-    thread->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.togglethread(); });
+    thread->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).togglethread(); });
     row_->Add(thread, cell(1));
   }
 }
 
-void PostScreen::add_comment_tree(Mywin& win) {
+void PostScreen::add_comment_tree(MainWindow& win) {
   row_->Add(new wxStaticText(body_, wxID_ANY, "Comments."), cell(0));
   tree = make_comment_tree(body_, g.virtual_comment_tree, "Comments.");
   tree->GetWindow()->SetMinSize(wxSize(400, 400));
-  tree->on_expand = [&win](const wxDataViewItem& item) { win.expanded(item); };
-  tree->on_selection = [&win](const wxDataViewItem&) { win.playcomment(); };
-  tree->on_activate = [&win](const wxDataViewItem& item) { win.show_text(item); };
+  tree->on_expand = [&win](const wxDataViewItem& item) { CommentScreens::of(win).expanded(item); };
+  tree->on_selection = [&win](const wxDataViewItem&) { CommentScreens::of(win).playcomment(); };
+  tree->on_activate = [&win](const wxDataViewItem& item) {
+    CommentScreens::of(win).show_text(item);
+  };
   // The menu key and Shift+F10 ask without a position; a right click on a row comes as the
   // toolkit tree's own event, and the menu is the selected row's either way.
   CommentTree* comments = tree;
   tree->GetWindow()->Bind(wxEVT_CONTEXT_MENU, [&win, comments](wxContextMenuEvent& e) {
     if (e.GetPosition() != wxDefaultPosition && !comments->IsSelfVoicing()) return e.Skip();
-    win.commentcontext();
+    CommentScreens::of(win).commentcontext();
   });
   tree->GetWindow()->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, [&win, comments](wxDataViewEvent& e) {
     if (comments->IsValid(e.GetItem())) comments->SelectItem(e.GetItem());
-    win.commentcontext();
+    CommentScreens::of(win).commentcontext();
   });
   // Bound after the tree's own key handler, so these see every key first.
-  tree->GetWindow()->Bind(wxEVT_KEY_DOWN, [&win](wxKeyEvent& e) { win.handle_comments(e); });
-  tree->GetWindow()->Bind(wxEVT_CHAR, [&win](wxKeyEvent& e) { win.block_comments(e); });
+  tree->GetWindow()->Bind(wxEVT_KEY_DOWN,
+                          [&win](wxKeyEvent& e) { CommentScreens::of(win).handle_comments(e); });
+  tree->GetWindow()->Bind(wxEVT_CHAR,
+                          [&win](wxKeyEvent& e) { CommentScreens::of(win).block_comments(e); });
   if (auto* toolkit = dynamic_cast<ToolkitCommentTree*>(tree)) {
     // What a screen reader may ask of a row: the comment's line without its author.
     toolkit->help_line = [](const CommentRowData& row) {
@@ -169,16 +176,17 @@ void PostScreen::add_comment_tree(Mywin& win) {
   row_->Add(tree->GetWindow(), cell(0));
 }
 
-void PostScreen::add_buttons_after_comments(Mywin& win, const reddit::Thing& post) {
+void PostScreen::add_buttons_after_comments(MainWindow& win, const reddit::Thing& post) {
   auto* refresh = new wxButton(body_, wxID_ANY, "Refresh.");
-  refresh->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.refresh_post(); });
+  refresh->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).refresh_post(); });
   row_->Add(refresh, cell(1));
   if (!post::is_stub(post) && g.reddit) {
     try {
       auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));
       if (about.user_is_moderator().value_or(false)) {
         moderate = new wxButton(body_, wxID_ANY, "Moderator Actions.");
-        moderate->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.modactioncontext(); });
+        moderate->Bind(wxEVT_BUTTON,
+                       [&win](wxCommandEvent&) { PostModeration::of(win).modactioncontext(); });
         row_->Add(moderate, cell(1));
       }
     } catch (const std::exception&) {
@@ -186,12 +194,12 @@ void PostScreen::add_buttons_after_comments(Mywin& win, const reddit::Thing& pos
     }
   }
   close = new wxButton(body_, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endpost(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).endpost(); });
   row_->Add(close, cell(1));
-  const size_t opened = win.posthistory.size();
+  const size_t opened = PostScreens::of(win).posthistory.size();
   if (opened > 1) {
     close = new wxButton(body_, wxID_ANY, wxString::Format("Close all %zu posts.", opened));
-    close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.endpost2(); });
+    close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).endpost2(); });
     row_->Add(close, cell(1));
   }
   lay_out();

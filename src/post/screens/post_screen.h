@@ -8,7 +8,7 @@
 #include "core/screen.h"
 
 class CommentTree;
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 class wxDataViewListCtrl;
@@ -35,13 +35,13 @@ class PostScreen : public Screen {
   // `post` is the post shown; a post known only by its id shows "Loading the post." and no
   // text, media or buttons of its own. `document` is its rendered text (none for a blank one),
   // `media` what the media list shows.
-  PostScreen(Mywin& win, const reddit::Thing& post,
+  PostScreen(MainWindow& win, const reddit::Thing& post,
              std::shared_ptr<const webhandler::parser> document,
              const std::vector<post::MediaItem>& media);
 
   // "Refresh.", "Moderator Actions." for a moderator of the post's subreddit (asked of Reddit
   // here), "Close.", and "Close all N posts." when several posts are open; then the layout.
-  void add_buttons_after_comments(Mywin& win, const reddit::Thing& post);
+  void add_buttons_after_comments(MainWindow& win, const reddit::Thing& post);
 
   ui::ReportList* information{};  // "Post Information."
   RenderedText* text{};           // none for a blank text
@@ -56,8 +56,8 @@ class PostScreen : public Screen {
   void add_information(const reddit::Thing& post);
   void add_text(const reddit::Thing& post, std::shared_ptr<const webhandler::parser> document);
   void add_media(const std::vector<post::MediaItem>& items);
-  void add_buttons_before_comments(Mywin& win, const reddit::Thing& post);
-  void add_comment_tree(Mywin& win);
+  void add_buttons_before_comments(MainWindow& win, const reddit::Thing& post);
+  void add_comment_tree(MainWindow& win);
   void lay_out();
 
   wxScrolledWindow* body_{};

@@ -5,10 +5,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
+#include "wiki/wiki_screens.h"
 
-NewWikiPageScreen::NewWikiPageScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
+NewWikiPageScreen::NewWikiPageScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help =
       "This is the new wiki page screen. Type the page title, the page body and an optional "
       "reason, then tab to Save. or Cancel.";
@@ -30,8 +31,8 @@ NewWikiPageScreen::NewWikiPageScreen(Mywin& win) : Screen(&win, wxWANTS_CHARS) {
   reason = add_field("Page creation reason, optional.", wxSize(300, 300), 0);
   save = new wxButton(this, wxID_ANY, "Save.");
   row->Add(save, 1, kRowFlags, 5);
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savenewpage(); });
+  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).savenewpage(); });
   cancel = new wxButton(this, wxID_ANY, "Cancel.");
   row->Add(cancel, 1, kRowFlags, 5);
-  cancel->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.cancelnewpage(); });
+  cancel->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).cancelnewpage(); });
 }

@@ -4,13 +4,13 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxTextCtrl;
 
 class NewWikiPageScreen : public Screen {
  public:
-  explicit NewWikiPageScreen(Mywin& win);
+  explicit NewWikiPageScreen(MainWindow& win);
 
   wxTextCtrl* title{};
   wxTextCtrl* body{};

@@ -4,10 +4,11 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "app/mywin.h"
+#include "core/main_window.h"
 #include "core/ui/accessible.h"
+#include "wiki/wiki_screens.h"
 
-WikiEditorScreen::WikiEditorScreen(Mywin& win, const wxString& source)
+WikiEditorScreen::WikiEditorScreen(MainWindow& win, const wxString& source)
     : Screen(&win, wxWANTS_CHARS) {
   help =
       "This is the wiki page editor. The page's markdown source is in the text field; tab to "
@@ -19,8 +20,8 @@ WikiEditorScreen::WikiEditorScreen(Mywin& win, const wxString& source)
   row->Add(text, 1, kRowFlags, 5);
   save = new wxButton(this, wxID_ANY, "Save.");
   row->Add(save, 1, kRowFlags, 5);
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.savewiki(); });
+  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).savewiki(); });
   cancel = new wxButton(this, wxID_ANY, "Cancel.");
   row->Add(cancel, 1, kRowFlags, 5);
-  cancel->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.goawaywiki(); });
+  cancel->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).goawaywiki(); });
 }

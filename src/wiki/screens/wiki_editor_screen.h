@@ -3,14 +3,14 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class wxButton;
 class wxTextCtrl;
 
 class WikiEditorScreen : public Screen {
  public:
   // `source` is the page's markdown, shown as it is with the caret at its start.
-  WikiEditorScreen(Mywin& win, const wxString& source);
+  WikiEditorScreen(MainWindow& win, const wxString& source);
 
   wxTextCtrl* text{};
   wxButton* save{};

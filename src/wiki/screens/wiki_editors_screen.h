@@ -3,14 +3,14 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class WikiEditorsScreen : public Screen {
  public:
-  explicit WikiEditorsScreen(Mywin& win);
+  explicit WikiEditorsScreen(MainWindow& win);
 
   ui::ReportList* editors{};
 };

@@ -3,11 +3,12 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
 #include "text/webhandler.h"
+#include "wiki/wiki_screens.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kHelp =
 
 }  // namespace
 
-WikiPageScreen::WikiPageScreen(Mywin& win, const wxString& name,
+WikiPageScreen::WikiPageScreen(MainWindow& win, const wxString& name,
                                std::shared_ptr<const webhandler::parser> document, bool moderator)
     : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
@@ -38,7 +39,7 @@ void WikiPageScreen::add_text(const wxString& name,
   row->Add(text, 1, kRowFlags, 5);
 }
 
-void WikiPageScreen::add_buttons(Mywin& win, bool moderator) {
+void WikiPageScreen::add_buttons(MainWindow& win, bool moderator) {
   wxSizer* row = GetSizer()->GetItem(size_t{0})->GetSizer();
   auto add = [&](const char* label) {
     auto* button = new wxButton(this, wxID_ANY, label);
@@ -47,19 +48,20 @@ void WikiPageScreen::add_buttons(Mywin& win, bool moderator) {
   };
   if (moderator) {
     edit = add("Edit.");
-    edit->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.edit_page(); });
+    edit->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).edit_page(); });
   }
   page_list = add("Page list.");
-  page_list->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.list_wiki(); });
+  page_list->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).list_wiki(); });
   close = add("Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.backwiki(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).backwiki(); });
 }
 
-void WikiPageScreen::add_keys(Mywin& win) {
+void WikiPageScreen::add_keys(MainWindow& win) {
   // Only these two: Escape and Ctrl+H do nothing on a wiki page.
-  Mywin* w = &win;
+  MainWindow* w = &win;
   ui::KeyTable keys("wiki page");
-  keys.add(wxACCEL_ALT, WXK_LEFT, "previous", [w](wxCommandEvent&) { w->previous_wiki_page(); });
+  keys.add(wxACCEL_ALT, WXK_LEFT, "previous",
+           [w](wxCommandEvent&) { WikiScreens::of(*w).previous_wiki_page(); });
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   accel_tbl = keys.install(w);
 }

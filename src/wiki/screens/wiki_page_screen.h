@@ -6,7 +6,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 namespace webhandler {
@@ -17,7 +17,7 @@ class WikiPageScreen : public Screen {
  public:
   // `name` is the label and the text's accessible name; `document` is shown in the rendering
   // g.mode chooses, its links followed as a wiki page's.
-  WikiPageScreen(Mywin& win, const wxString& name,
+  WikiPageScreen(MainWindow& win, const wxString& name,
                  std::shared_ptr<const webhandler::parser> document, bool moderator);
 
   RenderedText* text{};
@@ -27,6 +27,6 @@ class WikiPageScreen : public Screen {
 
  private:
   void add_text(const wxString& name, std::shared_ptr<const webhandler::parser> document);
-  void add_buttons(Mywin& win, bool moderator);
-  void add_keys(Mywin& win);
+  void add_buttons(MainWindow& win, bool moderator);
+  void add_keys(MainWindow& win);
 };

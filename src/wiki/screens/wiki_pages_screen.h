@@ -3,14 +3,14 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class WikiPagesScreen : public Screen {
  public:
-  explicit WikiPagesScreen(Mywin& win);
+  explicit WikiPagesScreen(MainWindow& win);
 
   ui::ReportList* pages{};
 };

@@ -3,11 +3,12 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "app/mywin.h"
 #include "core/ui/rendered_text.h"
+#include "core/main_window.h"
 #include "text/webhandler.h"
+#include "wiki/wiki_screens.h"
 
-WikiRevisionScreen::WikiRevisionScreen(Mywin& win, const webhandler::parser& document)
+WikiRevisionScreen::WikiRevisionScreen(MainWindow& win, const webhandler::parser& document)
     : Screen(&win, wxWANTS_CHARS) {
   help = "This is one revision of a wiki page. Tab reaches the Revert. and Close. buttons.";
   wxSizer* row = labelled_row("Revision.");
@@ -16,8 +17,8 @@ WikiRevisionScreen::WikiRevisionScreen(Mywin& win, const webhandler::parser& doc
   row->Add(text, 1, kRowFlags, 5);
   revert = new wxButton(this, wxID_ANY, "Revert.");
   row->Add(revert, 1, kRowFlags, 5);
-  revert->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.revert(); });
+  revert->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).revert(); });
   close = new wxButton(this, wxID_ANY, "Close.");
   row->Add(close, 1, kRowFlags, 5);
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { win.closerevert(); });
+  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).closerevert(); });
 }

@@ -5,7 +5,7 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 class RenderedText;
 class wxButton;
 namespace webhandler {
@@ -16,7 +16,7 @@ class WikiRevisionScreen : public Screen {
  public:
   // `document` is shown in the rendering g.mode chooses; the text's keys read the main
   // window's current document, which the caller makes this one.
-  WikiRevisionScreen(Mywin& win, const webhandler::parser& document);
+  WikiRevisionScreen(MainWindow& win, const webhandler::parser& document);
 
   RenderedText* text{};
   wxButton* revert{};

@@ -3,14 +3,14 @@
 
 #include "core/screen.h"
 
-class Mywin;
+class MainWindow;
 namespace ui {
 class ReportList;
 }
 
 class WikiRevisionsScreen : public Screen {
  public:
-  explicit WikiRevisionsScreen(Mywin& win);
+  explicit WikiRevisionsScreen(MainWindow& win);
 
   ui::ReportList* revisions{};
 };

@@ -1,0 +1,104 @@
+#include "core/main_window.h"
+
+#include <system_error>
+
+#include "core/g.h"
+#include "core/ui/fit_display.h"
+#include "core/ui/keys.h"
+#include "core/ui/report_list.h"
+
+MainWindow::MainWindow(wxWindow* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
+      wake_timer_id_(wxWindow::NewControlId()) {
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent&) { check_min(); }, wake_timer_id_);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+    if (close_handler_) {
+      close_handler_();
+    } else {
+      e.Skip();
+    }
+  });
+  // Keep the shown screen filling the window when the window is resized or maximised.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    if (shown_panel && shown_panel->IsShown()) shown_panel->SetSize(GetClientSize());
+    e.Skip();
+  });
+}
+
+MainWindow::~MainWindow() {
+  if (mtimer) mtimer->Stop();
+  if (timer) timer->Stop();
+}
+
+std::filesystem::path MainWindow::wake_file() {
+  return std::filesystem::path(g.path) / "zuvoruzuvevav.pid";
+}
+
+void MainWindow::showpanel(wxWindow* p) {
+  auto* screen = dynamic_cast<Screen*>(p);
+  if (screen && screen->accel_tbl) {
+    SetAcceleratorTable(*screen->accel_tbl);
+  } else {
+    ui::KeyTable keys("default");
+    keys.add(wxACCEL_CTRL, 104, "hide", [this](wxCommandEvent&) { makemin(); });
+    keys.add(wxACCEL_NORMAL, WXK_F1, "help", [this](wxCommandEvent&) { speakhelp(); });
+    accel_tbl = keys.install(this);
+    SetAcceleratorTable(*accel_tbl);
+  }
+  p->Show();
+  // The screen fits the display, however long its rows' texts, so that every control shows.
+  ui::fit_to(p, ui::display_room(this));
+  p->Fit();
+  p->Layout();
+  shown_panel = p;
+  p->Update();
+  Show();
+  Fit();
+  ui::keep_on_display(this);
+  Update();
+  Refresh();
+}
+
+void MainWindow::speakhelp() {
+  auto* screen = dynamic_cast<Screen*>(shown_panel.get());
+  if (screen && screen->help) {
+    speak(*screen->help);
+  } else {
+    speak("There is no help available for this screen.");
+  }
+}
+
+void MainWindow::gohome() {
+  if (panel) panel->Destroy();
+  panel = nullptr;
+  if (!homepanel) return;
+  showpanel(homepanel);
+  if (homelist) homelist->SetFocus();
+}
+
+void MainWindow::makemin() {
+  std::error_code ignored;
+  std::filesystem::remove(wake_file(), ignored);
+  if (mtimer) mtimer->Stop();
+  mtimer = std::make_unique<wxTimer>(this, wake_timer_id_);
+  mtimer->Start(500);
+  Hide();
+}
+
+void MainWindow::check_min() {
+  std::error_code error;
+  if (!std::filesystem::exists(wake_file(), error)) return;
+  std::filesystem::remove(wake_file(), error);
+  Show();
+  Fit();
+  Update();
+  Refresh();
+  Centre();
+  Maximize();
+  Raise();
+}
+
+void MainWindow::set_close_handler(std::function<void()> handler) {
+  close_handler_ = std::move(handler);
+}

@@ -1,0 +1,106 @@
+// What every part of the main window uses of it: the screen switch, hiding and waking, the
+// home screen's handles and the current screen's text field. The parts reach it with window().
+#pragma once
+
+#include <wx/accel.h>
+#include <wx/frame.h>
+#include <wx/snglinst.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/logic/background_thread.h"
+#include "core/output.h"
+#include "core/screen.h"
+
+struct StreamArgs;
+namespace reddit {
+class Client;
+}
+namespace ui {
+class ReportList;
+}
+
+// A screen left for a linked item, to come back to.
+struct ContentOrigin {
+  std::string kind;  // "post", "wiki", ...
+  wxWeakRef<wxWindow> panel;
+  wxWeakRef<wxWindow> focus;
+  // Gives the parts back what they kept of the screen when it was left, before it shows again.
+  std::function<void()> restore;
+};
+
+class MainWindow;
+// The program's main window (g.cl); null before it is made and once it is gone.
+MainWindow* main_window();
+
+class MainWindow : public wxFrame {
+ public:
+  MainWindow(wxWindow* parent, const wxString& title);
+  ~MainWindow() override;
+
+  // ---- Screen switching -----------------------------------------------------------------
+  // Shows `panel` and installs its keys (its accel_tbl when it is a Screen that has one, else
+  // Ctrl+H and F1). The caller hides or destroys the screen it leaves and sets the focus after.
+  void showpanel(wxWindow* panel);
+  // F1: speaks the shown screen's help.
+  void speakhelp();
+  // Leaves the current simple screen (`panel`, destroyed) for the home screen.
+  void gohome();
+
+  // ---- Hiding and waking ----------------------------------------------------------------
+  // Ctrl+H: hides the window; from now on a second launch brings it back.
+  void makemin();
+  // The wake-up timer: a second launch's file shows, maximises and raises the window.
+  void check_min();
+  // The file a second launch leaves: zuvoruzuvevav.pid in the data folder.
+  static std::filesystem::path wake_file();
+
+  // ---- Closing --------------------------------------------------------------------------
+  // The close request runs the handler set last (the account screen's before log-in, endit
+  // after it). None set: the window closes normally.
+  void set_close_handler(std::function<void()> handler);
+  // Closing after log-in: tray icon gone, worker told to stop, account saved, process ended
+  // with `status` (1 when the user closes; the update passes its own).
+  virtual void endit(int status = 1) = 0;
+
+  // ---- What the program starts after log-in ---------------------------------------------
+  // The home screen.
+  virtual void setup_main() = 0;
+  // The background worker on its own detached thread; log-in keeps the handle in g.threads.
+  virtual BackgroundThread start_behind() = 0;
+  // The stream jobs' handlers, run on the background worker: the followed live threads with
+  // the feed, the unread inbox, and the friends' posts.
+  virtual void run_stream(StreamArgs& args) = 0;
+  virtual void run_inbox(StreamArgs& args) = 0;
+  virtual void run_friends_stream(StreamArgs& args) = 0;
+  // Counts the unread inbox items with `client` on the calling thread (never the GUI's), then
+  // relabels the home list's first "Inbox" row on the GUI thread.
+  virtual void refresh_inbox(reddit::Client& client) = 0;
+
+  // ---- Fields ---------------------------------------------------------------------------
+  std::vector<ContentOrigin> content_history;  // screens left for a linked item
+  SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
+  std::unique_ptr<wxSingleInstanceChecker> instance;
+  std::unique_ptr<wxTimer> mtimer;  // the wake-up timer, from the first Ctrl+H
+
+  wxWeakRef<wxWindow> shown_panel;              // the panel showpanel showed last
+  std::optional<wxAcceleratorTable> accel_tbl;  // the table built on the window itself
+  wxWeakRef<wxWindow> panel;                    // the current simple screen
+  wxWeakRef<Screen> homepanel;
+  wxWeakRef<ui::ReportList> homelist;  // the home screen's "Home."
+  wxWeakRef<ui::ReportList> stream;    // the home screen's "Stream."
+  std::unique_ptr<wxTimer> timer;      // the screens' shared timer slot
+  wxWeakRef<wxTextCtrl> t1;            // the current screen's text field
+
+ private:
+  std::function<void()> close_handler_;
+  int wake_timer_id_;
+};
