@@ -115,7 +115,7 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   savedbutton = screen->save;
   shown_comment_ = node;
   w->t1 = screen->text;
-  w->link_text(*screen->text);
+  PostScreens::of(*w).link_text(*screen->text);
   // The text's menu refreshes the post the comment belongs to, as the post's own text does.
   screen->text->offers_post_refresh = true;
   // A post linked from the comment takes the post screen's place, as one linked from the

@@ -54,7 +54,7 @@ void InboxScreens::show_profile(const wxString& label, const std::string& html, 
   auto* screen = new ProfileScreen(*w, label, std::move(document), own);
   userpanel = screen;
   profile_text = screen->text;
-  w->link_text(*screen->text);
+  PostScreens::of(*w).link_text(*screen->text);
   friendbutton = screen->friendbutton;
   trustbutton = screen->trustbutton;
   blockbutton = screen->blockbutton;

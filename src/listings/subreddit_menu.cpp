@@ -122,7 +122,7 @@ void SubredditScreens::show_description() {
   screen->help = kDescriptionHelp;
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closedesc(); });
   descpanel = screen;
-  w->link_text(*screen->text);
+  PostScreens::of(*w).link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

@@ -112,7 +112,7 @@ void WikiScreens::open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool rem
   auto* screen =
       new WikiPageScreen(*w, ui::wx(page->name()), document, moderates(page->subreddit()));
   wppanel = screen;
-  w->link_text(*screen->text);
+  PostScreens::of(*w).link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);
