@@ -3,10 +3,8 @@
 #include <array>
 
 #include "core/g.h"
-#include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/popup_menu.h"
-#include "post/post_screens.h"
 
 namespace {
 
