@@ -6,7 +6,7 @@ BUILD=${OLVO_BUILD_DIR:-$ROOT/build}
 
 # What the program needs to build (scripts/run installs only these and RUN_PACKAGES).
 BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache lld
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev nlohmann-json3-dev libgumbo-dev
   libpcre2-dev libhunspell-dev hunspell-en-us hunspell-es hunspell-fr hunspell-pt-pt
   hunspell-de-de hunspell-ru zlib1g-dev libopencv-dev libsdl2-mixer-dev libspeechd-dev
@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
 )
 RUN_PACKAGES=(speech-dispatcher xdg-utils)
 # What the tests, the stand-in servers and the benchmarks add: to build, then to run.
-TEST_BUILD_PACKAGES=(libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+TEST_BUILD_PACKAGES=(libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev)
 TEST_PACKAGES=(xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
                speech-dispatcher libglib2.0-bin)
 
