@@ -80,31 +80,9 @@ bool display_answers(const std::string& number) {
   return false;
 }
 
-// Simulated keys go to whatever window has the focus on a display, so tests running side by
-// side must not share one.
-pid_t start_private_display() {
-  const char* own = std::getenv("OLVO_OWN_DISPLAY");
-  const char* display = std::getenv("DISPLAY");
-  bool want = own ? std::string(own) == "1" : !(display && *display);
-  if (!want) return 0;
-  // Many servers start at once on a busy machine: a random number far from the usual ones,
-  // and another one when it is taken or its server does not answer.
-  std::mt19937 random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    int n = 1000 + static_cast<int>(random() % 30000);
-    if (display_taken(n)) continue;
-    auto [pid, number] = spawn_xvfb(n);
-    if (pid > 0 && !number.empty() && display_answers(number)) {
-      setenv("DISPLAY", (":" + number).c_str(), 1);
-      return pid;
-    }
-    std::fprintf(stderr, "Xvfb %s did not answer (attempt %d)\n", number.c_str(), attempt + 1);
-    harness::stop_private_display(pid);
-  }
-  std::fprintf(stderr, "no private X server; using DISPLAY as it is\n");
-  return 0;
-}
-
+// Killing the clients of several windows meets the same client more than once; the errors for
+// the ones already gone mean nothing.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 // The display number that ctest lent this process from the test command's resource file
 // ("displays" entries whose ids are display numbers), or "".
@@ -122,15 +100,19 @@ std::string lent_display() {
   return id;
 }
 
+}  // namespace
+
+namespace harness {
+
 // A lent display comes as the test before left it. Its windows went with their process, but not
 // what the X server keeps for the whole display: a key or button still held by a test that
 // crashed in the middle of a simulated press, a locked Caps Lock, the pointer where the last test
 // moved it (with no window manager, keys go to the window under the pointer), the focus, and any
-// client still connected, such as a program a killed test had started. All go back to how a new
-// server starts.
-bool restore_lent_display(const std::string& number) {
+// client still connected, such as a program a killed test had started.
+bool restore_display(const std::string& number) {
   Display* dpy = XOpenDisplay((":" + number).c_str());
   if (!dpy) return false;
+  auto previous = XSetErrorHandler(ignore_error);
   Window root = DefaultRootWindow(dpy);
   Window parent = 0;
   Window* children = nullptr;
@@ -162,11 +144,24 @@ bool restore_lent_display(const std::string& number) {
   XSetInputFocus(dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
   XSync(dpy, False);
   XCloseDisplay(dpy);
+  XSetErrorHandler(previous);
   return true;
 }
-}  // namespace
 
-namespace harness {
+PrivateDisplay start_private_display() {
+  // Many servers start at once on a busy machine: a random number far from the usual ones,
+  // and another one when it is taken or its server does not answer.
+  std::mt19937 random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int n = 1000 + static_cast<int>(random() % 30000);
+    if (display_taken(n)) continue;
+    auto [pid, number] = spawn_xvfb(n);
+    if (pid > 0 && !number.empty() && display_answers(number)) return {pid, number};
+    std::fprintf(stderr, "Xvfb %s did not answer (attempt %d)\n", number.c_str(), attempt + 1);
+    stop_private_display(pid);
+  }
+  return {};
+}
 
 pid_t choose_display() {
   std::string lent = lent_display();
@@ -174,14 +169,25 @@ pid_t choose_display() {
   // lent display for one of its own.
   unsetenv("CTEST_RESOURCE_GROUP_COUNT");
   if (!lent.empty()) {
-    if (restore_lent_display(lent)) {
+    if (restore_display(lent)) {
       setenv("DISPLAY", (":" + lent).c_str(), 1);
       return 0;
     }
     std::fprintf(stderr, "the lent display :%s does not answer; starting one\n", lent.c_str());
-    setenv("OLVO_OWN_DISPLAY", "1", 1);
   }
-  return start_private_display();
+  // Simulated keys go to whatever window has the focus on a display, so tests running side by
+  // side must not share one.
+  const char* own = std::getenv("OLVO_OWN_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  bool want = !lent.empty() || (own ? std::string(own) == "1" : !(display && *display));
+  if (!want) return 0;
+  PrivateDisplay mine = start_private_display();
+  if (mine.pid == 0) {
+    std::fprintf(stderr, "no private X server; using DISPLAY as it is\n");
+    return 0;
+  }
+  setenv("DISPLAY", (":" + mine.number).c_str(), 1);
+  return mine.pid;
 }
 
 void stop_private_display(pid_t pid) {
