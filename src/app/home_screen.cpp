@@ -22,13 +22,10 @@ const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
 
 HomeScreen::HomeScreen(Mywin& win) : Screen(&win) {
   help = kHomeHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  add_home(win, row);
-  add_stream(win, row);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
+  // Unlike other screens, home's controls stand without borders.
+  wxSizer* r = row();
+  add_home(win, r);
+  add_stream(win, r);
   add_keys(win);
 }
 
@@ -51,15 +48,13 @@ void HomeScreen::add_stream(Mywin& win, wxSizer* row) {
 }
 
 void HomeScreen::add_keys(Mywin& win) {
-  ui::KeyTable keys("home");
+  ui::KeyTable k = keys(win, "home");
   static constexpr const char* kAltCommands[] = {"alt1", "alt2", "alt3", "alt4", "alt5",
                                                  "alt6", "alt7", "alt8", "alt9", "alt0"};
   for (std::size_t n = 1; n <= 10; ++n) {
     const int key = n == 10 ? '0' : static_cast<int>('0' + n);
-    keys.add(wxACCEL_ALT, key, kAltCommands[n - 1],
-             [&win, n](wxCommandEvent&) { win.run_home_entry(n); });
+    k.add(wxACCEL_ALT, key, kAltCommands[n - 1],
+          [&win, n](wxCommandEvent&) { win.run_home_entry(n); });
   }
-  keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
-  accel_tbl = keys.install(&win);
+  accel_tbl = k.install(&win);
 }

@@ -137,10 +137,8 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   screen->save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { togglecommentsave(); });
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closetext(); });
 
-  ui::KeyTable keys("comment");
+  ui::KeyTable keys = Screen::keys(*w, "comment");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { closetext(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n)

@@ -78,7 +78,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
 
 void ListingScreens::bind_subreddit(Screen* panel) {
   MainWindow* w = &window();
-  ui::KeyTable keys("listing");
+  ui::KeyTable keys = Screen::keys(*w, "listing");
   keys.add(wxACCEL_CTRL, WXK_UP, "upvote", [this](wxCommandEvent&) { upvote_submission(); });
   keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote", [this](wxCommandEvent&) { downvote_submission(); });
   keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
@@ -86,11 +86,9 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   keys.add(wxACCEL_CTRL, 116, "report", [this](wxCommandEvent&) { report_submission(); });
   keys.add(wxACCEL_NORMAL, WXK_DELETE, "delete", [this](wxCommandEvent&) { delete_submission(); });
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "back", [this](wxCommandEvent&) { pre_thread({}); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   keys.add(wxACCEL_ALT, 110, "new post", [this](wxCommandEvent&) { new_post(); });
   keys.add(wxACCEL_CTRL, 110, "new post", [this](wxCommandEvent&) { new_post(); });
   keys.add(wxACCEL_ALT, 115, "search", [this](wxCommandEvent&) { search_r(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   // The setting's label asks for Control: true means the digits need it.
   const int info_flags = g.ctrldown ? wxACCEL_CTRL : wxACCEL_NORMAL;
   static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/output.h"
+#include "core/screen.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
@@ -29,7 +30,7 @@ long position_of(const std::string& id) {
 
 void PostScreens::bind_comments(Screen* panel) {
   MainWindow* w = &window();
-  ui::KeyTable keys("post");
+  ui::KeyTable keys = Screen::keys(*w, "post");
   keys.add(wxACCEL_CTRL, WXK_UP, "upvote",
            [w](wxCommandEvent&) { CommentScreens::of(*w).upvote_comment(); });
   keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
@@ -48,8 +49,6 @@ void PostScreens::bind_comments(Screen* panel) {
   keys.add(wxACCEL_SHIFT, WXK_ESCAPE, "close all", [this](wxCommandEvent&) { endpost2(); });
   keys.add(wxACCEL_CTRL, 115, "save", [this](wxCommandEvent&) { save_post(); });
   keys.add(wxACCEL_NORMAL, WXK_F5, "refresh", [this](wxCommandEvent&) { refresh_post(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   keys.add(wxACCEL_ALT, WXK_LEFT, "previous post", [this](wxCommandEvent&) { prevpost(); });
   keys.add(wxACCEL_ALT, WXK_RIGHT, "next post", [this](wxCommandEvent&) { nextpost(); });
   // Always with Ctrl here: the post list's digit setting is that list's alone.

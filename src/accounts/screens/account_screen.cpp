@@ -1,6 +1,5 @@
 #include "accounts/screens/account_screen.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -33,23 +32,18 @@ AccountScreen::AccountScreen(MainWindow& win) : Screen(&win) {
 
 void AccountScreen::add_accounts(MainWindow& win, wxSizer* row) {
   row->Add(new wxStaticText(this, wxID_ANY, "Accounts."), 1, kFlags, 5);
-  accounts = new ui::ReportList(this, wxID_ANY, "Accounts.", "Screen Selection.");
+  accounts = add_list(row, "Accounts.");
   for (const auto& name : accounts::list_accounts(g.path)) accounts->Append(ui::wx(name));
   if (accounts->GetItemCount() > 0) accounts->SetCurrent(0);
-  ui::set_accessible_name(accounts, "Accounts.");
   accounts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                  [&win](wxListEvent& e) { AccountScreens::of(win).login(e.GetText()); });
-  row->Add(accounts, 1, kFlags, 5);
 }
 
 void AccountScreen::add_buttons(MainWindow& win, wxSizer* row) {
-  add_button = new wxButton(this, wxID_ANY, "Add Account.");
-  add_button->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { AccountScreens::of(win).addaccount(); });
-  folder_button = new wxButton(this, wxID_ANY, "Open accounts folder.");
-  folder_button->Bind(wxEVT_BUTTON,
-                      [&win](wxCommandEvent&) { AccountScreens::of(win).openaccounts(); });
-  exit_button = new wxButton(this, wxID_ANY, "Exit.");
-  exit_button->Bind(wxEVT_BUTTON,
-                    [&win](wxCommandEvent&) { AccountScreens::of(win).closewindow(); });
-  for (wxWindow* button : {add_button, folder_button, exit_button}) row->Add(button, 1, kFlags, 5);
+  // The field `add_button` hides the kit's.
+  add_button =
+      Screen::add_button(row, "Add Account.", [&win] { AccountScreens::of(win).addaccount(); });
+  folder_button = Screen::add_button(row, "Open accounts folder.",
+                                     [&win] { AccountScreens::of(win).openaccounts(); });
+  exit_button = Screen::add_button(row, "Exit.", [&win] { AccountScreens::of(win).closewindow(); });
 }

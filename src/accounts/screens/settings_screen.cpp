@@ -1,10 +1,8 @@
 #include "accounts/screens/settings_screen.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "accounts/settings_controls.h"
@@ -12,7 +10,6 @@
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
-#include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/logic/sorts.h"
@@ -21,7 +18,6 @@ namespace {
 
 using accounts::add_check;
 using accounts::add_format_field;
-using accounts::add_list;
 using accounts::focused_row;
 using accounts::focused_text;
 using accounts::texts;
@@ -31,33 +27,26 @@ constexpr const char* kHelp =
     "this page. Use the spacebar to check and uncheck some of them, the arrow keys to toggle list "
     "elements and type in the text fields. When finished, tab or shift tab until you hear ssave.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
-SettingsScreen::SettingsScreen(MainWindow& win) : Screen(&win) {
-  help = kHelp;
-  SetBackgroundColour("white");
-}
+SettingsScreen::SettingsScreen(MainWindow& win) : Screen(&win) { help = kHelp; }
 
 void SettingsScreen::build(MainWindow& win, const std::vector<std::string>& packs) {
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  SetSizer(column);
-  add_sounds(win, row, packs);
-  add_reading(win, row);
-  add_stream(win, row);
-  add_layout(win, row);
-  add_formats(row);
-  add_log_in(row);
-  add_listings(win, row);
-  column->Add(row, 0, 0, 0);
+  wxSizer* r = row();
+  add_sounds(win, r, packs);
+  add_reading(win, r);
+  add_stream(win, r);
+  add_layout(win, r);
+  add_formats(r);
+  add_log_in(r);
+  add_listings(win, r);
   add_keys(win);
 }
 
 void SettingsScreen::add_sounds(MainWindow&, wxSizer* row, const std::vector<std::string>& packs) {
-  row->Add(new wxStaticText(this, wxID_ANY, "Soundpack."), 0, kFlags, 5);
-  pack = add_list(this, row, "Soundpack.", "Soundpack.", packs, accounts::pack_row(packs, g.pack));
+  add_label(row, "Soundpack.");
+  pack = accounts::add_list(this, row, "Soundpack.", "Soundpack.", packs,
+                            accounts::pack_row(packs, g.pack));
   // The screen opens on the pack list.
   pack->SetFocus();
   hasmore2 = add_check(this, row, g.hasmore2, "Play a sound if there are replies to this comment?");
@@ -83,36 +72,37 @@ void SettingsScreen::add_reading(MainWindow& win, wxSizer* row) {
   sld->Bind(wxEVT_SLIDER,
             [&win](wxCommandEvent& e) { SettingsScreens::of(win).changevol(e.GetInt()); });
   sld->SetValue(accounts::volume_position(g.volume));
-  row->Add(sld, 1, kFlags, 5);
+  row->Add(sld, 1, kRowFlags, 5);
   markdown =
       add_check(this, row, g.mode, "Use accessible document view.", "Accessible document view.");
   nr = add_check(this, row, g.sml, "Show member count in subreddit list.");
 }
 
 void SettingsScreen::add_stream(MainWindow& win, wxSizer* row) {
-  rorder =
-      add_list(this, row, "Order of stream.", "Stream order.", texts(accounts::kStreamOrderRows),
-               accounts::number_row(g.streamorder, accounts::kStreamOrderRows.size()));
-  rstream = add_list(this, row, "Subreddits on stream.", "Subreddits on stream.", {}, -1);
+  rorder = accounts::add_list(
+      this, row, "Order of stream.", "Stream order.", texts(accounts::kStreamOrderRows),
+      accounts::number_row(g.streamorder, accounts::kStreamOrderRows.size()));
+  rstream = accounts::add_list(this, row, "Subreddits on stream.", "Subreddits on stream.", {}, -1);
   SettingsScreens::of(win).fill_rstream(rstream);
   rstream->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                 [&win](wxListEvent& e) { SettingsScreens::of(win).toggle_notes(e.GetIndex()); });
   // The heading's spelling is the program's own; the screen reader hears the name.
-  sstream = add_list(this, row, "Stream speech optionns.", "Stream speech options.",
-                     texts(accounts::kStreamSpeechRows),
-                     accounts::number_row(g.speaksome, accounts::kStreamSpeechRows.size()));
+  sstream =
+      accounts::add_list(this, row, "Stream speech optionns.", "Stream speech options.",
+                         texts(accounts::kStreamSpeechRows),
+                         accounts::number_row(g.speaksome, accounts::kStreamSpeechRows.size()));
 }
 
 void SettingsScreen::add_layout(MainWindow& win, wxSizer* row) {
-  hl = add_list(this, row, "Home list layout.", "Home list layout.", {}, -1);
+  hl = accounts::add_list(this, row, "Home list layout.", "Home list layout.", {}, -1);
   show_layout(0);
   hl->Bind(wxEVT_LIST_ITEM_ACTIVATED,
            [&win](wxListEvent& e) { SettingsScreens::of(win).toggle_hl(e.GetIndex()); });
   hl->Bind(wxEVT_LIST_KEY_DOWN, [&win](wxListEvent& e) { SettingsScreens::of(win).move_hl(e); });
   std::vector<std::string> names;
   for (const auto& d : accounts::kDictionaries) names.emplace_back(d.name);
-  dicts = add_list(this, row, "Spellcheck dictionary.", "Spellcheck dictionary.", names,
-                   accounts::dictionary_row(g.dict));
+  dicts = accounts::add_list(this, row, "Spellcheck dictionary.", "Spellcheck dictionary.", names,
+                             accounts::dictionary_row(g.dict));
   spc = add_check(this, row, g.spc, "Enable spell checking as you type.");
 }
 
@@ -126,9 +116,9 @@ void SettingsScreen::add_formats(wxSizer* row) {
   pf = add_format_field(this, row, "Post Name Format.", g.postformat, text::POST_FORMAT_TOKENS);
   cf = add_format_field(this, row, "Comment Name Format.", g.comment_format,
                         text::COMMENT_FORMAT_TOKENS);
-  commentsort =
-      add_list(this, row, "Comment sort order.", "Comment sort order.",
-               texts(accounts::kCommentSorts), accounts::comment_sort_row(g.comment_sort));
+  commentsort = accounts::add_list(this, row, "Comment sort order.", "Comment sort order.",
+                                   texts(accounts::kCommentSorts),
+                                   accounts::comment_sort_row(g.comment_sort));
   ast = add_check(this, row, g.always_show_sticky,
                   "Always show sticky posts at the top, regardless of reddit's sort style?");
 }
@@ -142,26 +132,23 @@ void SettingsScreen::add_log_in(wxSizer* row) {
 }
 
 void SettingsScreen::add_listings(MainWindow& win, wxSizer* row) {
-  sorter = add_list(this, row, "Default Submission Sorting.", "Default sort mode for submissions.",
-                    texts(listings::kSortLabels), accounts::sort_preference_row(g.sort_preference));
-  limits = add_list(this, row, "Posts that should be fetched in one go.",
-                    "Number of posts that should be fetched.", texts(accounts::kLimitRows),
-                    accounts::limit_row(g.limit));
+  sorter = accounts::add_list(this, row, "Default Submission Sorting.",
+                              "Default sort mode for submissions.", texts(listings::kSortLabels),
+                              accounts::sort_preference_row(g.sort_preference));
+  limits = accounts::add_list(this, row, "Posts that should be fetched in one go.",
+                              "Number of posts that should be fetched.",
+                              texts(accounts::kLimitRows), accounts::limit_row(g.limit));
   shw = add_check(this, row, g.show_windows_notes, "Enable desktop notifications.");
   msp = add_check(this, row, g.msp, "Pipe okay dialogs through the screen reader.");
-  save = new wxButton(this, wxID_ANY, "Save and close.");
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { SettingsScreens::of(win).savesettings(); });
-  row->Add(save, 1, kFlags, 5);
+  save = add_button(row, "Save and close.", [&win] { SettingsScreens::of(win).savesettings(); });
 }
 
 void SettingsScreen::add_keys(MainWindow& win) {
-  ui::KeyTable keys("settings");
+  ui::KeyTable k = keys(win, "settings");
   // Leaving always saves: there is no way back without it.
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
-           [&win](wxCommandEvent&) { SettingsScreens::of(win).savesettings(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
-  accel_tbl = keys.install(&win);
+  k.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
+        [&win](wxCommandEvent&) { SettingsScreens::of(win).savesettings(); });
+  accel_tbl = k.install(&win);
 }
 
 accounts::SettingsForm SettingsScreen::form() const {

@@ -1,6 +1,5 @@
 #include "accounts/screens/subreddit_options_screen.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -22,21 +21,15 @@ constexpr const char* kHelp =
     "arrow keys to toggle list elements and type in the text fields. When finished, tab or shift "
     "tab until you hear ssave.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 SubredditOptionsScreen::SubredditOptionsScreen(MainWindow& win, const SubredditOptions& opened)
     : Screen(&win) {
   help = kHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  add_formats(row, opened);
-  add_listings(row, opened);
-  add_buttons(win, row);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
+  wxSizer* r = row();
+  add_formats(r, opened);
+  add_listings(r, opened);
+  add_buttons(win, r);
   add_keys(win);
 }
 
@@ -65,24 +58,18 @@ void SubredditOptionsScreen::add_listings(wxSizer* row, const SubredditOptions& 
 }
 
 void SubredditOptionsScreen::add_buttons(MainWindow& win, wxSizer* row) {
-  save = new wxButton(this, wxID_ANY, "Save and close.");
-  save->Bind(wxEVT_BUTTON,
-             [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).savesubset(); });
-  row->Add(save, 1, kFlags, 5);
-  reset = new wxButton(this, wxID_ANY, "Reset settings to default.");
-  reset->Bind(wxEVT_BUTTON,
-              [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).cancelsubset(); });
-  row->Add(reset, 1, kFlags, 5);
+  save =
+      add_button(row, "Save and close.", [&win] { SubredditOptionScreens::of(win).savesubset(); });
+  reset = add_button(row, "Reset settings to default.",
+                     [&win] { SubredditOptionScreens::of(win).cancelsubset(); });
 }
 
 void SubredditOptionsScreen::add_keys(MainWindow& win) {
-  ui::KeyTable keys("subreddit options");
+  ui::KeyTable k = keys(win, "subreddit options");
   // Leaving always saves, with the checks: there is no way back without it.
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
-           [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).savesubset(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
-  accel_tbl = keys.install(&win);
+  k.add(wxACCEL_NORMAL, WXK_ESCAPE, "save",
+        [&win](wxCommandEvent&) { SubredditOptionScreens::of(win).savesubset(); });
+  accel_tbl = k.install(&win);
 }
 
 accounts::SubredditOptionsForm SubredditOptionsScreen::form() const {

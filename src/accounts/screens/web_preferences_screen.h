@@ -18,9 +18,6 @@ class WebPreferencesScreen : public Screen {
   ui::ReportList* preflist{};   // "List of preferences."
   ui::ReportList* preflist2{};  // "Preference options."
   wxButton* close{};            // "Close."
-
- private:
-  void add_keys(MainWindow& win);
 };
 
 // The sound preview: Enter on a row plays that event sound of the pack in use.

@@ -1,7 +1,5 @@
 #include "chat/screens/conversation_screen.h"
 
-#include <wx/button.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include "chat/chat_screens.h"
@@ -15,27 +13,13 @@ ChatConversationScreen::ChatConversationScreen(MainWindow& win) : Screen(&win, w
       "This is the conversation screen. Use your tab key to navigate between the history of the "
       "conversation and the entry field, as well as the back button. Simply type into the entry "
       "field and hit enter on it to send a a message.";
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  convo = new ui::ReportList(this, wxID_ANY, "Conversation.", "Conversation.");
-  row->Add(convo, 1, kRowFlags, 5);
-  message = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(700, 700),
-                           wxTE_PROCESS_ENTER);
-  ui::set_accessible_name(message, "Write a message.");
-  row->Add(message, 1, kRowFlags, 5);
+  wxSizer* r = row();
+  convo = add_list(r, "Conversation.");
+  message = add_text(r, "Write a message.", wxTE_PROCESS_ENTER);
   message->Bind(wxEVT_TEXT_ENTER, [&win](wxCommandEvent&) { ChatScreens::of(win).send_chat(); });
   message->Bind(wxEVT_TEXT, [&win](wxCommandEvent&) { ChatScreens::of(win).send_typing(); });
-  auto add_button = [&](const wxString& label, void (ChatScreens::*handler)()) {
-    auto* b = new wxButton(this, wxID_ANY, label);
-    row->Add(b, 1, kRowFlags, 5);
-    b->Bind(wxEVT_BUTTON, [&win, handler](wxCommandEvent&) { (ChatScreens::of(win).*handler)(); });
-    return b;
-  };
-  emoji = add_button("Emoji.", &ChatScreens::emoji);
-  leave = add_button("Leave.", &ChatScreens::leavechat);
-  invite = add_button("Invite a person.", &ChatScreens::invitetochat);
-  back = add_button("Back.", &ChatScreens::backchat);
+  emoji = add_button(r, "Emoji.", [&win] { ChatScreens::of(win).emoji(); });
+  leave = add_button(r, "Leave.", [&win] { ChatScreens::of(win).leavechat(); });
+  invite = add_button(r, "Invite a person.", [&win] { ChatScreens::of(win).invitetochat(); });
+  back = add_button(r, "Back.", [&win] { ChatScreens::of(win).backchat(); });
 }

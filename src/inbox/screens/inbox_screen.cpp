@@ -34,17 +34,16 @@ InboxScreen::InboxScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
 
 void InboxScreen::add_categories(MainWindow& win) {
   MainWindow* w = &win;
-  categories = new ui::ReportList(this, wxID_ANY, "Message categories.", "Message options.");
+  categories = add_list(
+      row, "Message options.", [w](long i) { InboxScreens::of(*w).read_unread(i); }, 0);
+  categories->SetColumnTitle("Message categories.");
   for (const char* category : inbox::kCategories) categories->Append(category);
   categories->SetCurrent(0);
-  categories->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                   [w](wxListEvent& e) { InboxScreens::of(*w).read_unread(e.GetIndex()); });
-  row->Add(categories, 0, kRowFlags, 5);
 }
 
 void InboxScreen::add_tree(MainWindow& win) {
   MainWindow* w = &win;
-  row->Add(new wxStaticText(this, wxID_ANY, "Message list."), 0, kRowFlags, 5);
+  add_label(row, "Message list.");
   tree = new ui::TreeBase(this, wxID_ANY, "Messages.");
   tree->SetName("unread");
   ui::set_accessible_name(tree, "unread");
@@ -60,23 +59,19 @@ void InboxScreen::add_tree(MainWindow& win) {
 
 void InboxScreen::add_buttons(MainWindow& win) {
   MainWindow* w = &win;
-  auto add = [this](const wxString& label, std::function<void()> run) {
-    auto* button = new wxButton(this, wxID_ANY, label);
-    button->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
-    row->Add(button, 0, kRowFlags, 5);
-  };
-  add("New message.", [w] { InboxScreens::of(*w).new_message(); });
-  add("Mark all as read.", [w] { InboxScreens::of(*w).markall(); });
-  add("Home.", [w] { InboxScreens::of(*w).gohomefrominbox(); });
+  add_button(
+      row, "New message.", [w] { InboxScreens::of(*w).new_message(); }, 0);
+  add_button(
+      row, "Mark all as read.", [w] { InboxScreens::of(*w).markall(); }, 0);
+  add_button(
+      row, "Home.", [w] { InboxScreens::of(*w).gohomefrominbox(); }, 0);
 }
 
 void InboxScreen::add_keys(MainWindow& win) {
   MainWindow* w = &win;
-  ui::KeyTable keys("inbox");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "home", [w](wxCommandEvent&) { w->gohome(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
-  accel_tbl = keys.install(w);
+  ui::KeyTable k = keys(win, "inbox");
+  k.add(wxACCEL_NORMAL, WXK_ESCAPE, "home", [w](wxCommandEvent&) { w->gohome(); });
+  accel_tbl = k.install(w);
 }
 
 long message_key(const ui::TreeBase& tree, const wxDataViewItem& item) {

@@ -37,7 +37,7 @@ void MessageScreen::add_text(std::shared_ptr<const webhandler::parser> document)
   // The view shows the document's own text, whose positions the document's navigation counts;
   // it keeps its document, so the keys read the message whatever was rendered elsewhere since.
   text = new RenderedText(this, "Message.", document->text(RenderedText::shown_mode()));
-  text->SetMinSize(wxSize(700, 700));
+  text->SetMinSize(kTextSize);
   text->web_parser = std::move(document);
   text->web_source = "generic";
   row_->Add(text, 1, kRowFlags, 5);
@@ -45,30 +45,23 @@ void MessageScreen::add_text(std::shared_ptr<const webhandler::parser> document)
 
 void MessageScreen::add_options(MainWindow& win, const std::vector<std::string>& rows) {
   MainWindow* w = &win;
-  options = new ui::ReportList(this, wxID_ANY, "Message options.", "Message options.");
+  options = add_list(row_, "Message options.", [w](long i) { InboxScreens::of(*w).messageopt(i); });
   for (const auto& row : rows) options->Append(ui::wx(row));
   options->SetCurrent(0);
-  options->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                [w](wxListEvent& e) { InboxScreens::of(*w).messageopt(e.GetIndex()); });
-  row_->Add(options, 1, kRowFlags, 5);
-  auto* close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [w](wxCommandEvent&) { InboxScreens::of(*w).backmessages(); });
-  row_->Add(close, 1, kRowFlags, 5);
+  add_button(row_, "Close.", [w] { InboxScreens::of(*w).backmessages(); });
 }
 
 void MessageScreen::add_keys(MainWindow& win) {
   MainWindow* w = &win;
-  ui::KeyTable keys("message");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
-           [w](wxCommandEvent&) { InboxScreens::of(*w).backmessages(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
-  keys.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { InboxScreens::of(*w).reply(); });
-  keys.add(wxACCEL_CTRL, WXK_UP, "upvote",
-           [w](wxCommandEvent&) { InboxScreens::of(*w).upfrominbox(); });
-  keys.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
-           [w](wxCommandEvent&) { InboxScreens::of(*w).downfrominbox(); });
-  keys.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
-           [w](wxCommandEvent&) { InboxScreens::of(*w).clearfrominbox(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
-  accel_tbl = keys.install(w);
+  ui::KeyTable k = keys(win, "message");
+  k.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+        [w](wxCommandEvent&) { InboxScreens::of(*w).backmessages(); });
+  k.add(wxACCEL_CTRL, 114, "reply", [w](wxCommandEvent&) { InboxScreens::of(*w).reply(); });
+  k.add(wxACCEL_CTRL, WXK_UP, "upvote",
+        [w](wxCommandEvent&) { InboxScreens::of(*w).upfrominbox(); });
+  k.add(wxACCEL_CTRL, WXK_DOWN, "downvote",
+        [w](wxCommandEvent&) { InboxScreens::of(*w).downfrominbox(); });
+  k.add(wxACCEL_CTRL, WXK_BACK, "clear vote",
+        [w](wxCommandEvent&) { InboxScreens::of(*w).clearfrominbox(); });
+  accel_tbl = k.install(w);
 }

@@ -40,39 +40,32 @@ void ProfileScreen::add_text(const wxString& label,
                              std::shared_ptr<const webhandler::parser> document) {
   // The view shows the document's own text, whose positions the document's navigation counts.
   text = new RenderedText(this, label, document->text(g.mode ? "modified" : "markdown"));
-  text->SetMinSize(wxSize(700, 700));
+  text->SetMinSize(kTextSize);
   text->web_parser = std::move(document);
   text->web_source = "generic";
   row_->Add(text, 1, kRowFlags, 5);
 }
 
-wxButton* ProfileScreen::add_button(const wxString& label, std::function<void()> run) {
-  auto* button = new wxButton(this, wxID_ANY, label);
-  button->Bind(wxEVT_BUTTON, [run = std::move(run)](wxCommandEvent&) { run(); });
-  row_->Add(button, 1, kRowFlags, 5);
-  return button;
-}
-
 void ProfileScreen::add_own_buttons(MainWindow& win) {
   MainWindow* w = &win;
-  add_button("Set Title.", [w] { InboxScreens::of(*w).set_title(); });
-  add_button("Set Description.", [w] { InboxScreens::of(*w).set_desc(); });
-  add_button("My submissions.", [w] { InboxScreens::of(*w).my_subs(); });
-  add_button("My upvoted posts.", [w] { InboxScreens::of(*w).my_upvotes(); });
-  add_button("My Comments.", [w] { InboxScreens::of(*w).my_comments(); });
-  add_button("My saved posts.", [w] { InboxScreens::of(*w).my_saved(); });
-  add_button("Close.", [w] { InboxScreens::of(*w).gohome2(); });
+  add_button(row_, "Set Title.", [w] { InboxScreens::of(*w).set_title(); });
+  add_button(row_, "Set Description.", [w] { InboxScreens::of(*w).set_desc(); });
+  add_button(row_, "My submissions.", [w] { InboxScreens::of(*w).my_subs(); });
+  add_button(row_, "My upvoted posts.", [w] { InboxScreens::of(*w).my_upvotes(); });
+  add_button(row_, "My Comments.", [w] { InboxScreens::of(*w).my_comments(); });
+  add_button(row_, "My saved posts.", [w] { InboxScreens::of(*w).my_saved(); });
+  add_button(row_, "Close.", [w] { InboxScreens::of(*w).gohome2(); });
 }
 
 void ProfileScreen::add_user_buttons(MainWindow& win) {
   MainWindow* w = &win;
-  add_button("Send a message.", [w] { InboxScreens::of(*w).send_message(); });
-  add_button("View User Submissions.", [w] { InboxScreens::of(*w).user_submissions(); });
-  add_button("View User Comments.", [w] { InboxScreens::of(*w).user_comments(); });
-  friendbutton = add_button("Friend.", [w] { InboxScreens::of(*w).friend_toggle(); });
-  trustbutton = add_button("Trust.", [w] { InboxScreens::of(*w).trust(); });
-  blockbutton = add_button("Block.", [w] { InboxScreens::of(*w).block(); });
-  add_button("Close.", [w] { InboxScreens::of(*w).end_user(); });
+  add_button(row_, "Send a message.", [w] { InboxScreens::of(*w).send_message(); });
+  add_button(row_, "View User Submissions.", [w] { InboxScreens::of(*w).user_submissions(); });
+  add_button(row_, "View User Comments.", [w] { InboxScreens::of(*w).user_comments(); });
+  friendbutton = add_button(row_, "Friend.", [w] { InboxScreens::of(*w).friend_toggle(); });
+  trustbutton = add_button(row_, "Trust.", [w] { InboxScreens::of(*w).trust(); });
+  blockbutton = add_button(row_, "Block.", [w] { InboxScreens::of(*w).block(); });
+  add_button(row_, "Close.", [w] { InboxScreens::of(*w).end_user(); });
 }
 
 void ProfileScreen::add_keys(MainWindow& win, bool own) {

@@ -30,7 +30,6 @@ class ProfileScreen : public Screen {
   void add_own_buttons(MainWindow& win);
   void add_user_buttons(MainWindow& win);
   void add_keys(MainWindow& win, bool own);
-  wxButton* add_button(const wxString& label, std::function<void()> run);
 
   wxSizer* row_{};
 };

@@ -13,7 +13,4 @@ class RedditorsScreen : public Screen {
   explicit RedditorsScreen(MainWindow& win);
 
   ui::ReportList* list{};  // "Redditors."
-
- private:
-  void add_keys(MainWindow& win);
 };

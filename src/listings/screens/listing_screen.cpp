@@ -1,8 +1,6 @@
 #include "listings/screens/listing_screen.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <iostream>
 #include <string>
@@ -27,29 +25,20 @@ constexpr const char* kListingHelp =
     "arrow. To downvote this post, press control down arrow. To clear your vote, press control "
     "backspace.";
 
-const int kFlags = wxEXPAND | wxALIGN_LEFT | wxALL;
-
 }  // namespace
 
 ListingScreen::ListingScreen(MainWindow& win, const SortPreference& shown,
                              Clock::time_point started)
     : Screen(&win, wxWANTS_CHARS), started_(started) {
   help = kListingHelp;
-  SetBackgroundColour("white");
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  row_ = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row_, 0, 0, 0);
-  SetSizer(column);
+  row_ = labelled_row("Subreddit content.");
   add_posts(win);
   add_sorts(win, shown);
 }
 
 void ListingScreen::add_posts(MainWindow& win) {
-  row_->Add(new wxStaticText(this, wxID_ANY, "Subreddit content."), 0, kFlags, 5);
-  posts = new ui::ReportList(this, wxID_ANY, "Subreddit Content.", "Post list.");
-  row_->Add(posts, 1, kFlags, 5);
-  posts->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-              [&win](wxListEvent& e) { ListingScreens::of(win).pre_thread(e.GetIndex()); });
+  posts = add_list(row_, "Post list.", [&win](long i) { ListingScreens::of(win).pre_thread(i); });
+  posts->SetColumnTitle("Subreddit Content.");
   // Selection and keys go to the handlers the home screen's stream shares with post lists. The
   // handler bound last runs first: the selection's sounds, then its reading.
   posts->Bind(wxEVT_LIST_ITEM_SELECTED,
@@ -64,15 +53,13 @@ void ListingScreen::add_posts(MainWindow& win) {
 }
 
 void ListingScreen::add_sorts(MainWindow& win, const SortPreference& shown) {
-  row_->Add(new wxStaticText(this, wxID_ANY, "Sort by."), 0, kFlags, 5);
-  sorts = new ui::ReportList(this, wxID_ANY, "Sort By.", "Screen Selection.");
-  ui::set_accessible_name(sorts, "Sort by.");
+  add_label(row_, "Sort by.");
+  sorts = add_list(row_, "Sort by.", [&win, this](long i) {
+    ListingScreens::of(win).change_sort(sorts->GetItemText(i));
+  });
+  sorts->SetColumnTitle("Sort By.");
   for (std::string_view label : listings::kSortLabels) sorts->Append(ui::wx(label));
   if (const int marked = listings::sort_row(shown); marked >= 0) sorts->SetCurrent(marked);
-  sorts->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&win, this](wxListEvent& e) {
-    ListingScreens::of(win).change_sort(sorts->GetItemText(e.GetIndex()));
-  });
-  row_->Add(sorts, 1, kFlags, 5);
 }
 
 void ListingScreen::add_title_and_buttons(MainWindow& win, const std::optional<wxString>& title) {
@@ -96,33 +83,17 @@ void ListingScreen::name_posts(const std::optional<wxString>& title) {
 }
 
 void ListingScreen::add_buttons(MainWindow& win) {
-  // Buttons whose screens come with other parts of the program are shown and do nothing yet.
-  auto add_button = [this](const char* label) {
-    auto* button = new wxButton(this, wxID_ANY, label);
-    row_->Add(button, 1, kFlags, 5);
-    return button;
-  };
-  add_button("New Post.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
-    ListingScreens::of(win).new_post();
-  });
+  add_button(row_, "New Post.", [&win] { ListingScreens::of(win).new_post(); });
   listings::SubredditSource* subreddit = g.subr ? g.subr->as_subreddit() : nullptr;
-  if (subreddit)
-    add_button("Search.")->Bind(wxEVT_BUTTON,
-                                [&win](wxCommandEvent&) { ListingScreens::of(win).search_r(); });
+  if (subreddit) add_button(row_, "Search.", [&win] { ListingScreens::of(win).search_r(); });
   note_time();
   if (subreddit && subreddit->flag("wiki_enabled").value_or(false))
-    add_button("Wiki.")->Bind(wxEVT_BUTTON,
-                              [&win](wxCommandEvent&) { WikiScreens::of(win).view_wiki2(); });
+    add_button(row_, "Wiki.", [&win] { WikiScreens::of(win).view_wiki2(); });
   note_time();
-  if (subreddit)
-    add_button("Rules.")->Bind(wxEVT_BUTTON,
-                               [&win](wxCommandEvent&) { ListingScreens::of(win).show_rules(); });
+  if (subreddit) add_button(row_, "Rules.", [&win] { ListingScreens::of(win).show_rules(); });
   note_time();
-  if (subreddit && subreddit->flag("user_is_moderator").value_or(false)) {
-    add_button("Moderation.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
-      ModerationScreens::of(win).mod_inbox();
-    });
-  }
+  if (subreddit && subreddit->flag("user_is_moderator").value_or(false))
+    add_button(row_, "Moderation.", [&win] { ModerationScreens::of(win).mod_inbox(); });
   if (subreddit) {
     int widgets = 0;
     try {
@@ -130,11 +101,8 @@ void ListingScreen::add_buttons(MainWindow& win) {
     } catch (const std::exception&) {
       // Without its widgets the subreddit simply gets no button for them.
     }
-    if (widgets > 0) {
-      add_button("Top and side bar items.")->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) {
-        ListingScreens::of(win).topside();
-      });
-    }
+    if (widgets > 0)
+      add_button(row_, "Top and side bar items.", [&win] { ListingScreens::of(win).topside(); });
   }
 }
 

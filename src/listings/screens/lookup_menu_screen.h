@@ -13,8 +13,4 @@ class LookupMenuScreen : public Screen {
   explicit LookupMenuScreen(MainWindow& win);
 
   ui::ReportList* list{};  // "Subreddit lookup options."
-
- private:
-  void add_list(MainWindow& win);
-  void add_keys(MainWindow& win);
 };

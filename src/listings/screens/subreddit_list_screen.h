@@ -17,9 +17,4 @@ class SubredditListScreen : public Screen {
 
   ui::ReportList* list{};   // "Subreddits."
   wxButton* unsubscribe{};  // "Unsubscribe from all.", on the subscriptions list only
-
- private:
-  void add_list(MainWindow& win);
-  void add_button(MainWindow& win);
-  void add_keys(MainWindow& win);
 };

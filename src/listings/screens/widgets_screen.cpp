@@ -1,8 +1,5 @@
 #include "listings/screens/widgets_screen.h"
 
-#include <wx/button.h>
-#include <wx/sizer.h>
-
 #include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
@@ -19,21 +16,10 @@ constexpr const char* kHelp =
 WidgetsScreen::WidgetsScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   wxSizer* row = labelled_row("Widgets.");
-  list = new ui::ReportList(this, wxID_ANY, "Widgets.", "Widgets.");
-  list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-             [&win](wxListEvent& e) { ListingScreens::of(win).activate_widget(e.GetIndex()); });
-  row->Add(list, 1, kRowFlags, 5);
-  close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ListingScreens::of(win).closewidgets(); });
-  row->Add(close, 1, kRowFlags, 5);
-  add_keys(win);
-}
-
-void WidgetsScreen::add_keys(MainWindow& win) {
-  ui::KeyTable keys("widgets");
-  keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
-           [&win](wxCommandEvent&) { ListingScreens::of(win).closewidgets(); });
-  keys.add(wxACCEL_CTRL, 104, "hide", [&win](wxCommandEvent&) { win.makemin(); });
-  keys.add(wxACCEL_NORMAL, WXK_F1, "help", [&win](wxCommandEvent&) { win.speakhelp(); });
-  accel_tbl = keys.install(&win);
+  list = add_list(row, "Widgets.", [&win](long i) { ListingScreens::of(win).activate_widget(i); });
+  close = add_button(row, "Close.", [&win] { ListingScreens::of(win).closewidgets(); });
+  ui::KeyTable k = keys(win, "widgets");
+  k.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
+        [&win](wxCommandEvent&) { ListingScreens::of(win).closewidgets(); });
+  accel_tbl = k.install(&win);
 }

@@ -16,7 +16,4 @@ class WidgetsScreen : public Screen {
 
   ui::ReportList* list{};  // "Widgets."
   wxButton* close{};
-
- private:
-  void add_keys(MainWindow& win);
 };

@@ -1,27 +1,18 @@
 #include "moderation/screens/report_screen.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
+#include "core/main_window.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "core/main_window.h"
 #include "moderation/detail_screens.h"
 #include "moderation/moderation_screens.h"
 #include "text/webhandler.h"
 
-namespace {
-
-constexpr const char* kHelp =
-    "There are no special keystrokes for this screen, only the standard arrow keys and tab key.";
-
-}  // namespace
-
 ReportScreen::ReportScreen(MainWindow& win, const wxString& label, moderation::Report report)
     : Screen(&win, wxWANTS_CHARS), target(std::move(report.target)) {
-  help = kHelp;
+  help = kPlainKeysHelp;
   row_ = labelled_row(label);
   add_text(report.lines);
   add_actions(win, report.actions);
@@ -32,23 +23,19 @@ void ReportScreen::add_text(const std::vector<moderation::Line>& lines) {
   auto document = std::make_shared<const webhandler::parser>(moderation::lines_html(lines));
   // The view shows the document's own text, whose positions the document's navigation counts.
   text = new RenderedText(this, "The report.", document->text(RenderedText::shown_mode()));
-  text->SetMinSize(wxSize(700, 700));
+  text->SetMinSize(kTextSize);
   text->web_parser = std::move(document);
   text->SetInsertionPoint(0);
   row_->Add(text, 1, kRowFlags, 5);
 }
 
 void ReportScreen::add_actions(MainWindow& win, const std::vector<std::string>& rows) {
-  actions = new ui::ReportList(this, wxID_ANY, "Actions.", "Actions.");
+  actions =
+      add_list(row_, "Actions.", [&win](long i) { ModDetailScreens::of(win).takemodaction(i); });
   for (const std::string& r : rows) actions->Append(ui::wx(r));
   actions->SetCurrent(0);
-  actions->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                [&win](wxListEvent& e) { ModDetailScreens::of(win).takemodaction(e.GetIndex()); });
-  row_->Add(actions, 1, kRowFlags, 5);
 }
 
 void ReportScreen::add_buttons(MainWindow& win) {
-  close = new wxButton(this, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { ModerationScreens::of(win).endmod2(); });
-  row_->Add(close, 1, kRowFlags, 5);
+  close = add_button(row_, "Close.", [&win] { ModerationScreens::of(win).endmod2(); });
 }

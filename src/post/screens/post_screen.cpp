@@ -1,11 +1,9 @@
 #include "post/screens/post_screen.h"
 
-#include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/gdicmn.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <algorithm>
 #include <string>
@@ -56,10 +54,6 @@ bool is_followed(const std::string& thread_id) {
   });
 }
 
-wxSizerFlags cell(int proportion) {
-  return wxSizerFlags(proportion).Expand().Left().Border(wxALL, 5);
-}
-
 }  // namespace
 
 PostScreen::PostScreen(MainWindow& win, const reddit::Thing& post,
@@ -72,6 +66,7 @@ PostScreen::PostScreen(MainWindow& win, const reddit::Thing& post,
                                wxHSCROLL | wxVSCROLL | wxWANTS_CHARS);
   body_->SetScrollRate(10, 10);
   body_->SetBackgroundColour(*wxWHITE);
+  holder_ = body_;
   row_ = new wxBoxSizer(wxHORIZONTAL);
   add_information(post);
   add_text(post, std::move(document));
@@ -81,13 +76,12 @@ PostScreen::PostScreen(MainWindow& win, const reddit::Thing& post,
 }
 
 void PostScreen::add_information(const reddit::Thing& post) {
-  row_->Add(new wxStaticText(body_, wxID_ANY, "Post Information."), cell(0));
-  information = new ui::ReportList(body_, wxID_ANY, "Post Information.", "Post Information.");
+  add_label(row_, "Post Information.");
+  information = add_list(row_, "Post Information.");
   std::vector<std::string> rows =
       post::is_stub(post) ? std::vector<std::string>{kLoading} : post::information_rows(post);
   for (const auto& text : rows) information->Append(ui::wx(text));
   information->SetCurrent(0);
-  row_->Add(information, cell(1));
 }
 
 void PostScreen::add_text(const reddit::Thing& post,
@@ -97,10 +91,10 @@ void PostScreen::add_text(const reddit::Thing& post,
   // the CR LF text of get_post_text would put every lone line break in twice.
   text = new RenderedText(body_, ui::wx(post.str("title")),
                           document->text(g.mode ? "modified" : "markdown"));
-  text->SetMinSize(wxSize(700, 700));
+  text->SetMinSize(kTextSize);
   text->web_parser = std::move(document);
   text->web_source = "post";
-  row_->Add(text, cell(1));
+  row_->Add(text, 1, kRowFlags, 5);
 }
 
 void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
@@ -121,27 +115,22 @@ void PostScreen::add_media(const std::vector<post::MediaItem>& items) {
   ui::set_accessible_name(media, wxString::Format("Post media, %zu items.", items.size()));
   media->SelectRow(0);
   media->SetCurrentItem(media->RowToItem(0));
-  row_->Add(media, cell(1));
+  row_->Add(media, 1, kRowFlags, 5);
 }
 
 void PostScreen::add_buttons_before_comments(MainWindow& win, const reddit::Thing& post) {
   if (post::is_stub(post)) return;
-  if (is_saved(post.id())) {
-    save = new wxButton(body_, wxID_ANY, "Unsave.");
-    save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).unsave(); });
-    row_->Add(save, cell(1));
-  }
+  if (is_saved(post.id()))
+    save = add_button(row_, "Unsave.", [&win] { PostScreens::of(win).unsave(); });
   if (auto thread_id = post::live_thread_id(post)) {
-    thread = new wxButton(
-        body_, wxID_ANY,
-        is_followed(*thread_id) ? "Remove thread from stream." : "Add thread to stream.");
-    thread->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).togglethread(); });
-    row_->Add(thread, cell(1));
+    thread = add_button(
+        row_, is_followed(*thread_id) ? "Remove thread from stream." : "Add thread to stream.",
+        [&win] { PostScreens::of(win).togglethread(); });
   }
 }
 
 void PostScreen::add_comment_tree(MainWindow& win) {
-  row_->Add(new wxStaticText(body_, wxID_ANY, "Comments."), cell(0));
+  add_label(row_, "Comments.");
   tree = make_comment_tree(body_, g.virtual_comment_tree, "Comments.");
   tree->GetWindow()->SetMinSize(wxSize(400, 400));
   tree->on_expand = [&win](const wxDataViewItem& item) { CommentScreens::of(win).expanded(item); };
@@ -173,34 +162,27 @@ void PostScreen::add_comment_tree(MainWindow& win) {
                                            std::nullopt, false));
     };
   }
-  row_->Add(tree->GetWindow(), cell(0));
+  row_->Add(tree->GetWindow(), 0, kRowFlags, 5);
 }
 
 void PostScreen::add_buttons_after_comments(MainWindow& win, const reddit::Thing& post) {
-  auto* refresh = new wxButton(body_, wxID_ANY, "Refresh.");
-  refresh->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).refresh_post(); });
-  row_->Add(refresh, cell(1));
+  add_button(row_, "Refresh.", [&win] { PostScreens::of(win).refresh_post(); });
   if (!post::is_stub(post) && g.reddit) {
     try {
       auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));
       if (about.user_is_moderator().value_or(false)) {
-        moderate = new wxButton(body_, wxID_ANY, "Moderator Actions.");
-        moderate->Bind(wxEVT_BUTTON,
-                       [&win](wxCommandEvent&) { PostModeration::of(win).modactioncontext(); });
-        row_->Add(moderate, cell(1));
+        moderate = add_button(row_, "Moderator Actions.",
+                              [&win] { PostModeration::of(win).modactioncontext(); });
       }
     } catch (const std::exception&) {
       // Without an answer the moderator's button is left out.
     }
   }
-  close = new wxButton(body_, wxID_ANY, "Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).endpost(); });
-  row_->Add(close, cell(1));
+  close = add_button(row_, "Close.", [&win] { PostScreens::of(win).endpost(); });
   const size_t opened = PostScreens::of(win).posthistory.size();
   if (opened > 1) {
-    close = new wxButton(body_, wxID_ANY, wxString::Format("Close all %zu posts.", opened));
-    close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { PostScreens::of(win).endpost2(); });
-    row_->Add(close, cell(1));
+    close = add_button(row_, wxString::Format("Close all %zu posts.", opened),
+                       [&win] { PostScreens::of(win).endpost2(); });
   }
   lay_out();
 }

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "core/ui/text_view.h"
 
@@ -10,22 +9,16 @@ OcrScreen::OcrScreen(wxWindow* parent) : Screen(parent, wxWANTS_CHARS) {
   help =
       "This is the OCR screen. You can close it by pressing tab once the OCR process is "
       "finished.";
-  SetBackgroundColour("white");
   add_controls();
 }
 
 void OcrScreen::add_controls() {
-  auto* column = new wxBoxSizer(wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  column->Add(row, 0, 0, 0);
-  SetSizer(column);
-  row->Add(new wxStaticText(this, wxID_ANY, "Image text."), 0, kRowFlags, 5);
+  wxSizer* r = labelled_row("Image text.");
   text = new ui::TextView(this, wxID_ANY, "Image information.");
-  text->SetMinSize(wxSize(700, 700));
-  row->Add(text, 1, kRowFlags, 5);
-  close = new wxButton(this, wxID_ANY, "Close.");
+  text->SetMinSize(kTextSize);
+  r->Add(text, 1, kRowFlags, 5);
+  close = add_button(r, "Close.");
   close->Disable();
-  row->Add(close, 1, kRowFlags, 5);
 }
 
 void OcrScreen::show(const std::string& shown) {

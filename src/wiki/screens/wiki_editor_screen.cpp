@@ -1,9 +1,5 @@
 #include "wiki/screens/wiki_editor_screen.h"
 
-#include <wx/button.h>
-#include <wx/sizer.h>
-#include <wx/textctrl.h>
-
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "wiki/wiki_screens.h"
@@ -14,14 +10,7 @@ WikiEditorScreen::WikiEditorScreen(MainWindow& win, const wxString& source)
       "This is the wiki page editor. The page's markdown source is in the text field; tab to "
       "Save., which asks for a reason, or to Cancel.";
   wxSizer* row = labelled_row("Page Editor.");
-  text =
-      new wxTextCtrl(this, wxID_ANY, source, wxDefaultPosition, wxSize(700, 700), wxTE_MULTILINE);
-  ui::set_accessible_name(text, "Page Editor.");
-  row->Add(text, 1, kRowFlags, 5);
-  save = new wxButton(this, wxID_ANY, "Save.");
-  row->Add(save, 1, kRowFlags, 5);
-  save->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).savewiki(); });
-  cancel = new wxButton(this, wxID_ANY, "Cancel.");
-  row->Add(cancel, 1, kRowFlags, 5);
-  cancel->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).goawaywiki(); });
+  text = add_text(row, "Page Editor.", wxTE_MULTILINE, kTextSize, source);
+  save = add_button(row, "Save.", [&win] { WikiScreens::of(win).savewiki(); });
+  cancel = add_button(row, "Cancel.", [&win] { WikiScreens::of(win).goawaywiki(); });
 }

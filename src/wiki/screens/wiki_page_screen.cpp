@@ -1,6 +1,5 @@
 #include "wiki/screens/wiki_page_screen.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 
 #include "core/g.h"
@@ -30,30 +29,19 @@ WikiPageScreen::WikiPageScreen(MainWindow& win, const wxString& name,
 
 void WikiPageScreen::add_text(const wxString& name,
                               std::shared_ptr<const webhandler::parser> document) {
-  wxSizer* row = labelled_row(name);
+  row_ = labelled_row(name);
   // The view gets the document's own text at once, so its positions are the document's.
   text = new RenderedText(this, name, document->text(RenderedText::shown_mode()));
-  text->SetMinSize(wxSize(700, 700));
+  text->SetMinSize(kTextSize);
   text->web_parser = std::move(document);
   text->web_source = "wiki";
-  row->Add(text, 1, kRowFlags, 5);
+  row_->Add(text, 1, kRowFlags, 5);
 }
 
 void WikiPageScreen::add_buttons(MainWindow& win, bool moderator) {
-  wxSizer* row = GetSizer()->GetItem(size_t{0})->GetSizer();
-  auto add = [&](const char* label) {
-    auto* button = new wxButton(this, wxID_ANY, label);
-    row->Add(button, 1, kRowFlags, 5);
-    return button;
-  };
-  if (moderator) {
-    edit = add("Edit.");
-    edit->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).edit_page(); });
-  }
-  page_list = add("Page list.");
-  page_list->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).list_wiki(); });
-  close = add("Close.");
-  close->Bind(wxEVT_BUTTON, [&win](wxCommandEvent&) { WikiScreens::of(win).backwiki(); });
+  if (moderator) edit = add_button(row_, "Edit.", [&win] { WikiScreens::of(win).edit_page(); });
+  page_list = add_button(row_, "Page list.", [&win] { WikiScreens::of(win).list_wiki(); });
+  close = add_button(row_, "Close.", [&win] { WikiScreens::of(win).backwiki(); });
 }
 
 void WikiPageScreen::add_keys(MainWindow& win) {

@@ -9,6 +9,7 @@
 class MainWindow;
 class RenderedText;
 class wxButton;
+class wxSizer;
 namespace webhandler {
 class parser;
 }
@@ -29,4 +30,6 @@ class WikiPageScreen : public Screen {
   void add_text(const wxString& name, std::shared_ptr<const webhandler::parser> document);
   void add_buttons(MainWindow& win, bool moderator);
   void add_keys(MainWindow& win);
+
+  wxSizer* row_{};
 };
