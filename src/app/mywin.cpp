@@ -104,6 +104,7 @@ template class MywinPart<SubredditScreens>;
 template class MywinPart<PostScreens>;
 template class MywinPart<CommentScreens>;
 template class MywinPart<InboxScreens>;
+template class MywinPart<ProfileScreens>;
 template class MywinPart<ComposeScreens>;
 template class MywinPart<PostModeration>;
 template class MywinPart<ItemModeration>;

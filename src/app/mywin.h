@@ -31,6 +31,7 @@
 #include "comments/comment_screens.h"
 #include "compose/compose_screens.h"
 #include "inbox/inbox_screens.h"
+#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
 #include "moderation/detail_screens.h"
@@ -55,6 +56,7 @@ class Mywin : public MainWindow,
               public PostScreens,
               public CommentScreens,
               public InboxScreens,
+              public ProfileScreens,
               public ComposeScreens,
               public PostModeration,
               public ItemModeration,

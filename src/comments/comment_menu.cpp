@@ -14,7 +14,7 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/inbox_screens.h"
+#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
 #include "moderation/item_actions.h"
 #include "post/post_screens.h"
@@ -149,7 +149,7 @@ void CommentScreens::view_author_comment() {
     drop_comment_screen();
     if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
   }
-  InboxScreens::of(*w).view_user(author, InboxScreens::kProfileToPost);
+  ProfileScreens::of(*w).view_user(author, ProfileScreens::kProfileToPost);
 }
 
 void CommentScreens::edit_comment() {

@@ -1,7 +1,8 @@
 // The message reader and its actions: opening an item with what it answers, its options, votes,
 // the walks through a conversation, and the ways to the sender, the post and back.
-#include "compose/screens/ask.h"
 #include "inbox/logic/message_reader.h"
+
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -12,9 +13,10 @@
 #include "core/ui/utf8.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
-#include "inbox/screens/inbox_screen.h"
 #include "inbox/inbox_screens.h"
 #include "inbox/logic/messages.h"
+#include "inbox/profile_screens.h"
+#include "inbox/screens/inbox_screen.h"
 #include "inbox/screens/message_screen.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"
@@ -140,7 +142,9 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
   PostScreens::of(*w).post_return_screens[PostScreens::kToMessage] = [this] {
     return show_reader_again();
   };
-  profile_return_screens[kProfileToMessage] = [this] { return show_reader_again(); };
+  ProfileScreens::of(*w).profile_return_screens[ProfileScreens::kProfileToMessage] = [this] {
+    return show_reader_again();
+  };
   screen->Layout();
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);
@@ -243,7 +247,7 @@ void InboxScreens::reply() {
 void InboxScreens::viewsender() {
   if (!message) return;
   if (messagepanel) messagepanel->Hide();
-  view_user(message->str("author"), kProfileToMessage);
+  ProfileScreens::of(window()).view_user(message->str("author"), ProfileScreens::kProfileToMessage);
 }
 
 void InboxScreens::viewfromsub() {

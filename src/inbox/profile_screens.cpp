@@ -1,5 +1,7 @@
 // The own profile and other redditors' profiles: building them, their settings, listings,
 // relationship toggles, messages and ways back.
+#include "inbox/profile_screens.h"
+
 #include <wx/button.h>
 
 #include "compose/screens/ask.h"
@@ -13,10 +15,9 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "inbox/screens/profile_screen.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "platform/shell.h"
-#include "inbox/inbox_screens.h"
-#include "listings/listing_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/people.h"
@@ -45,7 +46,7 @@ bool trusts(const std::vector<std::string>& trusted, const std::string& name) {
 
 // ---- Shared by both profiles ------------------------------------------------------------------
 
-void InboxScreens::show_profile(const wxString& label, const std::string& html, bool own) {
+void ProfileScreens::show_profile(const wxString& label, const std::string& html, bool own) {
   MainWindow* w = &window();
   // One profile at a time: a profile left behind a listing is replaced.
   discard_screen(userpanel);
@@ -60,7 +61,7 @@ void InboxScreens::show_profile(const wxString& label, const std::string& html, 
   blockbutton = screen->blockbutton;
 }
 
-bool InboxScreens::show_profile_again() {
+bool ProfileScreens::show_profile_again() {
   MainWindow* w = &window();
   if (!userpanel) return false;
   w->showpanel(userpanel);
@@ -73,7 +74,7 @@ bool InboxScreens::show_profile_again() {
 
 // ---- The own profile ----------------------------------------------------------------------------
 
-void InboxScreens::view_profile() {
+void ProfileScreens::view_profile() {
   MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   std::string html;
@@ -92,14 +93,14 @@ void InboxScreens::view_profile() {
   profile_text->SetFocus();
 }
 
-void InboxScreens::set_title() {
+void ProfileScreens::set_title() {
   change_setting("title",
                  "Please enter your new title. Enter the word clear to clear it. Leave blank to "
                  "cancel.",
                  "Title updated! You'll need to reopen the profile screen to see it take affect.");
 }
 
-void InboxScreens::set_desc() {
+void ProfileScreens::set_desc() {
   change_setting("public_description",
                  "Please enter your new description. Enter the word clear to clear it. Leave "
                  "blank to cancel.",
@@ -107,7 +108,7 @@ void InboxScreens::set_desc() {
                  "affect.");
 }
 
-void InboxScreens::change_setting(const char* setting, const wxString& prompt, const char* done) {
+void ProfileScreens::change_setting(const char* setting, const wxString& prompt, const char* done) {
   // Not guarded here: a failure goes to the handler of failures nobody handles.
   const reddit::Thing profile = reddit::me(client()).child("subreddit");
   const wxString answer = ask(prompt, prompt, ui::wx(profile.str(setting)));
@@ -122,12 +123,12 @@ void InboxScreens::change_setting(const char* setting, const wxString& prompt, c
   show_dialog(done, "Great!", kInfoBox);
 }
 
-void InboxScreens::my_subs() { open_own_listing("submitted", "Your submissions."); }
-void InboxScreens::my_upvotes() { open_own_listing("upvoted", "Your upvoted posts."); }
-void InboxScreens::my_comments() { open_own_listing("comments", "Your Comments."); }
-void InboxScreens::my_saved() { open_own_listing("saved", "Your saved posts."); }
+void ProfileScreens::my_subs() { open_own_listing("submitted", "Your submissions."); }
+void ProfileScreens::my_upvotes() { open_own_listing("upvoted", "Your upvoted posts."); }
+void ProfileScreens::my_comments() { open_own_listing("comments", "Your Comments."); }
+void ProfileScreens::my_saved() { open_own_listing("saved", "Your saved posts."); }
 
-void InboxScreens::open_own_listing(const char* which, const char* title) {
+void ProfileScreens::open_own_listing(const char* which, const char* title) {
   MainWindow* w = &window();
   if (userpanel) userpanel->Hide();
   // Not guarded here: a failure goes to the handler of failures nobody handles, and Escape,
@@ -156,7 +157,7 @@ void InboxScreens::open_own_listing(const char* which, const char* title) {
   ListingScreens::of(*w).browse_sub(ListingScreens::kBackToProfile, wxString(title));
 }
 
-void InboxScreens::gohome2() {
+void ProfileScreens::gohome2() {
   MainWindow* w = &window();
   discard_screen(userpanel);
   userpanel = nullptr;
@@ -167,7 +168,7 @@ void InboxScreens::gohome2() {
 
 // ---- Another redditor's profile -----------------------------------------------------------------
 
-void InboxScreens::view_user(const std::string& name, int num) {
+void ProfileScreens::view_user(const std::string& name, int num) {
   MainWindow* w = &window();
   user = name;
   rnum = num;
@@ -194,7 +195,7 @@ void InboxScreens::view_user(const std::string& name, int num) {
   profile_text->SetFocus();
 }
 
-void InboxScreens::send_message() {
+void ProfileScreens::send_message() {
   const wxString subject = ask("Please enter the subject of the message.");
   if (subject.empty()) {
     show_dialog("The subject was required.", "Oops!", kInfoBox);
@@ -217,10 +218,10 @@ void InboxScreens::send_message() {
   show_dialog("Message sent!", "Okay!", kInfoBox);
 }
 
-void InboxScreens::user_submissions() { open_user_listing("submitted"); }
-void InboxScreens::user_comments() { open_user_listing("comments"); }
+void ProfileScreens::user_submissions() { open_user_listing("submitted"); }
+void ProfileScreens::user_comments() { open_user_listing("comments"); }
 
-void InboxScreens::open_user_listing(const char* which) {
+void ProfileScreens::open_user_listing(const char* which) {
   MainWindow* w = &window();
   if (rnum == kProfileToPost) {
     // The post and its list go; from now on Close leads to the list screen.
@@ -239,7 +240,7 @@ void InboxScreens::open_user_listing(const char* which) {
   ListingScreens::of(*w).browse_sub(ListingScreens::kBackToProfile, ui::wx("u/" + user));
 }
 
-void InboxScreens::friend_toggle() {
+void ProfileScreens::friend_toggle() {
   if (!friendbutton) return;
   if (friendbutton->GetLabel() == "Friend.") {
     friend_user();
@@ -249,21 +250,21 @@ void InboxScreens::friend_toggle() {
   window().Refresh();
 }
 
-void InboxScreens::friend_user() {
+void ProfileScreens::friend_user() {
   reddit::add_friend(client(), user);
   if (friendbutton) friendbutton->SetLabel("Unfriend.");
   window().Refresh();
   show_dialog("User added to your friends list.", "Okay!", kInfoBox);
 }
 
-void InboxScreens::unfriend_user() {
+void ProfileScreens::unfriend_user() {
   reddit::remove_friend(client(), user);
   if (friendbutton) friendbutton->SetLabel("Friend.");
   window().Refresh();
   show_dialog("User removed from friends list.", "Okay!", kInfoBox);
 }
 
-void InboxScreens::trust() {
+void ProfileScreens::trust() {
   if (!trustbutton) return;
   if (trustbutton->GetLabel() == "Trust.") {
     reddit::trust(client(), user);
@@ -275,7 +276,7 @@ void InboxScreens::trust() {
   window().Refresh();
 }
 
-void InboxScreens::block() {
+void ProfileScreens::block() {
   if (!blockbutton) return;
   if (blockbutton->GetLabel() == "Block.") {
     block_user();
@@ -285,21 +286,21 @@ void InboxScreens::block() {
   window().Refresh();
 }
 
-void InboxScreens::block_user() {
+void ProfileScreens::block_user() {
   reddit::block(client(), user);
   if (blockbutton) blockbutton->SetLabel("Unblock.");
   window().Refresh();
   show_dialog("I have blocked the user.", "Okay!", kInfoBox);
 }
 
-void InboxScreens::unblock_user() {
+void ProfileScreens::unblock_user() {
   reddit::unblock(client(), user, "t2_" + reddit::me(client()).id());
   if (blockbutton) blockbutton->SetLabel("Block.");
   window().Refresh();
   show_dialog("User unblocked.", "Okay!", kInfoBox);
 }
 
-void InboxScreens::end_user() {
+void ProfileScreens::end_user() {
   MainWindow* w = &window();
   discard_screen(userpanel);
   userpanel = nullptr;

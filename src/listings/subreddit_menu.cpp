@@ -2,8 +2,8 @@
 // them, the wiki and the subreddit's own format options.
 #include <wx/menu.h>
 
-#include "compose/screens/ask.h"
 #include "accounts/subreddit_options_screens.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -14,10 +14,10 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "inbox/profile_screens.h"
+#include "listings/listing_screens.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/screens/text_screen.h"
-#include "inbox/inbox_screens.h"
-#include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
@@ -145,7 +145,7 @@ void SubredditScreens::show_mods() {
   for (const reddit::Redditor& mod : reddit::moderators(*subreddit->client(), subreddit->name()))
     names.push_back(mod.name());
   if (subpanel) subpanel->Hide();
-  InboxScreens::of(window()).list_users(names, InboxScreens::kUsersToSubredditList);
+  ProfileScreens::of(window()).list_users(names, ProfileScreens::kUsersToSubredditList);
 }
 
 void SubredditScreens::mail_mods() {

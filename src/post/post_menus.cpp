@@ -11,7 +11,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/inbox_screens.h"
+#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/logic/sources.h"
 #include "moderation/item_actions.h"
@@ -117,7 +117,7 @@ void PostScreens::authorprofile() {
   MainWindow* w = &window();
   const std::string author = post.str("author");
   if (postpanel) postpanel->Hide();
-  InboxScreens::of(*w).view_user(author, InboxScreens::kProfileToPost);
+  ProfileScreens::of(*w).view_user(author, ProfileScreens::kProfileToPost);
 }
 
 void PostScreens::messageauthor() {

@@ -313,7 +313,7 @@ TEST_F(MessageReader, TheSenderAndThePostComeBackToTheMessage) {
   const auto reader = w->messagepanel;
   choose("View sender.");
   ASSERT_TRUE(w->userpanel);
-  EXPECT_EQ(w->rnum, InboxScreens::kProfileToMessage);
+  EXPECT_EQ(w->rnum, ProfileScreens::kProfileToMessage);
   EXPECT_FALSE(reader->IsShown());
   w->end_user();
   EXPECT_TRUE(reader->IsShown());

@@ -56,7 +56,7 @@ TEST_F(ProfileTest, AProfilePartThatCannotBeFetchedLeavesOneLineAndEveryButton) 
 
   server->clear_failures();
   server->fail("GET", "user/friendly_fern/about", {.status = 500});
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   EXPECT_EQ(profile(), "Unable to retrieve profile.");
   EXPECT_EQ(profile_buttons(), kUserButtons);
 }
@@ -143,7 +143,7 @@ TEST_F(ProfileTest, AnotherRedditorsTitleShowsAsWrittenWithoutALink) {
     return world.update_subreddit("t5_pfriendly_fern",
                                   {{"title", "<a href=\"https://x.y\">t</a>"}});
   });
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   EXPECT_THAT(profile(), HasSubstr("Title: <a href=\"https://x.y\">t</a>"));
   EXPECT_EQ(ui::accessible_name(w->profile_text), "Profile.");
   int links = 0;
@@ -161,15 +161,15 @@ TEST_F(ProfileTest, TogglesShowTheRelationAndChangeOnlyWhenRedditAgrees) {
     return 0;
   });
   // Trusted as "quiet_heron", looked at as "Quiet_Heron".
-  w->view_user("Quiet_Heron", InboxScreens::kProfileToList);
+  w->view_user("Quiet_Heron", ProfileScreens::kProfileToList);
   EXPECT_THAT(profile_buttons(),
               ElementsAre("Send a message.", "View User Submissions.", "View User Comments.",
                           "Unfriend.", "Untrust.", "Unblock.", "Close."));
 
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   server->with_world(
       [](standin::World& world) { return world.set_friend("friendly_fern", false); });
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   EXPECT_EQ(profile_buttons(), kUserButtons);
   click("Friend.");
   EXPECT_EQ(server->requests_to("PUT", "api/v1/me/friends/friendly_fern").size(), 1u);
@@ -202,7 +202,7 @@ TEST_F(ProfileTest, TogglesShowTheRelationAndChangeOnlyWhenRedditAgrees) {
 }
 
 TEST_F(ProfileTest, AMessageNeedsASubjectAndABodyAndAFailedOneKeepsTheBody) {
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   {
     harness::Dialogs expected;
     answer_prompt(expected, "");
@@ -243,14 +243,14 @@ TEST_F(ProfileTest, AMessageNeedsASubjectAndABodyAndAFailedOneKeepsTheBody) {
 TEST_F(ProfileTest, CloseLeadsWhereTheProfileCameFromOrHome) {
   // A list that opened it registers the way back; once that list is gone, home.
   bool shown = false;
-  w->profile_return_screens[InboxScreens::kProfileToList] = [&] { return shown = true; };
+  w->profile_return_screens[ProfileScreens::kProfileToList] = [&] { return shown = true; };
   w->homepanel->Hide();
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   ASSERT_TRUE(press(w, 0, WXK_ESCAPE));
   harness::pump();
   EXPECT_TRUE(shown);
-  w->profile_return_screens[InboxScreens::kProfileToList] = [] { return false; };
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->profile_return_screens[ProfileScreens::kProfileToList] = [] { return false; };
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   click("Close.");
   EXPECT_TRUE(w->homepanel->IsShown());
   EXPECT_TRUE(focused_in(w, w->homelist));
@@ -263,9 +263,9 @@ TEST_F(ProfileTest, CloseLeadsWhereTheProfileCameFromOrHome) {
   w->view_thread(PostScreens::kToPostList);
   ASSERT_TRUE(w->postpanel);
   w->postpanel->Hide();
-  w->view_user("quiet_heron", InboxScreens::kProfileToPost);
+  w->view_user("quiet_heron", ProfileScreens::kProfileToPost);
   click("View User Comments.");
-  EXPECT_EQ(w->rnum, InboxScreens::kProfileToList);
+  EXPECT_EQ(w->rnum, ProfileScreens::kProfileToList);
   EXPECT_TRUE(harness::wait_until([&] { return !w->postpanel; }));
   ASSERT_TRUE(w->subredditpanel);
   EXPECT_EQ(ui::accessible_name(w->creddit), "u/quiet_heron");
@@ -287,7 +287,7 @@ TEST_F(ProfileTest, ClosingBackToThePostFocusesItsText) {
   w->view_thread(PostScreens::kToPostList);
   ASSERT_TRUE(w->postpanel);
   w->postpanel->Hide();
-  w->view_user("quiet_heron", InboxScreens::kProfileToPost);
+  w->view_user("quiet_heron", ProfileScreens::kProfileToPost);
   w->end_user();
   harness::pump();
   EXPECT_TRUE(w->postpanel->IsShown());
@@ -304,7 +304,7 @@ TEST_F(ProfileTest, TheScreenReaderSeesTheProfileAndItsButtons) {
   EXPECT_THAT(dump, HasSubstr("Name: olvo_tester.")) << dump;
   EXPECT_THAT(dump, HasSubstr("push button \"Set Title.\"")) << dump;
   w->gohome2();
-  w->view_user("friendly_fern", InboxScreens::kProfileToList);
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
   harness::pump(300);
   dump = harness::accessibility_dump();
   EXPECT_THAT(dump, HasSubstr("text \"Profile.\"")) << dump;

@@ -164,7 +164,7 @@ TEST_F(PostMenus, TheAuthorsProfileOpensOverThePostWhichCloseShowsAgain) {
   enter_on_information(0, "View Author Profile.");
   ASSERT_TRUE(w->userpanel);
   EXPECT_FALSE(w->postpanel->IsShown());
-  EXPECT_EQ(w->rnum, InboxScreens::kProfileToPost);
+  EXPECT_EQ(w->rnum, ProfileScreens::kProfileToPost);
   w->end_user();
   EXPECT_TRUE(w->postpanel->IsShown());
   ASSERT_TRUE(w->tt1);

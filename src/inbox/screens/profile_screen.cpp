@@ -7,7 +7,7 @@
 #include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
-#include "inbox/inbox_screens.h"
+#include "inbox/profile_screens.h"
 
 namespace {
 
@@ -48,24 +48,24 @@ void ProfileScreen::add_text(const wxString& label,
 
 void ProfileScreen::add_own_buttons(MainWindow& win) {
   MainWindow* w = &win;
-  add_button(row_, "Set Title.", [w] { InboxScreens::of(*w).set_title(); });
-  add_button(row_, "Set Description.", [w] { InboxScreens::of(*w).set_desc(); });
-  add_button(row_, "My submissions.", [w] { InboxScreens::of(*w).my_subs(); });
-  add_button(row_, "My upvoted posts.", [w] { InboxScreens::of(*w).my_upvotes(); });
-  add_button(row_, "My Comments.", [w] { InboxScreens::of(*w).my_comments(); });
-  add_button(row_, "My saved posts.", [w] { InboxScreens::of(*w).my_saved(); });
-  add_button(row_, "Close.", [w] { InboxScreens::of(*w).gohome2(); });
+  add_button(row_, "Set Title.", [w] { ProfileScreens::of(*w).set_title(); });
+  add_button(row_, "Set Description.", [w] { ProfileScreens::of(*w).set_desc(); });
+  add_button(row_, "My submissions.", [w] { ProfileScreens::of(*w).my_subs(); });
+  add_button(row_, "My upvoted posts.", [w] { ProfileScreens::of(*w).my_upvotes(); });
+  add_button(row_, "My Comments.", [w] { ProfileScreens::of(*w).my_comments(); });
+  add_button(row_, "My saved posts.", [w] { ProfileScreens::of(*w).my_saved(); });
+  add_button(row_, "Close.", [w] { ProfileScreens::of(*w).gohome2(); });
 }
 
 void ProfileScreen::add_user_buttons(MainWindow& win) {
   MainWindow* w = &win;
-  add_button(row_, "Send a message.", [w] { InboxScreens::of(*w).send_message(); });
-  add_button(row_, "View User Submissions.", [w] { InboxScreens::of(*w).user_submissions(); });
-  add_button(row_, "View User Comments.", [w] { InboxScreens::of(*w).user_comments(); });
-  friendbutton = add_button(row_, "Friend.", [w] { InboxScreens::of(*w).friend_toggle(); });
-  trustbutton = add_button(row_, "Trust.", [w] { InboxScreens::of(*w).trust(); });
-  blockbutton = add_button(row_, "Block.", [w] { InboxScreens::of(*w).block(); });
-  add_button(row_, "Close.", [w] { InboxScreens::of(*w).end_user(); });
+  add_button(row_, "Send a message.", [w] { ProfileScreens::of(*w).send_message(); });
+  add_button(row_, "View User Submissions.", [w] { ProfileScreens::of(*w).user_submissions(); });
+  add_button(row_, "View User Comments.", [w] { ProfileScreens::of(*w).user_comments(); });
+  friendbutton = add_button(row_, "Friend.", [w] { ProfileScreens::of(*w).friend_toggle(); });
+  trustbutton = add_button(row_, "Trust.", [w] { ProfileScreens::of(*w).trust(); });
+  blockbutton = add_button(row_, "Block.", [w] { ProfileScreens::of(*w).block(); });
+  add_button(row_, "Close.", [w] { ProfileScreens::of(*w).end_user(); });
 }
 
 void ProfileScreen::add_keys(MainWindow& win, bool own) {
@@ -73,11 +73,11 @@ void ProfileScreen::add_keys(MainWindow& win, bool own) {
   ui::KeyTable keys(own ? "own profile" : "profile");
   if (own) {
     keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
-             [w](wxCommandEvent&) { InboxScreens::of(*w).gohome2(); });
+             [w](wxCommandEvent&) { ProfileScreens::of(*w).gohome2(); });
     keys.add(wxACCEL_CTRL, 104, "hide", [w](wxCommandEvent&) { w->makemin(); });
   } else {
     keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close",
-             [w](wxCommandEvent&) { InboxScreens::of(*w).end_user(); });
+             [w](wxCommandEvent&) { ProfileScreens::of(*w).end_user(); });
   }
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   accel_tbl = keys.install(w);

@@ -3,7 +3,7 @@
 #include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
-#include "inbox/inbox_screens.h"
+#include "inbox/profile_screens.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ constexpr const char* kHelp =
 RedditorsScreen::RedditorsScreen(MainWindow& win) : Screen(&win, wxWANTS_CHARS) {
   help = kHelp;
   list = add_list(labelled_row("Redditors."), "Redditors.",
-                  [&win](long i) { InboxScreens::of(win).view_user2(i); });
+                  [&win](long i) { ProfileScreens::of(win).view_user2(i); });
   ui::KeyTable k = keys(win, "redditors");
   k.add(wxACCEL_NORMAL, WXK_ESCAPE, "back",
-        [&win](wxCommandEvent&) { InboxScreens::of(win).close_users(); });
+        [&win](wxCommandEvent&) { ProfileScreens::of(win).close_users(); });
   accel_tbl = k.install(&win);
 }

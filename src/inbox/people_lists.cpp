@@ -1,6 +1,4 @@
 // Friends, the history of viewed posts, the redditor lookups and the "Redditors." list.
-#include "inbox/inbox_screens.h"
-
 #include <functional>
 
 #include "compose/screens/ask.h"
@@ -12,6 +10,7 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
+#include "inbox/profile_screens.h"
 #include "inbox/screens/people_list_screen.h"
 #include "inbox/screens/redditors_screen.h"
 #include "listings/listing_screens.h"
@@ -56,7 +55,7 @@ void show_list(MainWindow* w, PeopleListScreen* screen, std::function<void(long)
 
 // ---- Friends --------------------------------------------------------------------------------
 
-void InboxScreens::view_friends() {
+void ProfileScreens::view_friends() {
   MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   discard_screen(w->panel);
@@ -75,10 +74,10 @@ void InboxScreens::view_friends() {
   for (const auto& name : friends2) screen->list->Append(ui::wx(name));
   screen->list->Append("Back.");
   screen->add_keys(*w, "friends", [w] { w->gohome(); });
-  show_list(w, screen, [w](long row) { InboxScreens::of(*w).run_friends(row); });
+  show_list(w, screen, [w](long row) { ProfileScreens::of(*w).run_friends(row); });
 }
 
-void InboxScreens::run_friends(long row) {
+void ProfileScreens::run_friends(long row) {
   MainWindow* w = &window();
   if (row < 0) return;
   if (row >= static_cast<long>(friends2.size())) {
@@ -100,7 +99,7 @@ void InboxScreens::run_friends(long row) {
 
 // ---- History --------------------------------------------------------------------------------
 
-void InboxScreens::history() {
+void ProfileScreens::history() {
   MainWindow* w = &window();
   discard_screen(histpanel);
   auto* screen = new PeopleListScreen(*w, "History.", kHistoryHelp);
@@ -110,10 +109,10 @@ void InboxScreens::history() {
   history_rows = g.viewed;
   for (const auto& [id, title] : history_rows) screen->list->Append(ui::wx(title));
   screen->list->Append("Back.");
-  show_list(w, screen, [w](long row) { InboxScreens::of(*w).hactivate(row); });
+  show_list(w, screen, [w](long row) { ProfileScreens::of(*w).hactivate(row); });
 }
 
-void InboxScreens::hactivate(long row) {
+void ProfileScreens::hactivate(long row) {
   MainWindow* w = &window();
   if (row < 0) return;
   // "Back." is told by its place, so a post titled "Back." still opens.
@@ -143,7 +142,7 @@ void InboxScreens::hactivate(long row) {
 
 // ---- Redditor lookups -----------------------------------------------------------------------
 
-void InboxScreens::redditors_list() {
+void ProfileScreens::redditors_list() {
   MainWindow* w = &window();
   if (w->homepanel) w->homepanel->Hide();
   discard_screen(w->panel);
@@ -152,10 +151,10 @@ void InboxScreens::redditors_list() {
   SubredditScreens::of(*w).rlist = screen->list;
   for (const char* row : kLookupRows) screen->list->Append(row);
   screen->add_keys(*w, "redditor lookup", [w] { w->gohome(); });
-  show_list(w, screen, [w](long row) { InboxScreens::of(*w).run_rlist2(row); });
+  show_list(w, screen, [w](long row) { ProfileScreens::of(*w).run_rlist2(row); });
 }
 
-void InboxScreens::run_rlist2(long row) {
+void ProfileScreens::run_rlist2(long row) {
   MainWindow* w = &window();
   auto client = g.reddit;
   std::function<std::vector<reddit::Thing>()> source;
@@ -215,7 +214,7 @@ RedditorsScreen* new_users_screen(MainWindow& w) {
 
 }  // namespace
 
-void InboxScreens::list_users(const std::vector<std::string>& users, int back) {
+void ProfileScreens::list_users(const std::vector<std::string>& users, int back) {
   MainWindow* w = &window();
   discard_screen(userspanel);
   auto* screen = new_users_screen(*w);
@@ -231,7 +230,7 @@ void InboxScreens::list_users(const std::vector<std::string>& users, int back) {
   redditors->SetFocus();
 }
 
-void InboxScreens::list_users(std::function<std::vector<reddit::Thing>()> source, int back) {
+void ProfileScreens::list_users(std::function<std::vector<reddit::Thing>()> source, int back) {
   MainWindow* w = &window();
   discard_screen(userspanel);
   auto* screen = new_users_screen(*w);
@@ -245,14 +244,14 @@ void InboxScreens::list_users(std::function<std::vector<reddit::Thing>()> source
     std::vector<inbox::RedditorEntry> entries;
     for (const reddit::Thing& item : source()) entries.push_back(inbox::redditor_entry(item));
     guard.post([w, entries = inbox::sorted_entries(
-                       std::move(entries))] { InboxScreens::of(*w).install_users(entries); },
+                       std::move(entries))] { ProfileScreens::of(*w).install_users(entries); },
                "redditor list");
   });
   w->showpanel(screen);
   redditors->SetFocus();
 }
 
-void InboxScreens::install_users(const std::vector<inbox::RedditorEntry>& entries) {
+void ProfileScreens::install_users(const std::vector<inbox::RedditorEntry>& entries) {
   if (!redditors) return;
   user_choices = entries;
   long at = 0;
@@ -261,7 +260,7 @@ void InboxScreens::install_users(const std::vector<inbox::RedditorEntry>& entrie
   window().Refresh();
 }
 
-void InboxScreens::view_user2(long row) {
+void ProfileScreens::view_user2(long row) {
   MainWindow* w = &window();
   if (row < 0) return;
   if (row >= static_cast<long>(user_choices.size())) {
@@ -286,7 +285,7 @@ void InboxScreens::view_user2(long row) {
   view_user(entry.text, kProfileToList);
 }
 
-void InboxScreens::close_users() {
+void ProfileScreens::close_users() {
   MainWindow* w = &window();
   discard_screen(userspanel);
   userspanel = nullptr;
