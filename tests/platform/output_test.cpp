@@ -141,12 +141,14 @@ TEST_F(RealSound, WaitingReturnsOnlyAfterTheSoundEnded) {
 
 TEST_F(RealSound, AWaitingPlayerFollowsASoundStartedByAnotherThread) {
   SoundHandle waited;
-  std::thread worker([&] { waited = play(event_sound("hasmore"), true); });
+  // The waited sound is the longer one: on a busy machine a tenth of a second can pass between
+  // seeing it play and starting the later one.
+  std::thread worker([&] { waited = play(event_sound("new_message"), true); });
   ASSERT_TRUE(harness::wait_until([] {
     SoundHandle now = current_sound();
     return now && now->is_playing();
   }));
-  SoundHandle later = play(event_sound("new_message"));
+  SoundHandle later = play(event_sound("hasmore"));
   worker.join();
   // The worker waited for whatever the slot held, so the later sound has ended too.
   EXPECT_FALSE(later->is_playing());
