@@ -1,6 +1,4 @@
-// The background worker's body: the job table walked once a second.
-#include <chrono>
-#include <thread>
+// The background worker's body: the job table walked whenever a job falls due or is added.
 
 #include "app/mywin.h"
 #include "core/g.h"
@@ -10,7 +8,7 @@
 void Mywin::run_behind() {
   const WorkerHooks hooks{
       wall_clock,
-      [] { std::this_thread::sleep_for(std::chrono::seconds(1)); },
+      [](double until) { thread_pool.main.wait_until(until); },
       [] {
         // An idle program wakes the GUI for nothing: with no box queued the call would change
         // nothing, and a box queued from now on is taken by the next cycle's call.

@@ -111,7 +111,7 @@ class Mywin : public MainWindow,
   static std::function<bool()> program_has_focus;
 
   // ---- Background worker ----------------------------------------------------------------
-  // The worker's body: walks the job table once a second until break_thread is 1.
+  // The worker's body: runs each job of the table when due until break_thread is 1.
   void run_behind();
   // Starts run_behind on its own detached thread; log-in keeps the handle in g.threads.
   BackgroundThread start_behind() override;

@@ -45,8 +45,8 @@ struct FirstRun {
 // These live for the whole process and are never destroyed: the background worker may still be
 // running when the process ends without joining it.
 extern ThreadPool& thread_pool;
-extern std::atomic<int>& break_thread;  // 1: the background worker must end
-extern StreamQueue& boxes;              // new stream items on their way to the "Stream." list
+extern StopFlag& break_thread;  // 1: the background worker must end
+extern StreamQueue& boxes;      // new stream items on their way to the "Stream." list
 extern FirstRun& first_run;
 // The comment loader's hand-over of a post's top-level comments (with the generation they were
 // loaded under) to the post screen's timer

@@ -1,7 +1,7 @@
 #include "core/globals.h"
 
 ThreadPool& thread_pool = *new ThreadPool;
-std::atomic<int>& break_thread = *new std::atomic<int>(0);
+StopFlag& break_thread = *new StopFlag(thread_pool.main);
 StreamQueue& boxes = *new StreamQueue;
 FirstRun& first_run = *new FirstRun;
 HandOverSlot<std::shared_ptr<comments::LoadedComments>>& comment_slot =

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <iostream>
+#include <limits>
 
 #include "core/logic/stream_queue.h"
 
@@ -48,12 +50,45 @@ Job Job::one_shot_job(double now, std::function<void()> call,
 void JobTable::add(Job job) {
   std::lock_guard lock(mutex_);
   entries_.push_back({next_seq_++, std::move(job)});
+  changed();
 }
 
 void JobTable::replace(std::vector<Job> jobs) {
   std::lock_guard lock(mutex_);
   entries_.clear();
   for (auto& job : jobs) entries_.push_back({next_seq_++, std::move(job)});
+  changed();
+}
+
+void JobTable::wake() {
+  std::lock_guard lock(mutex_);
+  changed();
+}
+
+void JobTable::changed() {
+  ++changes_;
+  changed_.notify_all();
+}
+
+double JobTable::next_due() const {
+  std::lock_guard lock(mutex_);
+  double earliest = std::numeric_limits<double>::infinity();
+  for (const auto& entry : entries_) earliest = std::min(earliest, entry.job.due);
+  return earliest;
+}
+
+void JobTable::wait_until(double until) {
+  std::unique_lock lock(mutex_);
+  const auto woken = [this] { return changes_ != changes_seen_; };
+  if (!std::isfinite(until)) {
+    changed_.wait(lock, woken);
+    return;
+  }
+  // Due times are on the wall clock, and so is the wait: a clock set forward brings jobs on.
+  using namespace std::chrono;
+  const auto deadline =
+      system_clock::time_point(ceil<system_clock::duration>(duration<double>(until)));
+  changed_.wait_until(lock, deadline, woken);
 }
 
 std::size_t JobTable::size() const {
@@ -73,6 +108,7 @@ void JobTable::run_pass(const std::function<double()>& clock) {
   std::vector<std::uint64_t> visit;
   {
     std::lock_guard lock(mutex_);
+    changes_seen_ = changes_;
     for (const auto& entry : entries_) visit.push_back(entry.seq);
   }
   std::vector<std::uint64_t> ran;
@@ -132,13 +168,13 @@ void JobTable::run_entry(std::uint64_t seq, const std::function<double()>& clock
   if (it != entries_.end()) it->job.args = std::move(args);
 }
 
-void run_behind_loop(JobTable& table, StreamQueue& queue, const std::atomic<int>& stop,
+void run_behind_loop(JobTable& table, StreamQueue& queue, const StopFlag& stop,
                      const WorkerHooks& hooks) {
   while (stop.load() != 1) {
     table.run_pass(hooks.clock);
     queue.sort_by_created();
     hooks.post_to_gui();
-    hooks.sleep();
+    hooks.wait(table.next_due());
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,15 @@ class JobTable {
   // then removes the one-shot jobs it ran. `clock` gives the wall-clock time in seconds.
   void run_pass(const std::function<double()>& clock);
 
+  // The earliest due time in the table, seconds since the epoch; +infinity when it is empty.
+  double next_due() const;
+  // Blocks until the wall clock reaches `until` (+infinity: no limit), or until a job was added,
+  // the table replaced or wake() called since the last pass began, so that nothing that happens
+  // between a pass and the wait after it is missed.
+  void wait_until(double until);
+  // Ends the worker's wait early, so that it looks at its stop flag.
+  void wake();
+
  private:
   struct Entry {
     std::uint64_t seq;
@@ -67,20 +77,45 @@ class JobTable {
   void run_entry(std::uint64_t seq, const std::function<double()>& clock,
                  std::vector<std::uint64_t>& ran);
 
+  void changed();  // under mutex_
+
   mutable std::mutex mutex_;
+  std::condition_variable changed_;
   std::vector<Entry> entries_;
   std::uint64_t next_seq_ = 0;
+  std::uint64_t changes_ = 0;       // additions, replacements and wakes so far
+  std::uint64_t changes_seen_ = 0;  // changes_ when the last pass began
+};
+
+// 1 asks the background worker to end, 0 lets a new one start. Setting it wakes a worker that is
+// waiting for its next job, which then ends without waiting for that job to fall due.
+class StopFlag {
+ public:
+  explicit StopFlag(JobTable& worker_table) : table_(worker_table) {}
+  StopFlag& operator=(int value) {
+    value_ = value;
+    table_.wake();
+    return *this;
+  }
+  int load() const { return value_.load(); }
+
+ private:
+  std::atomic<int> value_{0};
+  JobTable& table_;
 };
 
 struct WorkerHooks {
-  std::function<double()> clock;      // wall clock, seconds since the epoch
-  std::function<void()> sleep;        // one second between cycles
+  std::function<double()> clock;  // wall clock, seconds since the epoch
+  // Between cycles: waits until the given wall-clock time, the earliest due time in the table
+  // (+infinity when it is empty), or less when the table wakes it (JobTable::wait_until).
+  std::function<void(double until)> wait;
   std::function<void()> post_to_gui;  // hands the sorted stream queue to the GUI thread
 };
 
 // The worker's body: cycles until `stop` is 1 at the start of a cycle. Each cycle runs one job
-// pass, sorts the stream queue by creation time and posts to the GUI, then sleeps.
-void run_behind_loop(JobTable& table, StreamQueue& queue, const std::atomic<int>& stop,
+// pass, sorts the stream queue by creation time and posts to the GUI, then waits for the next
+// job to fall due. An idle worker so costs nothing between jobs.
+void run_behind_loop(JobTable& table, StreamQueue& queue, const StopFlag& stop,
                      const WorkerHooks& hooks);
 
 // Seconds since the epoch on the wall clock, with fractions.

@@ -1,13 +1,19 @@
 // The background worker's job table: when jobs run, what a failure does, and the worker's cycle.
+#include "core/logic/jobs.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
 #include "core/globals.h"
 #include "core/logic/background_thread.h"
-#include "core/logic/jobs.h"
 #include "core/logic/stream_queue.h"
 
 namespace {
@@ -167,9 +173,9 @@ TEST(JobTable, ReplaceDropsLeftoverJobs) {
 TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
   JobTable table;
   StreamQueue queue;
-  std::atomic<int> stop{0};
+  StopFlag stop(table);
   FakeClock clock;
-  int posts = 0, sleeps = 0, runs = 0;
+  int posts = 0, waits = 0, runs = 0;
   std::vector<std::vector<double>> seen_by_gui;
   table.add(Job::stream_job(
       clock.now + 1000, [&](StreamArgs&) { ++runs; }, {}, nullptr));
@@ -177,9 +183,9 @@ TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
   queue.append({"early", {}, 0, 10});
   queue.append({"early too", {}, 0, 10});
   WorkerHooks hooks{clock.fn(),
-                    [&] {
-                      ++sleeps;
-                      if (sleeps == 3) stop = 1;  // set during the third cycle
+                    [&](double) {
+                      ++waits;
+                      if (waits == 3) stop = 1;  // set during the third cycle
                     },
                     [&] {
                       ++posts;
@@ -189,8 +195,110 @@ TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
                     }};
   run_behind_loop(table, queue, stop, hooks);
   EXPECT_EQ(posts, 3) << "the GUI hears from the worker in every cycle, also with nothing new";
-  EXPECT_EQ(sleeps, 3) << "the cycle under way finishes, sleep included";
+  EXPECT_EQ(waits, 3) << "the cycle under way finishes, wait included";
   EXPECT_EQ(runs, 0);
+}
+
+// Between cycles the worker waits for the earliest due job and no less: an idle program must
+// not wake once a second to find nothing due. Each wait here lets the fake clock reach its end.
+TEST(Worker, WaitsExactlyUntilTheEarliestJobFallsDue) {
+  JobTable table;
+  StreamQueue queue;
+  StopFlag stop(table);
+  FakeClock clock;
+  const double start = clock.now;
+  std::vector<std::string> ran;
+  std::vector<double> waited_until;
+  const auto at = [&](const std::string& what) {
+    return what + " at " + std::to_string(static_cast<int>(clock.now - start));
+  };
+  table.add(Job::stream_job(
+      start + 30, [&](StreamArgs&) { ran.push_back(at("stream")); }, {}, nullptr));
+  table.add(Job::one_shot_job(
+      start + 45, [&] { ran.push_back(at("one-shot")); }, nullptr));
+  WorkerHooks hooks{clock.fn(),
+                    [&](double until) {
+                      waited_until.push_back(until - start);
+                      if (waited_until.size() == 5) {
+                        stop = 1;
+                        return;
+                      }
+                      clock.now = until;
+                    },
+                    [] {}};
+  run_behind_loop(table, queue, stop, hooks);
+  EXPECT_THAT(waited_until, testing::ElementsAre(30, 45, 60, 90, 120))
+      << "each wait ends when the next job falls due, the stream every 30 seconds from its start";
+  EXPECT_THAT(
+      ran, testing::ElementsAre("stream at 30", "one-shot at 45", "stream at 60", "stream at 90"));
+
+  JobTable empty;
+  StopFlag stop_empty(empty);
+  std::vector<double> empty_waits;
+  run_behind_loop(empty, queue, stop_empty,
+                  {clock.fn(),
+                   [&](double until) {
+                     empty_waits.push_back(until);
+                     stop_empty = 1;
+                   },
+                   [] {}});
+  EXPECT_THAT(empty_waits, testing::ElementsAre(std::numeric_limits<double>::infinity()))
+      << "with no job at all the worker waits without a time limit";
+}
+
+// The real wait, on the wall clock, with the only job due in an hour: what ends it early.
+TEST(Worker, AnAddedJobOrTheStopFlagEndsTheWaitAtOnce) {
+  JobTable table;
+  StreamQueue queue;
+  StopFlag stop(table);
+  int stream_polls = 0;
+  std::atomic<int> passes{0};
+  table.add(Job::stream_job(
+      wall_clock() + 3600, [&](StreamArgs&) { ++stream_polls; }, {}, nullptr));
+  std::promise<void> ended;
+  std::thread worker([&] {
+    run_behind_loop(
+        table, queue, stop,
+        {wall_clock, [&](double until) { table.wait_until(until); }, [&] { ++passes; }});
+    ended.set_value();
+  });
+
+  std::promise<void> ran;
+  table.add(Job::one_shot_job(
+      wall_clock(), [&] { ran.set_value(); }, nullptr));
+  const bool job_ran =
+      ran.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(job_ran) << "a job added while the worker waits runs without waiting for the hour";
+
+  stop = 1;
+  const bool stopped =
+      ended.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(stopped) << "the stop flag ends the wait";
+  if (!stopped) std::abort();  // joining would hang for the hour
+  worker.join();
+  EXPECT_EQ(stream_polls, 0);
+  EXPECT_LE(passes.load(), 2) << "one pass at the start, one for the added job, none idle";
+}
+
+// What happens after a pass began and before the wait ends that wait at once: a stop flag set
+// or a job added while the pass ran.
+TEST(JobTable, AWakeOrAJobBetweenAPassAndTheWaitIsNotMissed) {
+  JobTable table;
+  FakeClock clock;
+  int runs = 0;
+  const std::function<void()> wakes[] = {
+      [&] { table.wake(); },
+      [&] { table.add(counting_one_shot(clock.now, runs)); },
+  };
+  for (const auto& wake : wakes) {
+    table.run_pass(clock.fn());
+    wake();
+    const double limit = wall_clock() + 30;
+    table.wait_until(limit);
+    EXPECT_LT(wall_clock(), limit) << "the wait ended on the wake, not on its time limit";
+  }
+  table.run_pass(clock.fn());
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(StreamQueue, TakeAllEmptiesTheQueueInOrder) {
