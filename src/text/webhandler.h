@@ -75,6 +75,15 @@ class hobject {
  private:
   friend class parser;
   friend class Builder;
+  friend class hlink;
+  // The document builder's texts, handed over whole rather than copied.
+  struct Texts {
+    std::string text;
+    std::string markdown;
+    std::optional<std::string> modified;
+  };
+  hobject(std::string type, Texts texts, long start, long end, long mpos, long mopos, bool emit);
+
   std::size_t index_in_document_ = static_cast<std::size_t>(-1);
 };
 
@@ -87,11 +96,16 @@ class hlink : public hobject {
   std::string text2;   // the link's markup
 
  private:
+  friend class Builder;
   struct Label {
     std::string text;
   };
   hlink(Label label, std::string_view text, std::string_view target, long start, long end,
         long mpos, std::optional<std::string_view> text2, long mopos);
+  // The builder's link: its label already read from its markup and its spoken-style rendering
+  // known, so nothing is derived only to be replaced.
+  hlink(std::string label, std::string_view target, long start, long end, long mpos,
+        std::string text2, long mopos, std::string modified);
 };
 
 // The link an element is, or null.
@@ -168,8 +182,7 @@ class parser {
   const Span& span_at(std::size_t index, bool spoken) const;
   bool shown_at(std::size_t index, bool spoken) const;
   std::size_t index_of(const hobject& obj) const;  // objects_.size() when foreign
-  const hobject* find(std::string_view kind, long caret, bool forward,
-                      std::string_view mode) const;
+  const hobject* find(std::string_view kind, long caret, bool forward, std::string_view mode) const;
 
   std::string original_;
   std::vector<std::unique_ptr<hobject>> objects_;

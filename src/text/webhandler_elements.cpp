@@ -88,6 +88,21 @@ hobject::hobject(std::string type_, std::string_view text_, long start_, long en
   moend = mostart + (_modified ? len(*_modified) : len(markdownform()));
 }
 
+hobject::hobject(std::string type_, Texts texts, long start_, long end_, long mpos, long mopos,
+                 bool emit_)
+    : type(std::move(type_)),
+      text(utf::normalise_breaks(std::move(texts.text))),
+      start(start_),
+      end(end_),
+      _markdown(utf::normalise_breaks(std::move(texts.markdown))) {
+  mstart = mpos;
+  mend = mstart + len(_markdown);
+  if (texts.modified) _modified = utf::normalise_breaks(std::move(*texts.modified));
+  emit = emit_;
+  mostart = mopos;
+  moend = mostart + (_modified ? len(*_modified) : len(markdownform()));
+}
+
 std::string hobject::_mk(std::string_view element) {
   const std::string source = breaks_as_line_feeds(element);
   html::Tree tree = html::parse_fragment(source, {.keep_comments = true});
@@ -139,6 +154,8 @@ std::string hobject::_mk(std::string_view element) {
 
 std::string hobject::markdownform() const {
   if (_modified) return *_modified;
+  // Text is by far the most common element, and matches none of the tags below.
+  if (type == "text") return single_line_feeds(_markdown);
   std::string derived;
   if (in_set(HEADING_TAGS, type)) {
     derived = "\nHeading Level " + type.substr(1, 1) + " " + text;
@@ -185,5 +202,16 @@ hlink::hlink(Label label, std::string_view text_, std::string_view target_, long
     : hobject("a", label.text, start_, end_, mpos, mopos, link_markdown(label.text, target_)),
       target(target_),
       text2(text2_ ? *text2_ : text_) {}
+
+hlink::hlink(std::string label, std::string_view target_, long start_, long end_, long mpos,
+             std::string text2_, long mopos, std::string modified)
+    : hobject(
+          "a",
+          Texts{std::string(), link_markdown(label, target_), std::optional(std::move(modified))},
+          start_, end_, mpos, mopos, true),
+      target(target_),
+      text2(std::move(text2_)) {
+  text = utf::normalise_breaks(std::move(label));
+}
 
 }  // namespace webhandler

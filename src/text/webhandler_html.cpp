@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -192,6 +194,21 @@ bool is_void(std::string_view name) {
   return std::find(std::begin(kVoid), std::end(kVoid), name) != std::end(kVoid);
 }
 
+// Whether any of the eight bytes at s[i] may need a character reference: "&", "<", ">" and,
+// in an attribute, '"'. Text has few of them, so it is looked at a block at a time.
+bool needs_reference(std::string_view s, std::size_t i, bool attribute) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, s.data() + i, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  // Sets the high bit of a byte that equals `c` (and maybe of bytes above it: a false alarm).
+  const auto has = [&](unsigned char c) {
+    const std::uint64_t x = word ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHigh) != 0;
+  };
+  return has('&') || has('<') || has('>') || (attribute && has('"'));
+}
+
 class Serialiser {
  public:
   explicit Serialiser(Tree& tree) : tree_(tree) {}
@@ -203,25 +220,25 @@ class Serialiser {
     if (node.kind == Kind::kText) {
       escape(node.text, false);
     } else if (node.kind == Kind::kElement) {
-      put("<");
+      put_ascii("<");
       put(node.name);
       for (const auto& [name, value] : node.attributes) {
-        put(" ");
+        put_ascii(" ");
         put(name);
-        put("=\"");
+        put_ascii("=\"");
         escape(value, true);
-        put("\"");
+        put_ascii("\"");
       }
       if (is_void(node.name)) {
-        put("/>");
+        put_ascii("/>");
       } else {
-        put(">");
+        put_ascii(">");
         for (std::size_t i = 0; i < tree_.nodes[n].children.size(); ++i) {
           write(tree_.nodes[n].children[i]);
         }
-        put("</");
+        put_ascii("</");
         put(tree_.nodes[n].name);
-        put(">");
+        put_ascii(">");
       }
     }
     // Comments write nothing: the document's markup never holds them.
@@ -236,6 +253,11 @@ class Serialiser {
     out() += s;
     cps_ += utf::count_code_points(s);
   }
+  // The serialiser's own punctuation: one code point a byte.
+  void put_ascii(std::string_view s) {
+    out() += s;
+    cps_ += static_cast<long>(s.size());
+  }
 
   // An attribute's value stands between double quotes, so only that quote needs a reference.
   // Written straight into the markup: this runs for every text of the document.
@@ -244,6 +266,8 @@ class Serialiser {
     const std::size_t from = o.size();
     std::size_t run = 0;  // start of the characters not yet written
     for (std::size_t i = 0; i < s.size(); ++i) {
+      while (i + 8 <= s.size() && !needs_reference(s, i, attribute)) i += 8;
+      if (i >= s.size()) break;
       std::string_view reference;
       switch (s[i]) {
         case '&':

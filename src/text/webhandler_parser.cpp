@@ -94,7 +94,8 @@ class Builder {
 
     const std::size_t index = doc_.objects_.size();
     if (is_link) {
-      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n));
+      auto link = make_link(text, tag, tag.start, tag.end, at.m16, at.mo16, tree_.serialised(n),
+                            std::move(modified));
       // Inside a link the markdown style shows its label, which is its plain text.
       const long label_offset = link->target.empty() ? 0 : 1;
       for (auto& p : places.markdown) {
@@ -105,7 +106,6 @@ class Builder {
           p.end += label_offset;
         }
       }
-      store_modified(*link, modified);
       _append_object(std::move(link));
     } else {
       if (tag.tag == html::Tag::kOl || tag.tag == html::Tag::kUl) {
@@ -115,8 +115,9 @@ class Builder {
         }
         text = utf::normalise_breaks("List with " + std::to_string(count) + " items:\n" + markdown);
       }
-      _append_object(std::make_unique<hobject>(tag.name, text, tag.start, tag.end, at.m16, at.mo16,
-                                               markdown, modified));
+      _append_object(std::unique_ptr<hobject>(
+          new hobject(tag.name, {std::move(text), std::move(markdown), std::move(modified)},
+                      tag.start, tag.end, at.m16, at.mo16, true)));
     }
     _append_nested_semantics(nested, index, places);
   }
@@ -134,7 +135,7 @@ class Builder {
   // a second time (which would drop "<y" from "x <y").
   static std::unique_ptr<hlink> make_link(const std::string& text, const html::Node& tag,
                                           long start, long end, long mpos, long mopos,
-                                          std::string_view markup) {
+                                          std::string_view markup, std::string modified) {
     // Most labels hold none of the three: their markup is the text itself.
     std::string escaped;
     std::string_view as_markup = text;
@@ -143,13 +144,9 @@ class Builder {
       escaped = text::escape_html(text);
       as_markup = escaped;
     }
-    return std::make_unique<hlink>(as_markup, tag.attribute("href"), start, end, mpos, markup,
-                                   mopos);
-  }
-
-  static void store_modified(hobject& obj, const std::string& modified) {
-    obj._modified = modified;
-    obj.moend = obj.mostart + hobject::len(modified);
+    return std::unique_ptr<hlink>(new hlink(_plain_text_from_html(as_markup), tag.attribute("href"),
+                                            start, end, mpos, std::string(markup), mopos,
+                                            std::move(modified)));
   }
 
   // Hidden elements start, in the stored spans, where their container starts; their exact
@@ -168,17 +165,17 @@ class Builder {
       const std::string_view s = tree_.serialised(d);
       const long start = first_start.try_emplace(s, tag.start).first->second;
       const long end = start + (tag.end - tag.start);
-      const std::string text = utf::normalise_breaks(render::plain_text(tree_, d));
-      const std::string modified = utf::normalise_breaks(render::modified(tree_, d));
+      std::string text = utf::normalise_breaks(render::plain_text(tree_, d));
+      std::string modified = utf::normalise_breaks(render::modified(tree_, d));
       std::unique_ptr<hobject> obj;
       if (tag.tag == html::Tag::kA) {
-        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s);
+        obj = make_link(text, tag, start, end, owner.mstart, owner.mostart, s, std::move(modified));
         obj->emit = false;
-        store_modified(*obj, modified);
       } else {
-        obj = std::make_unique<hobject>(tag.name, text, start, end, owner.mstart, owner.mostart,
-                                        utf::normalise_breaks(render::markdown(tree_, d)), modified,
-                                        false);
+        obj.reset(new hobject(tag.name,
+                              {std::move(text), utf::normalise_breaks(render::markdown(tree_, d)),
+                               std::move(modified)},
+                              start, end, owner.mstart, owner.mostart, false));
       }
       parser::Places own;
       own.in_markdown = exact(places.markdown, k, owner_places.markdown, own.markdown);

@@ -1,5 +1,7 @@
 #include "text/webhandler_render.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/webhandler_utf.h"
@@ -64,10 +66,56 @@ std::string marks_in(const std::string& out, std::size_t from, std::size_t to) {
   return marks;
 }
 
+std::uint64_t block_at(std::string_view s, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, s.data() + i, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t kHigh = 0x8080808080808080;
+
+// Whether the eight bytes at s[i] are ASCII from 0x0E up: no line break and no mark among them.
+// Most text is, and goes over a block at a time.
+bool plain_block(std::string_view s, std::size_t i) {
+  const std::uint64_t word = block_at(s, i);
+  // A byte below 0x0E borrows in the subtraction and so sets its high bit (bytes above the
+  // first such one may too, which only sends the block the slow way).
+  return ((word | (word - 0x0E0E0E0E0E0E0E0E)) & kHigh) == 0;
+}
+
+// Where the last character of out[first, end) that is not white space ends, stepping over marks;
+// out[first] starts a character that is not white space. Text ends in a character or a mark, so
+// this is looked for from the end; anything but ASCII and marks there is left to the full walk.
+std::size_t end_of_content(const std::string& out, std::size_t first) {
+  std::size_t j = out.size();
+  while (j > first) {
+    const auto b = static_cast<unsigned char>(out[j - 1]);
+    if (b < 0x80) {
+      if (!utf::is_space(b)) return j;
+      --j;
+      continue;
+    }
+    if (j - first < kMarkSize || !is_mark(out[j - kMarkSize])) break;
+    bool payload = true;  // a mark's number is written in continuation bytes
+    for (std::size_t k = j - kMarkSize + 1; k < j; ++k)
+      payload = payload && (static_cast<unsigned char>(out[k]) & 0xC0) == 0x80;
+    if (!payload) break;
+    j -= kMarkSize;
+  }
+  std::size_t last_end = first;
+  for (std::size_t i = first; i < out.size();) {
+    if (is_mark(out[i])) {
+      i += kMarkSize;
+      continue;
+    }
+    if (!utf::is_space(next_code_point(out, i))) last_end = i;
+  }
+  return last_end;
+}
+
 // Removes the white space at both ends of out[from, end), stepping over marks.
 void trim_from(std::string& out, std::size_t from) {
   std::size_t first = std::string::npos;
-  std::size_t last_end = from;
   for (std::size_t i = from; i < out.size();) {
     if (is_mark(out[i])) {
       i += kMarkSize;
@@ -75,14 +123,15 @@ void trim_from(std::string& out, std::size_t from) {
     }
     const std::size_t at = i;
     if (!utf::is_space(next_code_point(out, i))) {
-      if (first == std::string::npos) first = at;
-      last_end = i;
+      first = at;
+      break;
     }
   }
   if (first == std::string::npos) {
     out.replace(from, std::string::npos, marks_in(out, from, out.size()));
     return;
   }
+  const std::size_t last_end = end_of_content(out, first);
   if (first == from && last_end == out.size()) return;
   std::string rest = marks_in(out, from, first);
   rest.append(out, first, last_end - first);
@@ -302,6 +351,7 @@ Placed finish(std::string_view s, std::size_t count) {
     } else if (b < 0x80) {
       // A run of plain ASCII goes over in one piece.
       std::size_t end = i + 1;
+      while (end + 8 <= s.size() && plain_block(s, end)) end += 8;
       while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80 && s[end] != '\r' &&
              s[end] != '\n') {
         ++end;
