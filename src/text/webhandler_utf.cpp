@@ -95,14 +95,32 @@ long utf16_length(std::string_view s) {
 
 namespace {
 
-// True when every break of s already is a CR LF; most texts are normalised more than once.
-// Breaks are few, so both searches run at memchr's speed.
-bool breaks_normalised(std::string_view s) {
-  for (std::size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', at + 1)) {
-    if (at == 0 || s[at - 1] != '\r') return false;
+// Whether the eight bytes at s[i] are all 0x0E or above: no line break among them.
+bool no_break_block(std::string_view s, std::size_t i) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, s.data() + i, sizeof word);
+  constexpr std::uint64_t kLow = 0x0E0E0E0E0E0E0E0E;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  return ((word - kLow) & ~word & kHigh) == 0;
+}
+
+// The end of the run of s from i on that holds no CR and no LF.
+std::size_t run_without_breaks(std::string_view s, std::size_t i) {
+  for (;;) {
+    while (i + 8 <= s.size() && no_break_block(s, i)) i += 8;
+    while (i < s.size() && s[i] != '\r' && s[i] != '\n') {
+      ++i;
+      if ((i & 7) == 0) break;  // back to the blocks
+    }
+    if (i >= s.size() || s[i] == '\r' || s[i] == '\n') return i;
   }
-  for (std::size_t at = s.find('\r'); at != std::string_view::npos; at = s.find('\r', at + 1)) {
-    if (at + 1 >= s.size() || s[at + 1] != '\n') return false;
+}
+
+// True when every break of s already is a CR LF; most texts are normalised more than once.
+bool breaks_normalised(std::string_view s) {
+  for (std::size_t i = run_without_breaks(s, 0); i < s.size(); i = run_without_breaks(s, i)) {
+    if (s[i] == '\n' || i + 1 >= s.size() || s[i + 1] != '\n') return false;
+    i += 2;
   }
   return true;
 }
@@ -118,16 +136,14 @@ std::string normalise_breaks(std::string_view s) {
   if (breaks_normalised(s)) return std::string(s);
   std::string out;
   out.reserve(s.size() + s.size() / 16);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '\r') {
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-      out += "\r\n";
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t end = run_without_breaks(s, i);
+    out.append(s, i, end - i);
+    if (end >= s.size()) break;
+    // CR LF, a lone CR and a lone LF all become CR LF.
+    i = end + (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? 2 : 1);
+    out += "\r\n";
   }
   return out;
 }
