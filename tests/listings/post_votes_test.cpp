@@ -211,8 +211,13 @@ TEST_F(PostVotes, ACommandRowGivesNoVoteReportOrDeletion) {
   w->report_submission();
   w->delete_submission();
   harness::pump(1200);
-  // The listing may still ask for its flair; nothing is sent.
-  for (const auto& r : server->requests()) EXPECT_EQ(r.method, "GET") << r.path;
+  // The listing may still ask for its flair, which Reddit takes as a POST (on a busy machine the
+  // question comes after the requests were cleared); nothing else is sent.
+  for (const auto& r : server->requests()) {
+    if (r.path.find("/api/flairselector") == std::string::npos) {
+      EXPECT_EQ(r.method, "GET") << r.path;
+    }
+  }
   EXPECT_THAT(harness::played(), IsEmpty());
 }
 
