@@ -10,9 +10,9 @@
 
 #include "app/mywin.h"
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/ui/report_list.h"
 #include "gui_bench.h"
-#include "listings/logic/sources.h"
 #include "reddit/listing.h"
 #include "reddit/moderation.h"
 #include "standin/server.h"

@@ -9,9 +9,9 @@
 
 #include "app/mywin.h"
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/ui/rendered_text.h"
 #include "gui_bench.h"
-#include "listings/logic/sources.h"
 #include "reddit/api.h"
 #include "standin/server.h"
 #include "text/strings.h"

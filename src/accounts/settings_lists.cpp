@@ -64,8 +64,7 @@ const std::vector<std::string>& SettingsScreens::feed_subreddits() {
     static const std::vector<std::string> none;
     if (!g.stream) return none;
     feed_subreddits_ =
-        reddit::multi(*g.reddit, ListingScreens::of(window()).signed_in_name(), g.stream->name())
-            .subreddit_names();
+        reddit::multi(*g.reddit, window().signed_in_name(), g.stream->name()).subreddit_names();
   }
   return *feed_subreddits_;
 }
@@ -101,8 +100,7 @@ void SettingsScreens::toggle_notes(long row) {
   }
   if (in_feed) {
     try {
-      reddit::multi_remove(*g.reddit, ListingScreens::of(window()).signed_in_name(),
-                           g.stream->name(), name);
+      reddit::multi_remove(*g.reddit, window().signed_in_name(), g.stream->name(), name);
     } catch (const std::exception& e) {
       send_error2(e, kRemoveFailed);
       return;
@@ -113,7 +111,7 @@ void SettingsScreens::toggle_notes(long row) {
     return;
   }
   try {
-    const std::string& user = ListingScreens::of(window()).signed_in_name();
+    const std::string& user = window().signed_in_name();
     if (!g.stream) {
       // A feed bound here stays bound, also when the add below fails.
       g.stream = accounts::create_feed(*g.reddit, user);

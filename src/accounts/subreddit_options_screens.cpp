@@ -17,7 +17,6 @@
 #include "core/ui/discard.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/logic/sources.h"
 #include "listings/subreddit_screens.h"
 
 namespace {
@@ -25,31 +24,6 @@ namespace {
 void stop(const std::string& message) { show_dialog(ui::wx(message), "Uh oh!", accounts::kInfo); }
 
 }  // namespace
-
-template <class T>
-T SubredditOptionScreens::unique(listings::Source* sub, std::optional<T> SubredditOptions::*key,
-                                 const T& fallback) const {
-  listings::SubredditSource* subreddit = sub ? sub->as_subreddit() : nullptr;
-  if (!subreddit) return fallback;
-  return options::option_or(g.redditdict, subreddit->display_name, key, fallback);
-}
-
-template <class T>
-T SubredditOptionScreens::unique(std::string_view subreddit,
-                                 std::optional<T> SubredditOptions::*key, const T& fallback) const {
-  return options::option_or(g.redditdict, subreddit, key, fallback);
-}
-
-#define OLVO_UNIQUE(T)                                                          \
-  template T SubredditOptionScreens::unique<T>(                                 \
-      listings::Source*, std::optional<T> SubredditOptions::*, const T&) const; \
-  template T SubredditOptionScreens::unique<T>(                                 \
-      std::string_view, std::optional<T> SubredditOptions::*, const T&) const;
-OLVO_UNIQUE(std::string)
-OLVO_UNIQUE(bool)
-OLVO_UNIQUE(int)
-OLVO_UNIQUE(SortPreference)
-#undef OLVO_UNIQUE
 
 void SubredditOptionScreens::redditformat(const std::string& subreddit) {
   MainWindow* w = &window();

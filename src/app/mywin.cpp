@@ -72,6 +72,16 @@ void Mywin::endit(int status) {
   end_process(status);
 }
 
+void Mywin::open_subreddit_options(const std::string& subreddit) { redditformat(subreddit); }
+
+void Mywin::list_moderators(const std::vector<std::string>& names) {
+  list_users(names, ProfileScreens::kUsersToSubredditList);
+}
+
+void Mywin::profile_over_post(const std::string& author) {
+  view_user(author, ProfileScreens::kProfileToPost);
+}
+
 MainWindow* main_window() { return g.cl; }
 
 template <class Part>

@@ -107,6 +107,11 @@ class Mywin : public MainWindow,
   // Counts the unread inbox items with `client` on the calling thread (never the GUI's), then
   // relabels the home list's first "Inbox" row on the GUI thread.
   void refresh_inbox(reddit::Client& client) override;
+
+  // ---- Screens of the parts higher up, opened from below --------------------------------
+  void open_subreddit_options(const std::string& subreddit) override;
+  void list_moderators(const std::vector<std::string>& names) override;
+  void profile_over_post(const std::string& author) override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 

@@ -219,8 +219,7 @@ void CommentScreens::delete_comment() {
     // The service takes a delete of another's comment without doing it: only the user's own
     // comment is offered, and another's is told apart rather than reported as deleted.
     const std::string author = comment.author();
-    if (author.empty() ||
-        text::lower(author) != text::lower(ListingScreens::of(*w).signed_in_name())) {
+    if (author.empty() || text::lower(author) != text::lower(w->signed_in_name())) {
       show_dialog("Comment could not be deleted.", "Uh oh!", kInfo);
       return;
     }

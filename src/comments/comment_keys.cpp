@@ -119,9 +119,7 @@ void CommentScreens::playcomment() {
   try {
     // A deleted author ("" or "[deleted]") is never the user.
     const std::string author = comment.author();
-    if (!author.empty() &&
-        text::lower(author) == text::lower(ListingScreens::of(*w).signed_in_name()))
-      return;
+    if (!author.empty() && text::lower(author) == text::lower(w->signed_in_name())) return;
   } catch (const std::exception&) {
     // Without the user's name the vote is sounded: a selection reports nothing.
   }

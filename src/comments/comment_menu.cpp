@@ -14,7 +14,6 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
 #include "moderation/item_actions.h"
 #include "post/post_screens.h"
@@ -79,7 +78,7 @@ void CommentScreens::commentcontext() {
   comments::CommentMenuFacts facts;
   facts.moderator = ListingScreens::of(*w).moderates_listing();
   try {
-    facts.user = ListingScreens::of(*w).signed_in_name();
+    facts.user = w->signed_in_name();
   } catch (const std::exception&) {
     // Without the user's name no comment is the user's own.
   }
@@ -149,7 +148,7 @@ void CommentScreens::view_author_comment() {
     drop_comment_screen();
     if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
   }
-  ProfileScreens::of(*w).view_user(author, ProfileScreens::kProfileToPost);
+  w->profile_over_post(author);
 }
 
 void CommentScreens::edit_comment() {

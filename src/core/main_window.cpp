@@ -1,11 +1,15 @@
 #include "core/main_window.h"
 
+#include <stdexcept>
 #include <system_error>
 
 #include "core/g.h"
+#include "core/logic/sources.h"
+#include "core/logic/subreddit_options.h"
 #include "core/ui/fit_display.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
+#include "reddit/api.h"
 
 MainWindow::MainWindow(wxWindow* parent, const wxString& title)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(350, 250), wxDEFAULT_FRAME_STYLE),
@@ -102,3 +106,37 @@ void MainWindow::check_min() {
 void MainWindow::set_close_handler(std::function<void()> handler) {
   close_handler_ = std::move(handler);
 }
+
+const std::string& MainWindow::signed_in_name() {
+  if (me_name_.empty() || me_client_.lock() != g.reddit) {
+    if (!g.reddit) throw std::logic_error("Nobody is signed in.");
+    me_name_ = reddit::me(*g.reddit).name();
+    me_client_ = g.reddit;
+  }
+  return me_name_;
+}
+
+template <class T>
+T MainWindow::unique(listings::Source* sub, std::optional<T> SubredditOptions::*key,
+                     const T& fallback) const {
+  listings::SubredditSource* subreddit = sub ? sub->as_subreddit() : nullptr;
+  if (!subreddit) return fallback;
+  return options::option_or(g.redditdict, subreddit->display_name, key, fallback);
+}
+
+template <class T>
+T MainWindow::unique(std::string_view subreddit, std::optional<T> SubredditOptions::*key,
+                     const T& fallback) const {
+  return options::option_or(g.redditdict, subreddit, key, fallback);
+}
+
+#define OLVO_UNIQUE(T)                                                                      \
+  template T MainWindow::unique<T>(listings::Source*, std::optional<T> SubredditOptions::*, \
+                                   const T&) const;                                         \
+  template T MainWindow::unique<T>(std::string_view, std::optional<T> SubredditOptions::*,  \
+                                   const T&) const;
+OLVO_UNIQUE(std::string)
+OLVO_UNIQUE(bool)
+OLVO_UNIQUE(int)
+OLVO_UNIQUE(SortPreference)
+#undef OLVO_UNIQUE

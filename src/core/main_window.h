@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/logic/background_thread.h"
@@ -21,6 +22,10 @@
 #include "core/screen.h"
 
 struct StreamArgs;
+struct SubredditOptions;
+namespace listings {
+class Source;
+}
 namespace reddit {
 class Client;
 }
@@ -85,6 +90,33 @@ class MainWindow : public wxFrame {
   // relabels the home list's first "Inbox" row on the GUI thread.
   virtual void refresh_inbox(reddit::Client& client) = 0;
 
+  // ---- Screens of the parts higher up ---------------------------------------------------
+  // Parts call one another one way only; where a screen of a lower part opens a screen of a
+  // part above it, the call goes up through app/, which knows every part.
+  // The options screen of `subreddit` (its display name) over the subreddit list.
+  virtual void open_subreddit_options(const std::string& subreddit) = 0;
+  // "Redditors." for the moderators named, over the subreddit list; "Back." returns to it.
+  virtual void list_moderators(const std::vector<std::string>& names) = 0;
+  // The profile of `author` over the hidden post screen; its Close brings the post back.
+  virtual void profile_over_post(const std::string& author) = 0;
+
+  // ---- The signed-in redditor ----------------------------------------------------------
+  // Their name, asked of Reddit once per client. Throws reddit::ApiError.
+  const std::string& signed_in_name();
+
+  // ---- Per-subreddit options ------------------------------------------------------------
+  // The value stored under `key` ("pf" is &SubredditOptions::pf, and so on) for the subreddit
+  // that `sub` names itself, letter case included, else `fallback` (the global setting). Only a
+  // subreddit holds a name of its own: the front page and the personal listings, whatever their
+  // captions, get `fallback`. No request; never fails. Defined for the value types of the six
+  // keys (text, flag, sort, number).
+  template <class T>
+  T unique(listings::Source* sub, std::optional<T> SubredditOptions::*key, const T& fallback) const;
+  // The same for the subreddit an item names (a post's "subreddit").
+  template <class T>
+  T unique(std::string_view subreddit, std::optional<T> SubredditOptions::*key,
+           const T& fallback) const;
+
   // ---- Fields ---------------------------------------------------------------------------
   std::vector<ContentOrigin> content_history;  // screens left for a linked item
   SoundHandle playmore;                        // the preloaded comment cue (hasmore.ogg)
@@ -102,5 +134,7 @@ class MainWindow : public wxFrame {
 
  private:
   std::function<void()> close_handler_;
+  std::weak_ptr<reddit::Client> me_client_;  // the client me_name_ belongs to
+  std::string me_name_;
   int wake_timer_id_;
 };

@@ -3,6 +3,7 @@
 
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -14,7 +15,6 @@
 #include "inbox/screens/people_list_screen.h"
 #include "inbox/screens/redditors_screen.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "listings/subreddit_screens.h"
 #include "post/logic/post_info.h"
 #include "post/post_screens.h"

@@ -7,6 +7,7 @@
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -16,7 +17,6 @@
 #include "errors/error_log.h"
 #include "inbox/screens/profile_screen.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "platform/shell.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
@@ -133,7 +133,7 @@ void ProfileScreens::open_own_listing(const char* which, const char* title) {
   if (userpanel) userpanel->Hide();
   // Not guarded here: a failure goes to the handler of failures nobody handles, and Escape,
   // still the profile's key, leads home.
-  const std::string me = ListingScreens::of(*w).signed_in_name();
+  const std::string me = w->signed_in_name();
   auto client = g.reddit;
   std::shared_ptr<listings::Source> source;
   const std::string kind = which;

@@ -31,7 +31,7 @@ void ListingScreens::open_front_page() {
 void ListingScreens::open_personal(const char* which, const char* caption) {
   std::string me;
   try {
-    me = signed_in_name();
+    me = window().signed_in_name();
   } catch (const std::exception& e) {
     send_error2(e, kCannotList);
     return;
@@ -46,7 +46,7 @@ void ListingScreens::open_personal(const char* which, const char* caption) {
 void ListingScreens::open_submissions() {
   std::shared_ptr<listings::Source> mine;
   try {
-    mine = std::make_shared<listings::RedditorSubmissions>(g.reddit, signed_in_name());
+    mine = std::make_shared<listings::RedditorSubmissions>(g.reddit, window().signed_in_name());
   } catch (const std::exception& e) {
     send_error2(e, kCannotList);
     return;
@@ -58,7 +58,7 @@ void ListingScreens::open_submissions() {
 void ListingScreens::open_hidden() {
   std::string me;
   try {
-    me = signed_in_name();
+    me = window().signed_in_name();
   } catch (const std::exception& e) {
     send_error2(e, kCannotList);
     return;
@@ -97,13 +97,4 @@ std::shared_ptr<listings::FrontPage> ListingScreens::front_page() {
   if (!front_ || front_->client() != g.reddit)
     front_ = std::make_shared<listings::FrontPage>(g.reddit);
   return front_;
-}
-
-const std::string& ListingScreens::signed_in_name() {
-  if (me_name_.empty() || me_client_.lock() != g.reddit) {
-    if (!g.reddit) throw std::logic_error("Nobody is signed in.");
-    me_name_ = reddit::me(*g.reddit).name();
-    me_client_ = g.reddit;
-  }
-  return me_name_;
 }

@@ -1,17 +1,16 @@
 // Loading a post list: the first page, later pages, sort changes; rows arrive from a worker.
 #include <stdexcept>
 
-#include "accounts/subreddit_options_screens.h"
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/sorts.h"
 #include "core/main_window.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sorts.h"
 #include "text/format.h"
 
 namespace {
@@ -102,8 +101,8 @@ void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_f
       .change_focus = change_focus,
       .next_page = aware,
       .subreddit = subreddit ? subreddit->name() : std::string(),
-      .sticky_first = !front && SubredditOptionScreens::of(window()).unique(
-                                    g.subr.get(), &SubredditOptions::ass, g.always_show_sticky),
+      .sticky_first =
+          !front && window().unique(g.subr.get(), &SubredditOptions::ass, g.always_show_sticky),
       .comment_sort = g.comment_sort,
       .format = [settings, front](
                     const reddit::Post& post) { return text::post_name(post, *settings, front); },

@@ -3,7 +3,6 @@
 
 #include <wx/app.h>
 
-#include "accounts/subreddit_options_screens.h"
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/main_window.h"
@@ -22,13 +21,11 @@ constexpr const char* kCannotList = "I can't access this subreddit, maybe it is 
 }  // namespace
 
 SortPreference ListingScreens::sort_preference_for_source() const {
-  return SubredditOptionScreens::of(window()).unique(g.subr.get(), &SubredditOptions::sp,
-                                                     g.sort_preference);
+  return window().unique(g.subr.get(), &SubredditOptions::sp, g.sort_preference);
 }
 
 int ListingScreens::page_size_for_source() const {
-  return SubredditOptionScreens::of(window()).unique(g.subr.get(), &SubredditOptions::limit,
-                                                     g.limit);
+  return window().unique(g.subr.get(), &SubredditOptions::limit, g.limit);
 }
 
 void ListingScreens::browse_sub(int event, std::optional<wxString> title,

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/mywin_part.h"
 #include "listings/logic/loader.h"
 #include "listings/logic/post_menu.h"
 #include "listings/logic/preview.h"
-#include "listings/logic/sources.h"
 #include "listings/logic/subreddit_info.h"
 #include "reddit/url.h"
 
@@ -169,8 +169,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
   // ---- Sources ------------------------------------------------------------------------------
   // The client's front page: one object per signed-in client, so its title stays once set.
   std::shared_ptr<listings::FrontPage> front_page();
-  // The signed-in redditor's name, asked of Reddit once per client. Throws reddit::ApiError.
-  const std::string& signed_in_name();
 
   // ---- Fields -------------------------------------------------------------------------------
   wxWeakRef<Screen> subredditpanel;            // the listing screen
@@ -212,6 +210,4 @@ class ListingScreens : public MywinPart<ListingScreens> {
 
   std::optional<SortPreference> shown_sort_;  // the preference the screen was built with
   std::shared_ptr<listings::FrontPage> front_;
-  std::weak_ptr<reddit::Client> me_client_;  // the client me_name_ belongs to
-  std::string me_name_;
 };

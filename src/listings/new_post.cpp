@@ -5,10 +5,10 @@
 #include "compose/logic/pickers.h"
 #include "compose/screens/post_dlg.h"
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/output.h"
 #include "errors/error_log.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "reddit/api.h"
 #include "text/strings.h"
 

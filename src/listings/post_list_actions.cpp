@@ -39,7 +39,8 @@ void ListingScreens::play_vote(wxListEvent& event) {
   bool own = false;
   try {
     // A deleted author ("" or "[deleted]") is never the user.
-    own = !post.author().empty() && text::lower(post.author()) == text::lower(signed_in_name());
+    own = !post.author().empty() &&
+          text::lower(post.author()) == text::lower(window().signed_in_name());
   } catch (const std::exception&) {
     // Without the user's name the vote is sounded: a selection reports nothing.
   }
@@ -130,8 +131,8 @@ void ListingScreens::un_sub() {
   try {
     if (g.stream) {
       const std::string owner = g.stream->str("owner");
-      reddit::multi_remove(*g.reddit, owner.empty() ? signed_in_name() : owner, g.stream->name(),
-                           name);
+      reddit::multi_remove(*g.reddit, owner.empty() ? window().signed_in_name() : owner,
+                           g.stream->name(), name);
     }
   } catch (const std::exception&) {
     // A subreddit that never was in the feed is left all the same.
@@ -144,7 +145,8 @@ void ListingScreens::do_sub() {
   const std::string name = subreddit_on_screen();
   if (!g.stream) throw std::logic_error("There is no feed to add the subreddit to.");
   const std::string owner = g.stream->str("owner");
-  reddit::multi_add(*g.reddit, owner.empty() ? signed_in_name() : owner, g.stream->name(), name);
+  reddit::multi_add(*g.reddit, owner.empty() ? window().signed_in_name() : owner, g.stream->name(),
+                    name);
   reddit::subscribe(*g.reddit, name, true);
   window().Refresh();
   show_dialog("You are now subscribed to the subreddit.", "You got it.", wxOK | wxICON_INFORMATION);

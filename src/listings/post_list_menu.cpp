@@ -89,7 +89,7 @@ listings::PostMenuContext ListingScreens::post_menu_context(const reddit::Post& 
       context.subscribed = sub->flag("user_is_subscriber").value_or(false);
   }
   try {
-    context.own = listings::is_own(post.author(), signed_in_name());
+    context.own = listings::is_own(post.author(), window().signed_in_name());
   } catch (const std::exception&) {
     context.own = false;  // without the user's name the post is another's: "Award post."
   }

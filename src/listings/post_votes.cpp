@@ -97,7 +97,8 @@ void ListingScreens::delete_submission() {
   bool own = false;
   try {
     // A deleted author ("" or "[deleted]") is never the user.
-    own = !post->author().empty() && text::lower(post->author()) == text::lower(signed_in_name());
+    own = !post->author().empty() &&
+          text::lower(post->author()) == text::lower(window().signed_in_name());
   } catch (const std::exception& e) {
     send_error2(e, "Unable to delete submission.");
     return;

@@ -2,7 +2,6 @@
 // them, the wiki and the subreddit's own format options.
 #include <wx/menu.h>
 
-#include "accounts/subreddit_options_screens.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/main_window.h"
@@ -14,7 +13,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/screens/text_screen.h"
@@ -145,7 +143,7 @@ void SubredditScreens::show_mods() {
   for (const reddit::Redditor& mod : reddit::moderators(*subreddit->client(), subreddit->name()))
     names.push_back(mod.name());
   if (subpanel) subpanel->Hide();
-  ProfileScreens::of(window()).list_users(names, ProfileScreens::kUsersToSubredditList);
+  window().list_moderators(names);
 }
 
 void SubredditScreens::mail_mods() {
@@ -176,5 +174,5 @@ void SubredditScreens::mail_mods() {
 void SubredditScreens::format_options() {
   listings::SubredditSource* subreddit = menu_subreddit();
   if (!subreddit) return;
-  SubredditOptionScreens::of(window()).redditformat(subreddit->display_name);
+  window().open_subreddit_options(subreddit->display_name);
 }

@@ -7,6 +7,7 @@
 #include "compose/screens/message_dlg.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/discard.h"
@@ -15,7 +16,6 @@
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "moderation/list_editing.h"
 #include "moderation/screens/moderator_screen.h"
 

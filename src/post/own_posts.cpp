@@ -36,7 +36,7 @@ bool PostScreens::may_edit(const reddit::Thing& item, const wxString& failure) {
     // A deleted account's item has no author to compare.
     if (author.empty() || author == "[deleted]")
       throw reddit::ApiError(reddit::ErrorKind::ClientException, "The item has no author.");
-    if (author != ListingScreens::of(window()).signed_in_name()) {
+    if (author != window().signed_in_name()) {
       show_dialog(kCantEdit, "Uh oh.", kInfo);
       return false;
     }

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -11,9 +12,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "inbox/profile_screens.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "moderation/item_actions.h"
 #include "platform/config.h"
 #include "platform/shell.h"
@@ -57,7 +56,7 @@ bool PostScreens::user_flair_allowed() {
   // An unreadable flag counts as no moderator: the author may still decide.
   if (ListingScreens::of(*w).moderates_listing()) return true;
   try {
-    return post.str("author") == ListingScreens::of(*w).signed_in_name();
+    return post.str("author") == w->signed_in_name();
   } catch (const std::exception&) {
     return false;
   }
@@ -117,7 +116,7 @@ void PostScreens::authorprofile() {
   MainWindow* w = &window();
   const std::string author = post.str("author");
   if (postpanel) postpanel->Hide();
-  ProfileScreens::of(*w).view_user(author, ProfileScreens::kProfileToPost);
+  w->profile_over_post(author);
 }
 
 void PostScreens::messageauthor() {

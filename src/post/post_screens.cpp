@@ -9,22 +9,21 @@
 #include <algorithm>
 #include <memory>
 
-#include "accounts/subreddit_options_screens.h"
 #include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
-#include "errors/error_log.h"
 #include "core/ui/utf8.h"
+#include "errors/error_log.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
 #include "post/screens/post_screen.h"
@@ -49,8 +48,7 @@ void PostScreens::view_thread(int code) {
   if (postpanel) drop_screen();
   actual = code;
   post = post::post_of(post);
-  comment_sort = SubredditOptionScreens::of(*w).unique(post::subreddit_of(post),
-                                                       &SubredditOptions::cs, g.comment_sort);
+  comment_sort = w->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
   remember_viewed(post);
   cpost = post;
   posthistory.push_back(post);
@@ -79,8 +77,7 @@ bool PostScreens::ask_crosspost() {
   } else {
     post = post::post_stub(post.str("crosspost_parent"));
   }
-  comment_sort = SubredditOptionScreens::of(window()).unique(post::subreddit_of(post),
-                                                             &SubredditOptions::cs, g.comment_sort);
+  comment_sort = window().unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/g.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -11,7 +12,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sources.h"
 #include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"

@@ -6,9 +6,9 @@
 #include "comments/logic/comment_view.h"
 #include "compose/screens/ask.h"
 #include "compose/screens/award_dlg.h"
+#include "core/logic/sources.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
-#include "listings/logic/sources.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "core/core_fixture.h"
 #include "core/key_press.h"
+#include "core/logic/sources.h"
 #include "core/ui/accessible.h"
-#include "listings/logic/sources.h"
 #include "listings/logic/listings_standin.h"
 
 class ListingTest : public CoreTest {

@@ -4,10 +4,10 @@
 
 #include "comments/comment_fixture.h"
 #include "compose/screens/ask.h"
+#include "core/logic/sources.h"
 #include "core/ui/popup_menu.h"
 #include "harness/menus.h"
 #include "listings/listing_fixture.h"
-#include "listings/logic/sources.h"
 #include "moderation/screens/distinguish_dlg.h"
 
 namespace {

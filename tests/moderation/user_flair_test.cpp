@@ -3,9 +3,9 @@
 #include <wx/menu.h>
 
 #include "comments/comment_fixture.h"
+#include "core/logic/sources.h"
 #include "core/ui/popup_menu.h"
 #include "harness/controls.h"
-#include "listings/logic/sources.h"
 #include "moderation/screens/user_flair_dlg.h"
 
 namespace {

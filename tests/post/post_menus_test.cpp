@@ -4,12 +4,12 @@
 #include <wx/dataview.h>
 #include <wx/menu.h>
 
+#include "core/logic/sources.h"
 #include "core/ui/accessible.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/report_list.h"
 #include "harness/menus.h"
 #include "listings/logic/loader.h"
-#include "listings/logic/sources.h"
 #include "platform/config.h"
 #include "post_fixture.h"
 

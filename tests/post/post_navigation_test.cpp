@@ -3,7 +3,7 @@
 #include <wx/button.h>
 
 #include "compose/screens/ask.h"
-#include "listings/logic/sources.h"
+#include "core/logic/sources.h"
 #include "post/logic/post_info.h"
 #include "post_fixture.h"
 

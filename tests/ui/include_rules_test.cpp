@@ -35,10 +35,9 @@ const std::string kErrors = "errors";
 // and of those named here, never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"chat", "compose", "listings", "services"}},
-    {"listings", {"accounts", "compose", "inbox", "moderation", "post", "services", "wiki"}},
-    {"post",
-     {"accounts", "comments", "compose", "inbox", "listings", "moderation", "services", "wiki"}},
-    {"comments", {"compose", "inbox", "listings", "moderation", "post", "services"}},
+    {"listings", {"compose", "moderation", "post", "services", "wiki"}},
+    {"post", {"comments", "compose", "listings", "moderation", "services", "wiki"}},
+    {"comments", {"compose", "listings", "moderation", "post"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings", "post", "services"}},
     {"moderation", {"comments", "compose", "listings", "post", "services"}},
@@ -51,10 +50,9 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
 // it shares to move into the part that uses them most. The list only shrinks: a pair that no
 // longer calls both ways is taken off, and no new pair may join it.
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
-    {"accounts", "listings"},   {"comments", "moderation"}, {"comments", "post"},
-    {"comments", "services"},   {"inbox", "listings"},      {"inbox", "post"},
-    {"listings", "moderation"}, {"listings", "post"},       {"listings", "wiki"},
-    {"moderation", "post"},     {"post", "services"},       {"post", "wiki"},
+    {"comments", "moderation"}, {"comments", "post"}, {"listings", "moderation"},
+    {"listings", "post"},       {"listings", "wiki"}, {"moderation", "post"},
+    {"post", "services"},       {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -198,13 +196,13 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       // The core.
       {"core/output.cpp", "\"core/ui/accessible.h\"", ""},
       {"core/output.cpp", "\"platform/speech.h\"", ""},
-      {"core/g.h", "\"listings/logic/sorts.h\"", "core/ includes no subsystem"},
+      {"core/g.h", "\"listings/logic/loader.h\"", "core/ includes no subsystem"},
       {"core/ui/worker.cpp", "\"errors/error_log.h\"", "core/ includes no subsystem"},
       {"core/logic/g.cpp", "\"core/g.h\"", ""},
       {"core/logic/g.cpp", "\"core/ui/keys.h\"", "GUI-free core"},
       {"core/logic/g.cpp", "\"platform/config.h\"", "GUI-free core"},
       // Subsystems.
-      {"listings/listing_load.cpp", "\"listings/logic/sorts.h\"", ""},
+      {"listings/listing_load.cpp", "\"listings/logic/loader.h\"", ""},
       {"listings/listing_load.cpp", "\"core/ui/worker.h\"", ""},
       {"listings/listing_load.cpp", "\"errors/error_log.h\"", ""},
       {"compose/screens/ask.cpp", "\"errors/logic/explainer.h\"", ""},
@@ -215,6 +213,13 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"post/screens/post_screen.cpp", "\"comments/comment_tree.h\"", ""},
       {"comments/comment_screens.cpp", "\"wiki/wiki_screens.h\"", "not a subsystem"},
       {"compose/screens/ask.cpp", "\"accounts/logic/record.h\"", "not a subsystem"},
+      // The order is one way: a part below reaches a screen above only through the window.
+      {"inbox/inbox_screens.cpp", "\"listings/listing_screens.h\"", ""},
+      {"listings/subreddit_menu.cpp", "\"inbox/inbox_screens.h\"", "not a subsystem"},
+      {"accounts/subreddit_options_screens.cpp", "\"listings/subreddit_screens.h\"", ""},
+      {"listings/subreddit_menu.cpp", "\"accounts/subreddit_options_screens.h\"",
+       "not a subsystem"},
+      {"comments/comment_menu.cpp", "\"inbox/inbox_screens.h\"", "not a subsystem"},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
@@ -238,7 +243,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"errors/logic/explainer.cpp", "\"platform/config.h\"", "only GUI-free"},
       {"errors/logic/explainer.cpp", "<wx/string.h>", "builds without the toolkit"},
       // GUI-free logic.
-      {"listings/logic/sorts.h", "\"core/g.h\"", ""},
+      {"listings/logic/loader.h", "\"core/g.h\"", ""},
+      {"accounts/logic/settings_form.cpp", "\"core/logic/sorts.h\"", ""},
       {"post/logic/post_info.cpp", "\"text/dates.h\"", ""},
       {"listings/logic/loader.cpp", "\"post/logic/post_info.h\"", ""},
       {"listings/logic/loader.cpp", "\"listings/listing_screens.h\"", "only GUI-free"},

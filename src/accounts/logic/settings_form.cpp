@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "accounts/logic/account_files.h"
-#include "listings/logic/sorts.h"
+#include "core/logic/sorts.h"
 
 namespace accounts {
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "accounts/logic/settings_form.h"
-#include "listings/logic/sorts.h"
+#include "core/logic/sorts.h"
 
 namespace accounts {
 namespace {

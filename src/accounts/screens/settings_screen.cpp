@@ -8,11 +8,11 @@
 #include "accounts/settings_controls.h"
 #include "accounts/settings_screens.h"
 #include "core/g.h"
+#include "core/logic/sorts.h"
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/logic/sorts.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "accounts/logic/settings_form.h"
 #include "accounts/settings_controls.h"
 #include "accounts/subreddit_options_screens.h"
+#include "core/logic/sorts.h"
 #include "core/main_window.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/logic/sorts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "listings/logic/sources.h"
+#include "core/logic/sources.h"
 #include "reddit/thing.h"
 
 namespace listings {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listings/logic/sources.h"
+#include "core/logic/sources.h"
 #include "reddit/client.h"
 #include "reddit/thing.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/g.h"
+#include "core/logic/sorts.h"
+#include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "listings/listing_screens.h"
-#include "listings/logic/sorts.h"
-#include "listings/logic/sources.h"
 #include "moderation/moderation_screens.h"
 #include "wiki/wiki_screens.h"
 

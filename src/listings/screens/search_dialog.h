@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "listings/logic/sources.h"
+#include "core/logic/sources.h"
 
 class wxTextCtrl;
 namespace ui {

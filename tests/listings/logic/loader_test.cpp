@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/logic/sources.h"
 #include "listings/logic/listings_standin.h"
-#include "listings/logic/sources.h"
 #include "olvo_paths.h"
 #include "reddit/error.h"
 

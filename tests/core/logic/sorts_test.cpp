@@ -1,13 +1,12 @@
-// Sort labels, the pairs they stand for, and the home list's entry texts.
+// Sort labels and the pairs they stand for.
+#include "core/logic/sorts.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "core/g.h"
-#include "listings/logic/home_commands.h"
-#include "listings/logic/sorts.h"
 
 namespace {
 
@@ -62,21 +61,6 @@ TEST(SortRow, OnlySortsWithoutTimeFilterMarkARow) {
   EXPECT_EQ(listings::sort_row(SortPreference::pair("top", "week")), -1);
   EXPECT_EQ(listings::sort_row(SortPreference::pair("top", std::nullopt)), -1);
   EXPECT_EQ(listings::sort_row(SortPreference::pair("controversial", "day")), -1);
-}
-
-TEST(HomeCommand, EveryEntryHasItsOwnCommandAndInboxMatchesByWord) {
-  using listings::HomeCommand;
-  std::set<HomeCommand> seen;
-  for (std::string_view entry : G::homelistb) {
-    const HomeCommand command = listings::home_command(entry);
-    EXPECT_NE(command, HomeCommand::none) << entry;
-    EXPECT_TRUE(seen.insert(command).second) << entry << " shares its command";
-  }
-  EXPECT_EQ(listings::home_command("Inbox, 12"), HomeCommand::inbox);
-  EXPECT_EQ(listings::home_command("Inbox"), HomeCommand::inbox);
-  for (std::string_view other : {"", "front page.", "Front Page", "r/All", "inbox."}) {
-    EXPECT_EQ(listings::home_command(other), HomeCommand::none) << other;
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "listings/logic/sorts.h"
+#include "core/logic/sorts.h"
 
 #include <stdexcept>
 #include <string>

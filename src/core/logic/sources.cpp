@@ -1,9 +1,9 @@
-#include "listings/logic/sources.h"
+#include "core/logic/sources.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "listings/logic/sorts.h"
+#include "core/logic/sorts.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 
