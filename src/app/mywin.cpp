@@ -82,6 +82,8 @@ void Mywin::profile_over_post(const std::string& author) {
   view_user(author, ProfileScreens::kProfileToPost);
 }
 
+void Mywin::read_post_picture() { run_ocr(); }
+
 MainWindow* main_window() { return g.cl; }
 
 template <class Part>

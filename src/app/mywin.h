@@ -112,6 +112,7 @@ class Mywin : public MainWindow,
   void open_subreddit_options(const std::string& subreddit) override;
   void list_moderators(const std::vector<std::string>& names) override;
   void profile_over_post(const std::string& author) override;
+  void read_post_picture() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 

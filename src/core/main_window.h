@@ -99,6 +99,8 @@ class MainWindow : public wxFrame {
   virtual void list_moderators(const std::vector<std::string>& names) = 0;
   // The profile of `author` over the hidden post screen; its Close brings the post back.
   virtual void profile_over_post(const std::string& author) = 0;
+  // "Run OCR." of the open post's text: its picture read on the recognition screen.
+  virtual void read_post_picture() = 0;
 
   // ---- The signed-in redditor ----------------------------------------------------------
   // Their name, asked of Reddit once per client. Throws reddit::ApiError.

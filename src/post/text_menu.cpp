@@ -7,7 +7,6 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/rendered_text.h"
 #include "post/post_screens.h"
-#include "services/service_screens.h"
 #include "text/webhandler.h"
 
 void PostScreens::webcontext(RenderedText& view) {
@@ -31,7 +30,7 @@ void PostScreens::webcontext(RenderedText& view) {
     add("Refresh.", "refresh", [this] { refresh_post(); });
     add("Refresh in other view.", "other view", [this] { refresh_post2(); });
     if (post.str("post_hint") == "image")
-      add("Run OCR.", "ocr", [this] { ServiceScreens::of(window()).run_ocr(); });
+      add("Run OCR.", "ocr", [this] { window().read_post_picture(); });
   }
   if (menu.GetMenuItemCount() == 0) return;
   ui::popup_menu(&view, menu);

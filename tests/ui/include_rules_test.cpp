@@ -36,7 +36,7 @@ const std::string kErrors = "errors";
 const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"accounts", {"chat", "compose", "listings", "services"}},
     {"listings", {"compose", "moderation", "post", "services", "wiki"}},
-    {"post", {"comments", "compose", "listings", "moderation", "services", "wiki"}},
+    {"post", {"comments", "compose", "listings", "moderation", "wiki"}},
     {"comments", {"compose", "listings", "moderation", "post"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings", "post", "services"}},
@@ -52,7 +52,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
     {"comments", "moderation"}, {"comments", "post"}, {"listings", "moderation"},
     {"listings", "post"},       {"listings", "wiki"}, {"moderation", "post"},
-    {"post", "services"},       {"post", "wiki"},
+    {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -220,6 +220,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/subreddit_menu.cpp", "\"accounts/subreddit_options_screens.h\"",
        "not a subsystem"},
       {"comments/comment_menu.cpp", "\"inbox/inbox_screens.h\"", "not a subsystem"},
+      {"services/service_screens.cpp", "\"post/post_screens.h\"", ""},
+      {"post/text_menu.cpp", "\"services/service_screens.h\"", "not a subsystem"},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
