@@ -27,7 +27,7 @@ void stop(const std::string& message) { show_dialog(ui::wx(message), "Uh oh!", a
 
 void SubredditOptionScreens::redditformat(const std::string& subreddit) {
   MainWindow* w = &window();
-  if (SubredditScreens::of(*w).subpanel) SubredditScreens::of(*w).subpanel->Hide();
+  if (w->subpanel) w->subpanel->Hide();
   // A screen left open (its list went meanwhile) makes way for this one.
   discard_screen(subsetpanel.get());
   subset_subreddit = subreddit;
@@ -71,9 +71,9 @@ void SubredditOptionScreens::back_to_subreddits() {
   // Both run in the screen's own button or key event: the screen goes once that is over.
   discard_screen(subsetpanel.get());
   subsetpanel = nullptr;
-  if (SubredditScreens::of(*w).subpanel) {
-    w->showpanel(SubredditScreens::of(*w).subpanel);
-    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
+  if (w->subpanel) {
+    w->showpanel(w->subpanel);
+    if (w->subreddits) w->subreddits->SetFocus();
     return;
   }
   // The list went while the screen was up: home is the way back.

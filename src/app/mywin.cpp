@@ -84,6 +84,8 @@ void Mywin::profile_over_post(const std::string& author) {
 
 void Mywin::read_post_picture() { run_ocr(); }
 
+void Mywin::reload_listing() { fill_creddit(callstr()); }
+
 MainWindow* main_window() { return g.cl; }
 
 template <class Part>

@@ -113,6 +113,7 @@ class Mywin : public MainWindow,
   void list_moderators(const std::vector<std::string>& names) override;
   void profile_over_post(const std::string& author) override;
   void read_post_picture() override;
+  void reload_listing() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 

@@ -101,6 +101,9 @@ class MainWindow : public wxFrame {
   virtual void profile_over_post(const std::string& author) = 0;
   // "Run OCR." of the open post's text: its picture read on the recognition screen.
   virtual void read_post_picture() = 0;
+  // The listing screen's listing again from its first page, after a moderator took an item
+  // of it away.
+  virtual void reload_listing() = 0;
 
   // ---- The signed-in redditor ----------------------------------------------------------
   // Their name, asked of Reddit once per client. Throws reddit::ApiError.
@@ -133,6 +136,16 @@ class MainWindow : public wxFrame {
   wxWeakRef<ui::ReportList> stream;    // the home screen's "Stream."
   std::unique_ptr<wxTimer> timer;      // the screens' shared timer slot
   wxWeakRef<wxTextCtrl> t1;            // the current screen's text field
+
+  // The screens the others come back to, which listings/ builds: the listing screen and the
+  // subreddit list, with their lists.
+  wxWeakRef<Screen> subredditpanel;      // the listing screen
+  wxWeakRef<ui::ReportList> creddit;     // its post list: posts, "Load More.", "Back." last
+  wxWeakRef<Screen> subpanel;            // the subreddit list
+  wxWeakRef<ui::ReportList> subreddits;  // its list: subreddits, "Back." last
+  // The row a list's context menu opened on last: the subreddit list's (an entry of g.subs), or
+  // the post list's (a post of g.subrc, which the post menu's rows act on).
+  long sevent = -1;
 
  private:
   std::function<void()> close_handler_;

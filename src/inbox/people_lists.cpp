@@ -293,9 +293,9 @@ void ProfileScreens::close_users() {
     redditors_list();
     return;
   }
-  if (kl == kUsersToSubredditList && SubredditScreens::of(*w).subpanel) {
-    w->showpanel(SubredditScreens::of(*w).subpanel);
-    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
+  if (kl == kUsersToSubredditList && w->subpanel) {
+    w->showpanel(w->subpanel);
+    if (w->subreddits) w->subreddits->SetFocus();
     return;
   }
   show_home(*w);

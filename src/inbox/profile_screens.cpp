@@ -227,8 +227,8 @@ void ProfileScreens::open_user_listing(const char* which) {
     // The post and its list go; from now on Close leads to the list screen.
     rnum = kProfileToList;
     PostScreens::of(*w).leave_post_screen();
-    discard_screen(ListingScreens::of(*w).subredditpanel);
-    ListingScreens::of(*w).subredditpanel = nullptr;
+    discard_screen(w->subredditpanel);
+    w->subredditpanel = nullptr;
   }
   auto source = std::make_shared<listings::RedditorSubmissions>(g.reddit, user, which);
   source->display_name = "u/" + user;

@@ -38,7 +38,7 @@ void ListingScreens::show_rules() {
     // Whatever went wrong, the screen says so in its text and works as usual.
     html = std::string(listings::kNoRules) + "<br>";
   }
-  if (subredditpanel) subredditpanel->Hide();
+  if (window().subredditpanel) window().subredditpanel->Hide();
   auto document = std::make_shared<const webhandler::parser>(html);
   PostScreens::of(*w).web = document;
   auto* screen = new TextScreen(w, "Rules.", std::move(document));
@@ -60,9 +60,9 @@ void ListingScreens::closerules() {
   MainWindow* w = &window();
   discard_screen(rpanel);
   rpanel = nullptr;
-  if (!subredditpanel) return;
-  w->showpanel(subredditpanel);
-  if (creddit) creddit->SetFocus();
+  if (!w->subredditpanel) return;
+  w->showpanel(w->subredditpanel);
+  if (w->creddit) w->creddit->SetFocus();
 }
 
 void ListingScreens::topside() {
@@ -71,7 +71,7 @@ void ListingScreens::topside() {
   // The listing fetched the widgets with its buttons; this screen asks Reddit nothing.
   vw = subreddit && subreddit->widgets ? listings::widget_rows(*subreddit->widgets)
                                        : std::vector<listings::WidgetRow>{};
-  if (subredditpanel) subredditpanel->Hide();
+  if (w->subredditpanel) w->subredditpanel->Hide();
   discard_screen(wpanel);
   auto* screen = new WidgetsScreen(*w);
   wpanel = screen;
@@ -86,9 +86,9 @@ void ListingScreens::closewidgets() {
   MainWindow* w = &window();
   discard_screen(wpanel);
   wpanel = nullptr;
-  if (!subredditpanel) return;
-  w->showpanel(subredditpanel);
-  if (creddit) creddit->SetFocus();
+  if (!w->subredditpanel) return;
+  w->showpanel(w->subredditpanel);
+  if (w->creddit) w->creddit->SetFocus();
 }
 
 void ListingScreens::activate_widget(long row) {

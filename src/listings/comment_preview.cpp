@@ -53,8 +53,8 @@ std::optional<reddit::Post> ListingScreens::_get_sub(bool refresh) {
         break;
       }
     }
-  } else if (creddit && ui::has_focus(creddit)) {
-    const long row = creddit->GetFocusedItem();
+  } else if (w->creddit && ui::has_focus(w->creddit)) {
+    const long row = w->creddit->GetFocusedItem();
     if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
     record = &g.subrc[static_cast<size_t>(row)];
   }

@@ -76,16 +76,17 @@ class ListSink : public listings::LoadSink {
 }  // namespace
 
 void ListingScreens::fill_creddit(listings::Request e) {
-  if (!creddit) return;  // the listing screen was left
+  MainWindow* w = &window();
+  if (!w->creddit) return;  // the listing screen was left
   lastload = e;
   is_col = 0;
   const long id = thread_pool.begin(thread_pool.id1);
   g.subrc.clear();
-  creddit->DeleteAllItems();
-  creddit->SetColumnTitle("Subreddit Content.");
+  w->creddit->DeleteAllItems();
+  w->creddit->SetColumnTitle("Subreddit Content.");
   rn = g.subr && g.subr->display_name == "Front Page." ? "%subreddit, " : "";
-  creddit->Append(listings::kBack);
-  creddit->SetCurrent(0);
+  w->creddit->Append(listings::kBack);
+  w->creddit->SetCurrent(0);
   load_sub(id, std::move(e), 1);
 }
 
@@ -107,32 +108,34 @@ void ListingScreens::load_sub(long id, listings::Request e, int y, bool change_f
       .format = [settings, front](
                     const reddit::Post& post) { return text::post_name(post, *settings, front); },
   };
-  auto sink =
-      std::make_shared<ListSink>(&window(), ui::ScreenGuard(creddit), id, change_focus, y - 1);
+  auto sink = std::make_shared<ListSink>(&window(), ui::ScreenGuard(window().creddit), id,
+                                         change_focus, y - 1);
   ui::run_worker("listing loader",
                  [job = std::move(job), sink] { listings::load_page(job, *sink); });
 }
 
 void ListingScreens::insert_sub(long generation, std::vector<listings::PostRow> rows) {
-  if (!ThreadPool::current(thread_pool.id1, generation) || !creddit) return;
-  creddit->Freeze();
+  MainWindow* w = &window();
+  if (!ThreadPool::current(thread_pool.id1, generation) || !w->creddit) return;
+  w->creddit->Freeze();
   for (auto& row : rows) {
-    creddit->InsertItem(creddit->GetItemCount() - 1, ui::wx(row.text));
+    w->creddit->InsertItem(w->creddit->GetItemCount() - 1, ui::wx(row.text));
     g.subrc.push_back(std::move(row.post));
-    if (row.n == 1) creddit->SetCurrent(0);
+    if (row.n == 1) w->creddit->SetCurrent(0);
   }
-  creddit->Thaw();
+  w->creddit->Thaw();
   window().Refresh();
 }
 
 void ListingScreens::finish_page(long generation, int row, bool change_focus, int base) {
-  if (!ThreadPool::current(thread_pool.id1, generation) || !creddit) return;
-  creddit->InsertItem(creddit->GetItemCount() - 1, listings::kLoadMore);
-  if (row == 1) creddit->SetCurrent(0);
+  MainWindow* w = &window();
+  if (!ThreadPool::current(thread_pool.id1, generation) || !w->creddit) return;
+  w->creddit->InsertItem(w->creddit->GetItemCount() - 1, listings::kLoadMore);
+  if (row == 1) w->creddit->SetCurrent(0);
   if (change_focus) {
     // The user may have moved to a post meanwhile; then the focus stays there.
-    const long focused = creddit->GetFocusedItem();
-    if (focused < 0 || focused > static_cast<long>(g.subrc.size())) creddit->SetCurrent(base);
+    const long focused = w->creddit->GetFocusedItem();
+    if (focused < 0 || focused > static_cast<long>(g.subrc.size())) w->creddit->SetCurrent(base);
   }
   window().Refresh();
 }
@@ -148,7 +151,8 @@ void ListingScreens::load_more() {
   listings::Request next = lastload->after(g.subrc.back().fullname());
   const long id = thread_pool.begin(thread_pool.id1);
   const long posts = static_cast<long>(g.subrc.size());
-  if (creddit->GetItemText(posts) == listings::kLoadMore) creddit->DeleteItem(posts);
+  if (window().creddit->GetItemText(posts) == listings::kLoadMore)
+    window().creddit->DeleteItem(posts);
   load_sub(id, std::move(next), static_cast<int>(posts) + 1, true, true);
 }
 

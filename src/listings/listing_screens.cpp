@@ -34,15 +34,15 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
   const auto started = ListingScreen::Clock::now();
 
   // A listing screen left hidden behind a post screen is replaced by this one.
-  discard_screen(subredditpanel);
+  discard_screen(window().subredditpanel);
 
   backto = event;
   commentview.clear();
   const SortPreference u = sort_preference_for_source();
   shown_sort_ = u;
   auto* screen = new ListingScreen(*w, u, started);
-  subredditpanel = screen;
-  creddit = screen->posts;
+  window().subredditpanel = screen;
+  window().creddit = screen->posts;
   try {
     if (!g.subr) throw std::logic_error("There is no listing to show.");
     listings::Request request = [&] {
@@ -58,7 +58,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
     fill_creddit(std::move(request));
   } catch (const std::exception& e) {
     // The calling screen hid itself already: bring it back rather than an empty listing.
-    subredditpanel = nullptr;
+    window().subredditpanel = nullptr;
     screen->Destroy();
     send_error2(e, kCannotList);
     go_back(event);
@@ -69,7 +69,7 @@ void ListingScreens::browse_sub(int event, std::optional<wxString> title,
 
   bind_subreddit(screen);
   w->showpanel(screen);
-  creddit->SetFocus();
+  window().creddit->SetFocus();
   screen->note_time();
 }
 
@@ -98,16 +98,17 @@ void ListingScreens::bind_subreddit(Screen* panel) {
 }
 
 void ListingScreens::pre_thread(std::optional<long> row) {
+  MainWindow* w = &window();
   const long posts = static_cast<long>(g.subrc.size());
   const long pos = row.value_or(posts);
-  const wxString text = row && creddit ? creddit->GetItemText(*row) : wxString();
+  const wxString text = row && w->creddit ? w->creddit->GetItemText(*row) : wxString();
   if (pos >= posts && row && text == listings::kLoadMore) {
     load_more();
     return;
   }
   if (posts == 0 || (pos >= posts && (!row || text == listings::kBack))) {
-    discard_screen(subredditpanel);
-    subredditpanel = nullptr;
+    discard_screen(w->subredditpanel);
+    w->subredditpanel = nullptr;
     thread_pool.id1 = -1;  // a load still running delivers nothing more
     go_back(backto);
     return;
@@ -117,7 +118,7 @@ void ListingScreens::pre_thread(std::optional<long> row) {
 
 void ListingScreens::open_post(long row) {
   MainWindow* w = &window();
-  if (subredditpanel) subredditpanel->Hide();
+  if (w->subredditpanel) w->subredditpanel->Hide();
   PostScreens::of(*w).post = g.subrc[static_cast<size_t>(row)];
   PostScreens::of(*w).view_thread(PostScreens::kToPostList);
 }

@@ -171,8 +171,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
   std::shared_ptr<listings::FrontPage> front_page();
 
   // ---- Fields -------------------------------------------------------------------------------
-  wxWeakRef<Screen> subredditpanel;            // the listing screen
-  wxWeakRef<ui::ReportList> creddit;           // its post list: posts, "Load More.", "Back." last
   wxWeakRef<ui::ReportList> sort_by;           // its sort list
   int backto = kBackToHome;                    // the return code of the screen on show
   std::optional<listings::Request> callafter;  // the request the screen or a sort change made

@@ -77,12 +77,13 @@ void ListingScreens::search_r() {
   std::optional<listings::Request> result = do_search(g.subr, std::move(texts));
   if (!result) return;
   fill_creddit(std::move(*result));
-  if (creddit) creddit->SetFocus();
+  if (window().creddit) window().creddit->SetFocus();
 }
 
 void ListingScreens::change_flair() {
-  if (!creddit || !g.reddit) return;
-  const long row = creddit->GetFocusedItem();
+  MainWindow* w = &window();
+  if (!w->creddit || !g.reddit) return;
+  const long row = w->creddit->GetFocusedItem();
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return;
   const reddit::Post post = g.subrc[static_cast<size_t>(row)];
   // The post's own subreddit: the front page, r/all and the personal listings are none.
@@ -101,12 +102,12 @@ void ListingScreens::change_flair() {
         reddit::comments(*client, post.id(), "confidence", 2048));
     if (fresh->post().id() != post.id()) throw std::runtime_error("The post did not come back.");
     // A page that came meanwhile leaves the row where it was; a list refilled does not.
-    if (!creddit || row >= static_cast<long>(g.subrc.size()) ||
+    if (!w->creddit || row >= static_cast<long>(g.subrc.size()) ||
         g.subrc[static_cast<size_t>(row)].fullname() != post.fullname())
       return;
     g.subrc[static_cast<size_t>(row)] = fresh->post();
     if (preview_post_ == post.fullname()) preview_forest_ = fresh;
-    creddit->SetItemText(
+    w->creddit->SetItemText(
         row, ui::wx(text::post_name(fresh->post(), format_settings_from_g(), !rn.empty())));
     window().Refresh();
   } catch (const std::exception& e) {

@@ -99,13 +99,13 @@ listings::PostMenuContext ListingScreens::post_menu_context(const reddit::Post& 
 
 void ListingScreens::submissioncontext() {
   MainWindow* w = &window();
-  if (!creddit) return;
-  const long row = creddit->GetFocusedItem();
+  if (!window().creddit) return;
+  const long row = window().creddit->GetFocusedItem();
   if (row < 0) {
     show_dialog("No item was selected.", "Oops.", wxOK | wxICON_INFORMATION);
     return;
   }
-  SubredditScreens::of(*w).sevent = row;
+  w->sevent = row;
   if (row >= static_cast<long>(g.subrc.size())) return;  // "Load More." or "Back."
   const reddit::Post post = g.subrc[static_cast<size_t>(row)];
   const listings::PostMenuContext context = post_menu_context(post);
@@ -194,8 +194,9 @@ void ListingScreens::submissioncontext() {
 }
 
 void ListingScreens::hidepost() {
-  if (!creddit || !g.reddit) return;
-  const long row = creddit->GetFocusedItem();
+  MainWindow* w = &window();
+  if (!w->creddit || !g.reddit) return;
+  const long row = w->creddit->GetFocusedItem();
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return;
   const reddit::Post& post = g.subrc[static_cast<size_t>(row)];
   // Not caught: a failed call goes to the crash reporter, and the row and its entry stay.
@@ -205,13 +206,11 @@ void ListingScreens::hidepost() {
     reddit::hide(*g.reddit, {post.fullname()});
   // Entry and row together, so that every later row still shows the post at its index.
   g.subrc.erase(g.subrc.begin() + row);
-  creddit->DeleteItem(row);
+  w->creddit->DeleteItem(row);
 }
 
 void ListingScreens::do_crosspost() {
   MainWindow* w = &window();
-  if (SubredditScreens::of(*w).sevent < 0 ||
-      SubredditScreens::of(*w).sevent >= static_cast<long>(g.subrc.size()))
-    return;
-  crosspost(g.subrc[static_cast<size_t>(SubredditScreens::of(*w).sevent)]);
+  if (w->sevent < 0 || w->sevent >= static_cast<long>(g.subrc.size())) return;
+  crosspost(g.subrc[static_cast<size_t>(w->sevent)]);
 }

@@ -1,12 +1,13 @@
 // The post list's votes, report and deletion of the focused post, without opening it.
-#include "compose/screens/ask.h"
 #include "compose/ask_until_sent.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/main_window.h"
 #include "core/output.h"
-#include "listings/listing_screens.h"
 #include "core/ui/report_list.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
+#include "listings/listing_screens.h"
 #include "reddit/api.h"
 #include "text/strings.h"
 
@@ -43,8 +44,8 @@ reddit::Post* listed(const std::string& fullname) {
 }  // namespace
 
 reddit::Post* ListingScreens::focused_post() {
-  if (!creddit) return nullptr;
-  const long row = creddit->GetFocusedItem();
+  if (!window().creddit) return nullptr;
+  const long row = window().creddit->GetFocusedItem();
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return nullptr;
   return &g.subrc[static_cast<size_t>(row)];
 }

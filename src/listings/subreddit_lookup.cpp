@@ -142,7 +142,7 @@ void SubredditScreens::run_rlist(long row) {
 }
 
 void SubredditScreens::threaded_load(listings::LookupResult t, long id) {
-  auto sink = std::make_shared<ListSink>(&window(), ui::ScreenGuard(subreddits), id);
+  auto sink = std::make_shared<ListSink>(&window(), ui::ScreenGuard(window().subreddits), id);
   const bool sml = g.sml;
   ui::run_worker("subreddit lookup",
                  [t = std::move(t), sml, sink] { listings::load_lookup(t, sml, *sink); });

@@ -48,8 +48,9 @@ const char* command_name(listings::SubredditCommand command) {
 }  // namespace
 
 listings::SubredditSource* SubredditScreens::menu_subreddit() const {
-  if (sevent < 0 || sevent >= static_cast<long>(g.subs.subreddits.size())) return nullptr;
-  return g.subs.subreddits[static_cast<size_t>(sevent)]->as_subreddit();
+  const MainWindow* w = &window();
+  if (w->sevent < 0 || w->sevent >= static_cast<long>(g.subs.subreddits.size())) return nullptr;
+  return g.subs.subreddits[static_cast<size_t>(w->sevent)]->as_subreddit();
 }
 
 void SubredditScreens::redditcontext(long row) {
@@ -58,7 +59,7 @@ void SubredditScreens::redditcontext(long row) {
     show_dialog("No item was selected.", "Oops.", wxOK | wxICON_INFORMATION);
     return;
   }
-  sevent = row;
+  window().sevent = row;
   // "Back." and the front page, which is no subreddit, have no menu.
   listings::SubredditSource* subreddit = menu_subreddit();
   if (!subreddit) return;
@@ -113,7 +114,7 @@ void SubredditScreens::show_description() {
   } catch (const std::exception&) {
     html = listings::kNoDescription;
   }
-  if (subpanel) subpanel->Hide();
+  if (window().subpanel) window().subpanel->Hide();
   auto document = std::make_shared<const webhandler::parser>(html);
   PostScreens::of(*w).web = document;
   auto* screen = new TextScreen(w, "Description.", std::move(document));
@@ -131,9 +132,9 @@ void SubredditScreens::closedesc() {
   MainWindow* w = &window();
   discard_screen(descpanel);
   descpanel = nullptr;
-  if (!subpanel) return;
-  w->showpanel(subpanel);
-  if (subreddits) subreddits->SetFocus();
+  if (!w->subpanel) return;
+  w->showpanel(w->subpanel);
+  if (w->subreddits) w->subreddits->SetFocus();
 }
 
 void SubredditScreens::show_mods() {
@@ -142,7 +143,7 @@ void SubredditScreens::show_mods() {
   std::vector<std::string> names;
   for (const reddit::Redditor& mod : reddit::moderators(*subreddit->client(), subreddit->name()))
     names.push_back(mod.name());
-  if (subpanel) subpanel->Hide();
+  if (window().subpanel) window().subpanel->Hide();
   window().list_moderators(names);
 }
 

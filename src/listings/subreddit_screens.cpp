@@ -32,25 +32,25 @@ void SubredditScreens::list_subscriptions() {
 void SubredditScreens::list_subs(int num, std::vector<std::shared_ptr<listings::Source>> rlist) {
   MainWindow* w = &window();
   // A list left hidden behind a listing is replaced by this one.
-  discard_screen(subpanel);
+  discard_screen(window().subpanel);
   auto* screen = new SubredditListScreen(*w, num == kFromSubscriptions);
-  subpanel = screen;
-  subreddits = screen->list;
+  window().subpanel = screen;
+  window().subreddits = screen->list;
   g.subs.origin = num;
   g.subs.subreddits = std::move(rlist);
   for (const auto& subreddit : g.subs.subreddits)
-    subreddits->Append(ui::wx(listings::subscription_row(*subreddit, g.sml)));
-  subreddits->Append(listings::kBack);
-  subreddits->SetCurrent(0);
+    window().subreddits->Append(ui::wx(listings::subscription_row(*subreddit, g.sml)));
+  window().subreddits->Append(listings::kBack);
+  window().subreddits->SetCurrent(0);
   // A listing opened from this list comes back to it.
   ListingScreens::of(*w).return_screens[ListingScreens::kBackToSubredditList] = [this, w] {
-    if (!subpanel) return false;
-    w->showpanel(subpanel);
-    if (subreddits) subreddits->SetFocus();
+    if (!window().subpanel) return false;
+    w->showpanel(window().subpanel);
+    if (window().subreddits) window().subreddits->SetFocus();
     return true;
   };
   w->showpanel(screen);
-  subreddits->SetFocus();
+  window().subreddits->SetFocus();
 }
 
 void SubredditScreens::change_subreddit(long row) {
@@ -61,19 +61,19 @@ void SubredditScreens::change_subreddit(long row) {
 
 void SubredditScreens::view_subreddit(std::optional<long> activated) {
   MainWindow* w = &window();
-  if (!subreddits) return;
+  if (!w->subreddits) return;
   // A screen reader may activate a row without moving the focus to it first.
-  const long row = activated.value_or(subreddits->GetFocusedItem());
+  const long row = activated.value_or(w->subreddits->GetFocusedItem());
   if (row < 0) return;
   if (row < static_cast<long>(g.subs.subreddits.size())) {
-    subpanel->Hide();
+    w->subpanel->Hide();
     g.subr = g.subs.subreddits[static_cast<size_t>(row)];
     ListingScreens::of(*w).browse_sub(ListingScreens::kBackToSubredditList);
     return;
   }
   thread_pool.id1 = -1;  // a lookup still loading into this list adds nothing more
-  discard_screen(subpanel);
-  subpanel = nullptr;
+  discard_screen(w->subpanel);
+  w->subpanel = nullptr;
   if (g.subs.origin != kFromSubscriptions && show_lookup_menu()) return;
   // The subscriptions list, or a menu that no longer exists: the home screen.
   if (!w->homepanel) return;
@@ -82,8 +82,9 @@ void SubredditScreens::view_subreddit(std::optional<long> activated) {
 }
 
 void SubredditScreens::force_home() {
-  if (!subreddits) return;
-  subreddits->SetCurrent(subreddits->GetItemCount() - 1);
+  MainWindow* w = &window();
+  if (!w->subreddits) return;
+  w->subreddits->SetCurrent(w->subreddits->GetItemCount() - 1);
   view_subreddit();
 }
 
@@ -96,9 +97,10 @@ bool SubredditScreens::show_lookup_menu() {
 }
 
 void SubredditScreens::append_sub(long generation, listings::LookupRow row) {
-  if (!ThreadPool::current(thread_pool.id1, generation) || !subreddits) return;
+  MainWindow* w = &window();
+  if (!ThreadPool::current(thread_pool.id1, generation) || !w->subreddits) return;
   g.subs.subreddits.push_back(std::move(row.subreddit));
-  subreddits->InsertItem(subreddits->GetItemCount() - 1, ui::wx(row.text));
-  if (subreddits->GetItemCount() == 2) subreddits->SetCurrent(0);
+  w->subreddits->InsertItem(w->subreddits->GetItemCount() - 1, ui::wx(row.text));
+  if (w->subreddits->GetItemCount() == 2) w->subreddits->SetCurrent(0);
   window().Refresh();
 }

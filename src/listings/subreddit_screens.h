@@ -81,17 +81,12 @@ class SubredditScreens : public MywinPart<SubredditScreens> {
   void wprog2();
 
   // ---- Fields -------------------------------------------------------------------------------
-  wxWeakRef<Screen> subpanel;            // the subreddit list
-  wxWeakRef<ui::ReportList> subreddits;  // its list: subreddits, "Back." last
   wxWeakRef<ui::ReportList> rlist;       // the lookup menu's list (its screen is Mywin::panel)
   wxWeakRef<Screen> lpanel;              // the progress screen
   wxWeakRef<wxGauge> progress;           // its gauge
   std::unique_ptr<wxTimer> timer2;       // its timer, every 100 ms
   // The running unsubscription: its progress and failure, shared with its worker.
   std::shared_ptr<listings::UnsubscribeJob> prog;
-  // The row a list's context menu opened on last: the subreddit list's (an entry of g.subs), or
-  // the post list's (a post of g.subrc, which the post menu's rows act on).
-  long sevent = -1;
   wxWeakRef<Screen> descpanel;  // the description screen
   // The wait after each unsubscription.
   std::chrono::milliseconds unsubscribe_pause{1000};

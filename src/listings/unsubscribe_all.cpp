@@ -18,7 +18,7 @@ void SubredditScreens::unsuball() {
                   wxYES_NO) != wxYES) {
     return;
   }
-  if (subpanel) subpanel->Hide();
+  if (window().subpanel) window().subpanel->Hide();
   auto* screen = new ProgressScreen(*w);
   lpanel = screen;
   progress = screen->gauge;
@@ -52,9 +52,9 @@ void SubredditScreens::wprog2() {
   lpanel = nullptr;
   const std::exception_ptr failure = prog->failure();
   prog = nullptr;
-  if (subpanel) {
-    w->showpanel(subpanel);
-    if (subreddits) subreddits->SetFocus();
+  if (w->subpanel) {
+    w->showpanel(w->subpanel);
+    if (w->subreddits) w->subreddits->SetFocus();
   } else if (w->homepanel) {
     w->showpanel(w->homepanel);
     if (w->homelist) w->homelist->SetFocus();

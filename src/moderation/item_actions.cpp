@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "compose/screens/ask.h"
 #include "comments/comment_screens.h"
+#include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -12,7 +12,6 @@
 #include "moderation/logic/user_flair.h"
 #include "moderation/screens/distinguish_dlg.h"
 #include "moderation/screens/user_flair_dlg.h"
-#include "listings/listing_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
@@ -183,8 +182,7 @@ void ItemModeration::show_item_gone(bool close_comment_screen) {
   MainWindow* w = &window();
   if (!is_comment(PostScreens::of(*w).app_post.item)) {
     // The listing from its first page: Reddit no longer lists what is gone.
-    if (ListingScreens::of(*w).creddit)
-      ListingScreens::of(*w).fill_creddit(ListingScreens::of(*w).callstr());
+    if (w->creddit) w->reload_listing();
     return;
   }
   CommentScreens::of(*w).show_comment_deleted();

@@ -15,7 +15,6 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
 #include "moderation/list_editing.h"
 #include "moderation/screens/moderator_screen.h"
 
@@ -63,7 +62,7 @@ moderation::Subreddit subreddit_moderated() {
 void ModerationScreens::mod_inbox() {
   MainWindow* w = &window();
   modsub = subreddit_moderated();
-  if (ListingScreens::of(*w).subredditpanel) ListingScreens::of(*w).subredditpanel->Hide();
+  if (w->subredditpanel) w->subredditpanel->Hide();
   discard_screen(modpanel);
   auto* screen = new ModeratorScreen(*w);
   modpanel = screen;
@@ -84,9 +83,9 @@ void ModerationScreens::endmod() {
   modrows.detach();
   discard_screen(modpanel);
   modpanel = nullptr;
-  if (!ListingScreens::of(*w).subredditpanel) return;
-  w->showpanel(ListingScreens::of(*w).subredditpanel);
-  if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
+  if (!w->subredditpanel) return;
+  w->showpanel(w->subredditpanel);
+  if (w->creddit) w->creddit->SetFocus();
 }
 
 void ModerationScreens::endmod2() {

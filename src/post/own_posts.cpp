@@ -25,7 +25,7 @@ constexpr const char* kInboxFailed = "something went wrong. Isn't that helpful?"
 }  // namespace
 
 std::optional<reddit::Thing> PostScreens::menu_post() const {
-  const long row = SubredditScreens::of(window()).sevent;
+  const long row = window().sevent;
   if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
   return g.subrc[static_cast<size_t>(row)];
 }
@@ -58,7 +58,7 @@ void PostScreens::edit_post() {
                       send, kCantEdit))
     return;
   // The list keeps the record Reddit answered with; its row keeps its text.
-  const long row = SubredditScreens::of(window()).sevent;
+  const long row = window().sevent;
   if (fresh.valid() && fresh.fullname() == target->fullname() &&
       row < static_cast<long>(g.subrc.size()) &&
       g.subrc[static_cast<size_t>(row)].fullname() == target->fullname())

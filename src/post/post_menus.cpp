@@ -136,8 +136,8 @@ void PostScreens::authorsubs() {
     return;
   }
   if (actual != kToHome) {
-    discard_screen(ListingScreens::of(*w).subredditpanel);
-    ListingScreens::of(*w).subredditpanel = nullptr;
+    discard_screen(w->subredditpanel);
+    w->subredditpanel = nullptr;
   }
   leave_post_screen();
   ListingScreens::of(*w).backto = ListingScreens::kBackToHome;
@@ -155,8 +155,8 @@ void PostScreens::postsub() {
     return;
   }
   if (actual != kToHome) {
-    discard_screen(ListingScreens::of(*w).subredditpanel);
-    ListingScreens::of(*w).subredditpanel = nullptr;
+    discard_screen(w->subredditpanel);
+    w->subredditpanel = nullptr;
   }
   if (postpanel) postpanel->Hide();
   ListingScreens::of(*w).backto = ListingScreens::kBackToPost;

@@ -117,10 +117,10 @@ void PostScreens::return_to(int code) {
   if (auto it = post_return_screens.find(code);
       it != post_return_screens.end() && it->second && it->second())
     return;
-  if (code != kToHome && code != kToStream && ListingScreens::of(*w).subredditpanel) {
-    ListingScreens::of(*w).bind_subreddit(ListingScreens::of(*w).subredditpanel);
-    w->showpanel(ListingScreens::of(*w).subredditpanel);
-    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
+  if (code != kToHome && code != kToStream && w->subredditpanel) {
+    ListingScreens::of(*w).bind_subreddit(w->subredditpanel);
+    w->showpanel(w->subredditpanel);
+    if (w->creddit) w->creddit->SetFocus();
     return;
   }
   if (!w->homepanel) return;

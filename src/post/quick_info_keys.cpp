@@ -13,9 +13,9 @@
 
 std::optional<reddit::Thing> PostScreens::c_post() {
   MainWindow* w = &window();
-  if (ListingScreens::of(*w).creddit && ui::has_focus(ListingScreens::of(*w).creddit)) {
+  if (w->creddit && ui::has_focus(w->creddit)) {
     // "Load More." and "Back." follow the posts: they are no post to tell about.
-    const long row = ListingScreens::of(*w).creddit->GetFocusedItem();
+    const long row = w->creddit->GetFocusedItem();
     if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
     return g.subrc[static_cast<size_t>(row)];
   }

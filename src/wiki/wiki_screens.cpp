@@ -11,8 +11,6 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "listings/listing_screens.h"
-#include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
@@ -41,7 +39,7 @@ bool WikiScreens::moderates(const std::string& subreddit) {
 
 void WikiScreens::view_wiki() {
   MainWindow* w = &window();
-  const long row = SubredditScreens::of(*w).sevent;
+  const long row = w->sevent;
   if (row < 0 || row >= static_cast<long>(g.subs.subreddits.size())) return;
   listings::SubredditSource* subreddit =
       g.subs.subreddits[static_cast<size_t>(row)]->as_subreddit();
@@ -144,8 +142,8 @@ void WikiScreens::backwiki() {
 
 void WikiScreens::hide_list_screens() {
   MainWindow* w = &window();
-  if (SubredditScreens::of(*w).subpanel) SubredditScreens::of(*w).subpanel->Hide();
-  if (ListingScreens::of(*w).subredditpanel) ListingScreens::of(*w).subredditpanel->Hide();
+  if (w->subpanel) w->subpanel->Hide();
+  if (w->subredditpanel) w->subredditpanel->Hide();
 }
 
 void WikiScreens::discard_page_screen() {
@@ -159,22 +157,21 @@ void WikiScreens::discard_page_screen() {
 
 void WikiScreens::return_by_code(int code) {
   MainWindow* w = &window();
-  if (code == kWikiToSubredditList && SubredditScreens::of(*w).subpanel) {
-    w->showpanel(SubredditScreens::of(*w).subpanel);
-    if (SubredditScreens::of(*w).subreddits) SubredditScreens::of(*w).subreddits->SetFocus();
+  if (code == kWikiToSubredditList && w->subpanel) {
+    w->showpanel(w->subpanel);
+    if (w->subreddits) w->subreddits->SetFocus();
     return;
   }
-  if ((code == kWikiToPageList || code == kWikiToListing) &&
-      ListingScreens::of(*w).subredditpanel) {
-    w->showpanel(ListingScreens::of(*w).subredditpanel);
-    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
+  if ((code == kWikiToPageList || code == kWikiToListing) && w->subredditpanel) {
+    w->showpanel(w->subredditpanel);
+    if (w->creddit) w->creddit->SetFocus();
     return;
   }
   // The screen the code names is gone, or the code names none: never an empty window.
   if (PostScreens::of(*w).restore_content_origin()) return;
-  if (ListingScreens::of(*w).subredditpanel) {
-    w->showpanel(ListingScreens::of(*w).subredditpanel);
-    if (ListingScreens::of(*w).creddit) ListingScreens::of(*w).creddit->SetFocus();
+  if (w->subredditpanel) {
+    w->showpanel(w->subredditpanel);
+    if (w->creddit) w->creddit->SetFocus();
     return;
   }
   if (w->homepanel) {

@@ -40,8 +40,8 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"comments", {"compose", "listings", "moderation", "post"}},
     {"compose", {"services"}},
     {"inbox", {"compose", "listings", "post", "services"}},
-    {"moderation", {"comments", "compose", "listings", "post", "services"}},
-    {"wiki", {"compose", "listings", "post", "services"}},
+    {"moderation", {"comments", "compose", "post", "services"}},
+    {"wiki", {"compose", "post", "services"}},
     {"services", {"comments", "post"}},
     {"chat", {"compose", "services"}},
 };
@@ -50,9 +50,8 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
 // it shares to move into the part that uses them most. The list only shrinks: a pair that no
 // longer calls both ways is taken off, and no new pair may join it.
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
-    {"comments", "moderation"}, {"comments", "post"}, {"listings", "moderation"},
-    {"listings", "post"},       {"listings", "wiki"}, {"moderation", "post"},
-    {"post", "wiki"},
+    {"comments", "moderation"}, {"comments", "post"}, {"listings", "post"},
+    {"moderation", "post"},     {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -222,6 +221,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"comments/comment_menu.cpp", "\"inbox/inbox_screens.h\"", "not a subsystem"},
       {"services/service_screens.cpp", "\"post/post_screens.h\"", ""},
       {"post/text_menu.cpp", "\"services/service_screens.h\"", "not a subsystem"},
+      {"wiki/wiki_screens.cpp", "\"listings/subreddit_screens.h\"", "not a subsystem"},
+      {"moderation/item_actions.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},
