@@ -86,6 +86,20 @@ void Mywin::read_post_picture() { run_ocr(); }
 
 void Mywin::reload_listing() { fill_creddit(callstr()); }
 
+void Mywin::listing_over_home(const wxString& title) { browse_sub(kBackToHome, title); }
+
+void Mywin::listing_over_post() {
+  return_screens[kBackToPost] = [this] {
+    if (!postpanel) return false;
+    showpanel(postpanel);
+    if (postinfo) postinfo->SetFocus();
+    return true;
+  };
+  browse_sub(kBackToPost);
+}
+
+void Mywin::rebind_listing_keys() { bind_subreddit(subredditpanel); }
+
 MainWindow* main_window() { return g.cl; }
 
 template <class Part>

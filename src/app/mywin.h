@@ -114,6 +114,9 @@ class Mywin : public MainWindow,
   void profile_over_post(const std::string& author) override;
   void read_post_picture() override;
   void reload_listing() override;
+  void listing_over_home(const wxString& title) override;
+  void listing_over_post() override;
+  void rebind_listing_keys() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 

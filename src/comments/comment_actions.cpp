@@ -17,7 +17,6 @@
 #include "core/ui/worker.h"
 #include "core/worker.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
 #include "platform/shell.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"

@@ -6,7 +6,6 @@
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
-#include "listings/listing_screens.h"
 #include "post/post_screens.h"
 #include "text/strings.h"
 

@@ -14,7 +14,6 @@
 #include "core/ui/popup_menu.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
 #include "moderation/item_actions.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
@@ -76,7 +75,7 @@ void CommentScreens::commentcontext() {
   const reddit::Thing comment = row->comment();
   PostScreens::of(*w).app_post = {comment, false};
   comments::CommentMenuFacts facts;
-  facts.moderator = ListingScreens::of(*w).moderates_listing();
+  facts.moderator = w->moderates_listing();
   try {
     facts.user = w->signed_in_name();
   } catch (const std::exception&) {

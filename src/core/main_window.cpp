@@ -140,3 +140,13 @@ OLVO_UNIQUE(bool)
 OLVO_UNIQUE(int)
 OLVO_UNIQUE(SortPreference)
 #undef OLVO_UNIQUE
+
+bool MainWindow::moderates_listing() {
+  listings::SubredditSource* sub = g.subr ? g.subr->as_subreddit() : nullptr;
+  if (!sub) return false;
+  try {
+    return sub->fetch_record("user_is_moderator").boolean("user_is_moderator");
+  } catch (const std::exception&) {
+    return false;  // a flag that cannot be read is no moderator
+  }
+}

@@ -104,10 +104,20 @@ class MainWindow : public wxFrame {
   // The listing screen's listing again from its first page, after a moderator took an item
   // of it away.
   virtual void reload_listing() = 0;
+  // A listing in place of the post screen, which goes: "Back." leads home.
+  virtual void listing_over_home(const wxString& title) = 0;
+  // A listing over the hidden post screen: "Back." brings the post screen back.
+  virtual void listing_over_post() = 0;
+  // The listing screen's keys made afresh, as a screen returning to it needs.
+  virtual void rebind_listing_keys() = 0;
 
   // ---- The signed-in redditor ----------------------------------------------------------
   // Their name, asked of Reddit once per client. Throws reddit::ApiError.
   const std::string& signed_in_name();
+
+  // Whether the user moderates the listing's subreddit (its record is asked for once when it
+  // lacks the flag; a failure is no).
+  bool moderates_listing();
 
   // ---- Per-subreddit options ------------------------------------------------------------
   // The value stored under `key` ("pf" is &SubredditOptions::pf, and so on) for the subreddit

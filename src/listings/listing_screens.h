@@ -140,9 +140,6 @@ class ListingScreens : public MywinPart<ListingScreens> {
   void do_crosspost();
   // What the menu's rows depend on besides the post; asks Reddit for what it does not know yet.
   listings::PostMenuContext post_menu_context(const reddit::Post& post);
-  // Whether the user moderates the listing's subreddit (its record is asked for once when it
-  // lacks the flag; a failure is no).
-  bool moderates_listing();
 
   // ---- Rules and widgets -------------------------------------------------------------------
   // "Rules.": the rules of g.subr as one rendered text in place of the listing.

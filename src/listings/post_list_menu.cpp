@@ -67,16 +67,6 @@ const char* command_name(listings::PostCommand command) {
 
 }  // namespace
 
-bool ListingScreens::moderates_listing() {
-  listings::SubredditSource* sub = g.subr ? g.subr->as_subreddit() : nullptr;
-  if (!sub) return false;
-  try {
-    return sub->fetch_record("user_is_moderator").boolean("user_is_moderator");
-  } catch (const std::exception&) {
-    return false;  // a flag that cannot be read is no moderator
-  }
-}
-
 listings::PostMenuContext ListingScreens::post_menu_context(const reddit::Post& post) {
   listings::PostMenuContext context;
   if (g.subr) {
@@ -93,7 +83,7 @@ listings::PostMenuContext ListingScreens::post_menu_context(const reddit::Post& 
   } catch (const std::exception&) {
     context.own = false;  // without the user's name the post is another's: "Award post."
   }
-  context.moderator = moderates_listing();
+  context.moderator = window().moderates_listing();
   return context;
 }
 

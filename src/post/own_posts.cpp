@@ -2,16 +2,14 @@
 // comment menu's: editing the user's own text, inbox replies, awards and reports.
 #include <wx/msgdlg.h>
 
-#include "compose/screens/ask.h"
 #include "compose/ask_until_sent.h"
+#include "compose/screens/ask.h"
 #include "compose/screens/award_dlg.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
-#include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"

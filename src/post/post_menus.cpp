@@ -12,7 +12,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
 #include "moderation/item_actions.h"
 #include "platform/config.h"
 #include "platform/shell.h"
@@ -54,7 +53,7 @@ bool PostScreens::user_flair_allowed() {
   // A redditor's posts offer no flair of the listing's subreddit.
   if (g.subr && dynamic_cast<listings::RedditorSubmissions*>(g.subr.get())) return false;
   // An unreadable flag counts as no moderator: the author may still decide.
-  if (ListingScreens::of(*w).moderates_listing()) return true;
+  if (w->moderates_listing()) return true;
   try {
     return post.str("author") == w->signed_in_name();
   } catch (const std::exception&) {
@@ -140,8 +139,7 @@ void PostScreens::authorsubs() {
     w->subredditpanel = nullptr;
   }
   leave_post_screen();
-  ListingScreens::of(*w).backto = ListingScreens::kBackToHome;
-  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToHome, ui::wx(title + "."));
+  w->listing_over_home(ui::wx(title + "."));
 }
 
 void PostScreens::postsub() {
@@ -159,8 +157,7 @@ void PostScreens::postsub() {
     w->subredditpanel = nullptr;
   }
   if (postpanel) postpanel->Hide();
-  ListingScreens::of(*w).backto = ListingScreens::kBackToPost;
-  ListingScreens::of(*w).browse_sub(ListingScreens::kBackToPost);
+  w->listing_over_post();
 }
 
 std::string PostScreens::post_address() const {

@@ -11,7 +11,6 @@
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
-#include "listings/listing_screens.h"
 #include "post/post_screens.h"
 
 namespace {
@@ -118,7 +117,7 @@ void PostScreens::return_to(int code) {
       it != post_return_screens.end() && it->second && it->second())
     return;
   if (code != kToHome && code != kToStream && w->subredditpanel) {
-    ListingScreens::of(*w).bind_subreddit(w->subredditpanel);
+    w->rebind_listing_keys();
     w->showpanel(w->subredditpanel);
     if (w->creddit) w->creddit->SetFocus();
     return;

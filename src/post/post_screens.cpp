@@ -23,7 +23,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "listings/listing_screens.h"
 #include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
 #include "post/screens/post_screen.h"
@@ -132,13 +131,6 @@ void PostScreens::build_post_screen(bool load) {
   closebutton = screen->close;
 
   bind_comments(screen);
-  // A listing opened from this screen comes back here.
-  ListingScreens::of(*w).return_screens[ListingScreens::kBackToPost] = [this, w] {
-    if (!postpanel) return false;
-    w->showpanel(postpanel);
-    if (postinfo) postinfo->SetFocus();
-    return true;
-  };
   w->showpanel(screen);
   focus_first();
 

@@ -6,9 +6,8 @@
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
 #include "core/ui/report_list.h"
-#include "listings/listing_screens.h"
-#include "listings/logic/quick_info.h"
 #include "platform/shell.h"
+#include "post/logic/quick_info.h"
 #include "post/post_screens.h"
 
 std::optional<reddit::Thing> PostScreens::c_post() {
@@ -27,14 +26,14 @@ void PostScreens::quick_info_key(int n) {
   if (n < 1 || n > static_cast<int>(g.ct.size())) return;
   const std::optional<reddit::Thing> item = c_post();
   if (!item) return;
-  const listings::QuickInfo info = listings::quick_info(n, *item);
+  const post::QuickInfo info = post::quick_info(n, *item);
   speak(info.spoken);
   const double now =
       quick_info_clock
           ? quick_info_clock()
           : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
-  if (listings::press_copies(g.ct[static_cast<size_t>(n - 1)], now)) {
+  if (post::press_copies(g.ct[static_cast<size_t>(n - 1)], now)) {
     platform::shell()->set_clipboard(info.copy);
     speak("Copied.");
   }

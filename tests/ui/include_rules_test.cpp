@@ -29,29 +29,33 @@ const std::set<std::string> kCore = {"core", "core/ui", "core/logic"};
 // toolkit.
 const std::string kErrors = "errors";
 
-// Every subsystem folder, and the other subsystems (or only their logic/) whose headers it may
-// include because the program's design has it call them: a part reaches another part only
-// through that part's header. A subsystem's screens/ is that subsystem; its logic/ may include the logic of its own subsystem
-// and of those named here, never a screen header.
+// Every subsystem folder, highest first, and the subsystems below it (or only their logic/)
+// whose headers it may include because the program's design has it call them: a part reaches
+// another part only through that part's header. A screen of a lower part that opens one of a
+// higher part goes through the window (core/main_window.h), whose app/ side forwards the call.
+// A subsystem's screens/ is that subsystem; its logic/ may include the logic of its own
+// subsystem and of those named here, never a screen header.
 const std::map<std::string, std::set<std::string>> kSubsystems = {
-    {"accounts", {"chat", "compose", "listings", "services"}},
-    {"listings", {"compose", "moderation", "post", "services", "wiki"}},
-    {"post", {"comments", "compose", "listings", "moderation", "wiki"}},
-    {"comments", {"compose", "listings", "moderation", "post"}},
-    {"compose", {"services"}},
-    {"inbox", {"compose", "listings", "post", "services"}},
-    {"moderation", {"comments", "compose", "post", "services"}},
-    {"wiki", {"compose", "post", "services"}},
+    {"inbox", {"compose", "listings", "post"}},
+    {"accounts", {"chat", "compose", "listings"}},
+    {"chat", {"compose"}},
+    {"listings", {"compose", "moderation", "post", "wiki"}},
+    {"wiki", {"compose", "post"}},
     {"services", {"comments", "post"}},
-    {"chat", {"compose", "services"}},
+    {"post", {"comments", "compose", "moderation", "wiki"}},
+    {"moderation", {"comments", "compose", "post"}},
+    {"comments", {"compose", "moderation", "post"}},
+    {"compose", {}},
 };
 
 // The pairs of subsystems that still call each other both ways, each waiting for the fields
 // it shares to move into the part that uses them most. The list only shrinks: a pair that no
 // longer calls both ways is taken off, and no new pair may join it.
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
-    {"comments", "moderation"}, {"comments", "post"}, {"listings", "post"},
-    {"moderation", "post"},     {"post", "wiki"},
+    {"comments", "moderation"},
+    {"comments", "post"},
+    {"moderation", "post"},
+    {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -223,6 +227,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"post/text_menu.cpp", "\"services/service_screens.h\"", "not a subsystem"},
       {"wiki/wiki_screens.cpp", "\"listings/subreddit_screens.h\"", "not a subsystem"},
       {"moderation/item_actions.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
+      {"post/post_navigation.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
+      {"listings/listing_screens.cpp", "\"post/post_screens.h\"", ""},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},

@@ -1,12 +1,13 @@
 // The seven facts the digit keys speak about a post or a comment, and when a press copies.
+#include "post/logic/quick_info.h"
+
 #include <gtest/gtest.h>
 
-#include "listings/logic/quick_info.h"
 #include "text/dates.h"
 
 namespace {
 
-using listings::quick_info;
+using post::quick_info;
 
 reddit::Thing thing(const char* kind, nlohmann::json data) {
   return reddit::Thing(nlohmann::json{{"kind", kind}, {"data", std::move(data)}});
@@ -31,7 +32,7 @@ TEST(QuickInfo, PostAndCommentFacts) {
                         Case{3, "12 upvotes and 3 downvotes.", "12 upvotes and 3 downvotes."},
                         Case{4, "safe for work.", "safe for work."}, Case{5, "Locked.", "Locked."},
                         Case{6, "Stickied.", "Stickied."}, Case{7, "1 comments.", "1 comments."}}) {
-    const listings::QuickInfo info = quick_info(c.n, post);
+    const post::QuickInfo info = quick_info(c.n, post);
     EXPECT_EQ(info.spoken, c.spoken) << c.n;
     EXPECT_EQ(info.copy, c.copy) << c.n;
   }
@@ -45,8 +46,8 @@ TEST(QuickInfo, PostAndCommentFacts) {
   const nlohmann::json two_replies = {
       {"kind", "Listing"},
       {"data", {{"children", nlohmann::json::array({{{"kind", "t1"}}, {{"kind", "t1"}}})}}}};
-  const reddit::Thing comment = thing(
-      "t1", {{"name", "t1_c"}, {"link_title", "Orca update"}, {"replies", two_replies}});
+  const reddit::Thing comment =
+      thing("t1", {{"name", "t1_c"}, {"link_title", "Orca update"}, {"replies", two_replies}});
   EXPECT_EQ(quick_info(4, comment).spoken, "Submission: Orca update");
   EXPECT_EQ(quick_info(7, comment).spoken, "2 replies.");
   const reddit::Thing leaf = thing("t1", {{"name", "t1_d"}, {"replies", ""}});
@@ -55,11 +56,11 @@ TEST(QuickInfo, PostAndCommentFacts) {
 
 TEST(QuickInfo, ASecondPressWithinASecondCopiesAndDisarms) {
   double slot = 0;
-  EXPECT_FALSE(listings::press_copies(slot, 100.0));
-  EXPECT_TRUE(listings::press_copies(slot, 100.5));
+  EXPECT_FALSE(post::press_copies(slot, 100.0));
+  EXPECT_TRUE(post::press_copies(slot, 100.5));
   EXPECT_EQ(slot, 0);
-  EXPECT_FALSE(listings::press_copies(slot, 100.7)) << "the third press only speaks";
-  EXPECT_FALSE(listings::press_copies(slot, 102.2)) << "a second and a half later";
+  EXPECT_FALSE(post::press_copies(slot, 100.7)) << "the third press only speaks";
+  EXPECT_FALSE(post::press_copies(slot, 102.2)) << "a second and a half later";
 }
 
 }  // namespace

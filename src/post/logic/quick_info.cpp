@@ -1,9 +1,9 @@
-#include "listings/logic/quick_info.h"
+#include "post/logic/quick_info.h"
 
 #include "text/dates.h"
 #include "text/format.h"
 
-namespace listings {
+namespace post {
 namespace {
 
 QuickInfo same(std::string text) { return {text, text}; }
@@ -57,4 +57,4 @@ bool press_copies(double& slot, double now) {
   return false;
 }
 
-}  // namespace listings
+}  // namespace post

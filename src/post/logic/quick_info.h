@@ -6,7 +6,7 @@
 
 #include "reddit/thing.h"
 
-namespace listings {
+namespace post {
 
 struct QuickInfo {
   std::string spoken;
@@ -20,4 +20,4 @@ QuickInfo quick_info(int n, const reddit::Thing& item);
 // any other press arms the slot for one second.
 bool press_copies(double& slot, double now);
 
-}  // namespace listings
+}  // namespace post
