@@ -6,12 +6,12 @@
 #include "core/format_settings.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/post_info.h"
 #include "core/logic/streams.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "inbox/logic/unread.h"
-#include "post/logic/post_info.h"
 #include "reddit/stream.h"
 
 std::function<bool()> Mywin::program_has_focus = [] { return wxWindow::FindFocus() != nullptr; };

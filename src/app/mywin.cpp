@@ -100,6 +100,27 @@ void Mywin::listing_over_post() {
 
 void Mywin::rebind_listing_keys() { bind_subreddit(subredditpanel); }
 
+void Mywin::link_text(RenderedText& view) { PostScreens::link_text(view); }
+
+void Mywin::post_over_moderator(const reddit::Thing& item) {
+  post_return_screens[kToModerator] = [this] {
+    if (!modpanel) return false;
+    showpanel(modpanel);
+    if (moditems) moditems->SetFocus();
+    return true;
+  };
+  post = item;
+  view_thread(kToModerator);
+}
+
+void Mywin::comment_gone(bool close_comment_screen) {
+  show_comment_deleted();
+  // The comment screen closes as its Close does, so the post screen comes back with its keys.
+  if (close_comment_screen && tpanel) closetext();
+}
+
+reddit::Thing Mywin::reread_comment() { return read_comment_again(); }
+
 MainWindow* main_window() { return g.cl; }
 
 template <class Part>

@@ -117,6 +117,10 @@ class Mywin : public MainWindow,
   void listing_over_home(const wxString& title) override;
   void listing_over_post() override;
   void rebind_listing_keys() override;
+  void link_text(RenderedText& view) override;
+  void post_over_moderator(const reddit::Thing& item) override;
+  void comment_gone(bool close_comment_screen) override;
+  reddit::Thing reread_comment() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
 

@@ -73,7 +73,7 @@ void CommentScreens::commentcontext() {
   CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
   if (!row) return;
   const reddit::Thing comment = row->comment();
-  PostScreens::of(*w).app_post = {comment, false};
+  ItemModeration::of(*w).app_post = {comment, false};
   comments::CommentMenuFacts facts;
   facts.moderator = w->moderates_listing();
   try {
@@ -134,13 +134,13 @@ void CommentScreens::commentcontext() {
       menu.Bind(
           wxEVT_MENU, [run](wxCommandEvent&) { run(); }, id);
   }
-  if (facts.moderator) PostScreens::of(*w).app_post.moderation = true;
+  if (facts.moderator) ItemModeration::of(*w).app_post.moderation = true;
   ui::popup_menu(w, menu);
 }
 
 void CommentScreens::view_author_comment() {
   MainWindow* w = &window();
-  const std::string author = PostScreens::of(*w).app_post.item.str("author");
+  const std::string author = ItemModeration::of(*w).app_post.item.str("author");
   if (author.empty() || author == "[deleted]") return;
   if (PostScreens::of(*w).postpanel) PostScreens::of(*w).postpanel->Hide();
   if (tpanel) {

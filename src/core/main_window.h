@@ -21,6 +21,7 @@
 #include "core/output.h"
 #include "core/screen.h"
 
+class RenderedText;
 struct StreamArgs;
 struct SubredditOptions;
 namespace listings {
@@ -28,6 +29,7 @@ class Source;
 }
 namespace reddit {
 class Client;
+class Thing;
 }
 namespace ui {
 class ReportList;
@@ -110,6 +112,16 @@ class MainWindow : public wxFrame {
   virtual void listing_over_post() = 0;
   // The listing screen's keys made afresh, as a screen returning to it needs.
   virtual void rebind_listing_keys() = 0;
+  // Enter on a link of `view` follows it and its menu is the rendered texts' own: what every
+  // rendered text is given by the part that builds it.
+  virtual void link_text(RenderedText& view) = 0;
+  // The post screen for `post` over the hidden moderator screen; its Close brings that back.
+  virtual void post_over_moderator(const reddit::Thing& post) = 0;
+  // The selected comment of the tree reads "deleted."; with `close_comment_screen`, the comment
+  // screen closes as its Close does.
+  virtual void comment_gone(bool close_comment_screen) = 0;
+  // The selected comment read again from Reddit (invalid when Reddit no longer has it).
+  virtual reddit::Thing reread_comment() = 0;
 
   // ---- The signed-in redditor ----------------------------------------------------------
   // Their name, asked of Reddit once per client. Throws reddit::ApiError.

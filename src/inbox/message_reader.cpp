@@ -4,6 +4,7 @@
 
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/logic/post_info.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -18,7 +19,6 @@
 #include "inbox/profile_screens.h"
 #include "inbox/screens/inbox_screen.h"
 #include "inbox/screens/message_screen.h"
-#include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"

@@ -3,6 +3,7 @@
 
 #include "compose/screens/ask.h"
 #include "core/g.h"
+#include "core/logic/post_info.h"
 #include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -16,7 +17,6 @@
 #include "inbox/screens/redditors_screen.h"
 #include "listings/listing_screens.h"
 #include "listings/subreddit_screens.h"
-#include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "reddit/people.h"
 

@@ -100,7 +100,7 @@ void ListingScreens::submissioncontext() {
   const reddit::Post post = g.subrc[static_cast<size_t>(row)];
   const listings::PostMenuContext context = post_menu_context(post);
   // The rows' handlers act on the menu's post; the moderator's through its moderation handle.
-  PostScreens::of(*w).app_post = {post, context.moderator};
+  ItemModeration::of(*w).app_post = {post, context.moderator};
 
   wxMenu menu;
   for (const listings::PostMenuRow& entry : listings::post_menu(post, context)) {

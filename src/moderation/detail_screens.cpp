@@ -13,15 +13,13 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "moderation/moderation_screens.h"
 #include "moderation/screens/ban_dialog.h"
 #include "moderation/screens/conversation_screen.h"
 #include "moderation/screens/note_dialog.h"
 #include "moderation/screens/remove_dialog.h"
 #include "moderation/screens/report_screen.h"
 #include "platform/config.h"
-#include "moderation/screens/conversation_screen.h"
-#include "moderation/moderation_screens.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 #include "reddit/moderation.h"
@@ -60,12 +58,6 @@ void ModDetailScreens::register_detail_branches() {
   ModerationScreens::of(*w).mod_branches[Branch::Conversation] = [w](const Activation& a) {
     ModDetailScreens::of(*w).read_conversation2(a.row);
   };
-  PostScreens::of(*w).post_return_screens[PostScreens::kToModerator] = [w] {
-    if (!ModerationScreens::of(*w).modpanel) return false;
-    w->showpanel(ModerationScreens::of(*w).modpanel);
-    if (ModerationScreens::of(*w).moditems) ModerationScreens::of(*w).moditems->SetFocus();
-    return true;
-  };
 }
 
 // Shows `screen` in the moderator screen's place, which stays hidden underneath.
@@ -73,7 +65,7 @@ template <class S>
 static void show_detail(MainWindow* w, S* screen) {
   discard_screen(ModerationScreens::of(*w).cpanel);
   ModerationScreens::of(*w).cpanel = screen;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   w->showpanel(screen);
   screen->text->SetFocus();
 }
@@ -142,8 +134,7 @@ void ModDetailScreens::report_action(const std::string& action) {
     discard_screen(ModerationScreens::of(*w).cpanel);
     ModerationScreens::of(*w).cpanel = nullptr;
     // A comment stands for its post: the post screen opens the post it belongs to.
-    PostScreens::of(*w).post = target.post ? *target.post : target.item;
-    PostScreens::of(*w).view_thread(PostScreens::kToModerator);
+    w->post_over_moderator(target.post ? *target.post : target.item);
   } else if (action == "ignore reports" || action == "unignore reports") {
     const bool on = action == "ignore reports";
     attempt("An error occurred while changing how the item's reports are treated.", [&] {

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "comments/comment_screens.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/main_window.h"
@@ -12,7 +11,6 @@
 #include "moderation/logic/user_flair.h"
 #include "moderation/screens/distinguish_dlg.h"
 #include "moderation/screens/user_flair_dlg.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 
@@ -49,8 +47,7 @@ std::string author_of(const reddit::Thing& item) {
 }  // namespace
 
 void ItemModeration::manage_distinguish() {
-  MainWindow* w = &window();
-  const reddit::Thing item = PostScreens::of(*w).app_post.item;
+  const reddit::Thing item = app_post.item;
   if (!g.reddit) return;
   if (!item.has("distinguished") || item.str("distinguished").empty()) {
     const std::optional<std::string> how = distinguish_dlg();
@@ -74,7 +71,7 @@ void ItemModeration::manage_distinguish() {
 void ItemModeration::ignore_reports() {
   if (!g.reddit) return;
   try {
-    reddit::ignore_reports(*g.reddit, PostScreens::of(window()).app_post.item.fullname(), true);
+    reddit::ignore_reports(*g.reddit, app_post.item.fullname(), true);
     show_dialog("Report are now being ignored.", "you got it!", kInfo);
   } catch (const std::exception& e) {
     send_error2(e, kNotModerator);
@@ -84,7 +81,7 @@ void ItemModeration::ignore_reports() {
 void ItemModeration::unignore_reports() {
   if (!g.reddit) return;
   try {
-    reddit::ignore_reports(*g.reddit, PostScreens::of(window()).app_post.item.fullname(), false);
+    reddit::ignore_reports(*g.reddit, app_post.item.fullname(), false);
     show_dialog("Reports on this item are no longer ignored.", "you got it!", kInfo);
   } catch (const std::exception& e) {
     send_error2(e, kNotModerator);
@@ -93,7 +90,7 @@ void ItemModeration::unignore_reports() {
 
 void ItemModeration::lock_submission() {
   MainWindow* w = &window();
-  const reddit::Thing item = PostScreens::of(*w).app_post.item;
+  const reddit::Thing item = app_post.item;
   if (!g.reddit) return;
   const bool locked = item.boolean("locked");
   try {
@@ -105,8 +102,8 @@ void ItemModeration::lock_submission() {
   // A locked comment is read again, so that its next menu offers "Unlock."; a failure of that
   // read is not the lock's and goes on as any unexpected failure does.
   if (!locked && is_comment(item)) {
-    const reddit::Thing fresh = CommentScreens::of(*w).read_comment_again();
-    if (fresh.valid()) PostScreens::of(*w).app_post.item = fresh;
+    const reddit::Thing fresh = w->reread_comment();
+    if (fresh.valid()) app_post.item = fresh;
   }
   show_dialog(
       locked ? "The selected item has been unlocked." : "The selected item has been locked.",
@@ -114,7 +111,7 @@ void ItemModeration::lock_submission() {
 }
 
 void ItemModeration::set_nsfw() {
-  const reddit::Thing item = PostScreens::of(window()).app_post.item;
+  const reddit::Thing item = app_post.item;
   toggle(
       item, "over_18",
       [&](reddit::Client& c, bool set) { reddit::mark_nsfw(c, item.fullname(), set); },
@@ -123,7 +120,7 @@ void ItemModeration::set_nsfw() {
 }
 
 void ItemModeration::set_original() {
-  const reddit::Thing item = PostScreens::of(window()).app_post.item;
+  const reddit::Thing item = app_post.item;
   toggle(
       item, "is_original_content",
       [&](reddit::Client& c, bool set) {
@@ -134,7 +131,7 @@ void ItemModeration::set_original() {
 }
 
 void ItemModeration::set_spoiler() {
-  const reddit::Thing item = PostScreens::of(window()).app_post.item;
+  const reddit::Thing item = app_post.item;
   toggle(
       item, "spoiler",
       [&](reddit::Client& c, bool set) { reddit::mark_spoiler(c, item.fullname(), set); },
@@ -143,7 +140,7 @@ void ItemModeration::set_spoiler() {
 }
 
 void ItemModeration::set_stick() {
-  const reddit::Thing item = PostScreens::of(window()).app_post.item;
+  const reddit::Thing item = app_post.item;
   toggle(
       item, "stickied",
       [&](reddit::Client& c, bool set) { reddit::set_sticky(c, item.fullname(), set); },
@@ -152,7 +149,7 @@ void ItemModeration::set_stick() {
 }
 
 void ItemModeration::kill_submission() {
-  const reddit::Thing item = PostScreens::of(window()).app_post.item;
+  const reddit::Thing item = app_post.item;
   const std::optional<wxString> reason =
       ask_answer("Please enter the reason this item is being removed.");
   if (!reason || !g.reddit) return;  // cancelled: nothing is removed
@@ -170,7 +167,7 @@ void ItemModeration::kill_submission() {
 void ItemModeration::delete_item() {
   if (!g.reddit) return;
   try {
-    reddit::delete_thing(*g.reddit, PostScreens::of(window()).app_post.item.fullname());
+    reddit::delete_thing(*g.reddit, app_post.item.fullname());
     show_item_gone(false);
     show_dialog("The selected item has been deleted.", "Okay!", kInfo);
   } catch (const std::exception& e) {
@@ -180,23 +177,17 @@ void ItemModeration::delete_item() {
 
 void ItemModeration::show_item_gone(bool close_comment_screen) {
   MainWindow* w = &window();
-  if (!is_comment(PostScreens::of(*w).app_post.item)) {
+  if (!is_comment(app_post.item)) {
     // The listing from its first page: Reddit no longer lists what is gone.
     if (w->creddit) w->reload_listing();
     return;
   }
-  CommentScreens::of(*w).show_comment_deleted();
-  // The comment screen closes as its Close does, so the post screen comes back with its keys.
-  if (close_comment_screen && CommentScreens::of(*w).tpanel) CommentScreens::of(*w).closetext();
+  w->comment_gone(close_comment_screen);
 }
 
-void ItemModeration::assignflair() { assign_user_flair(PostScreens::of(window()).post); }
+void ItemModeration::assignflair2() { assign_user_flair(app_post.item); }
 
-void ItemModeration::assignflair2() { assign_user_flair(PostScreens::of(window()).app_post.item); }
-
-void ItemModeration::deleteflair() { delete_user_flair(PostScreens::of(window()).post); }
-
-void ItemModeration::deleteflair2() { delete_user_flair(PostScreens::of(window()).app_post.item); }
+void ItemModeration::deleteflair2() { delete_user_flair(app_post.item); }
 
 void ItemModeration::assign_user_flair(const reddit::Thing& item) {
   if (!g.reddit) return;

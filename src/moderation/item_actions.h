@@ -7,10 +7,7 @@
 #include <string>
 
 #include "core/mywin_part.h"
-
-namespace reddit {
-class Thing;
-}
+#include "reddit/thing.h"
 
 class ItemModeration : public MywinPart<ItemModeration> {
  public:
@@ -34,16 +31,25 @@ class ItemModeration : public MywinPart<ItemModeration> {
   // "Delete post." and "Delete comment." on the user's own item.
   void delete_item();
 
-  // The flair of the open post's author (assignflair, deleteflair) or of the menu comment's
-  // author (assignflair2, deleteflair2), in the item's own subreddit.
-  void assignflair();
+  // The flair of the menu comment's author, in the item's own subreddit.
   void assignflair2();
-  void deleteflair();
   void deleteflair2();
+  // The flair of `item`'s author in the item's own subreddit (the open post's author's comes
+  // through PostScreens::assignflair and deleteflair).
+  void assign_user_flair(const reddit::Thing& item);
+  void delete_user_flair(const reddit::Thing& item);
+
+  // The target of the context menu opened last (the post list's, a comment's, or the inbox's
+  // Delete key): the item it opened on. `moderation` tells that the menu offered the moderator
+  // rows, whose actions then go through the item's moderation handle. It stays until the next
+  // menu replaces it.
+  struct MenuTarget {
+    reddit::Thing item;
+    bool moderation = false;
+  };
+  MenuTarget app_post;
 
  private:
   // What a removal or deletion leaves on screen: the listing again, or the comment's row.
   void show_item_gone(bool close_comment_screen);
-  void assign_user_flair(const reddit::Thing& item);
-  void delete_user_flair(const reddit::Thing& item);
 };

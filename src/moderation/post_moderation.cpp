@@ -13,7 +13,6 @@
 #include "moderation/screens/list_dialog.h"
 #include "moderation/screens/note_dialog.h"
 #include "moderation/screens/remove_dialog.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/mod_actions.h"
 
@@ -64,20 +63,6 @@ void mark(ModAction action, const reddit::Thing& item) {
 }
 
 }  // namespace
-
-void PostModeration::modactioncontext() {
-  MainWindow* w = &window();
-  const reddit::Thing item = PostScreens::of(*w).post;
-  wxMenu menu;
-  for (const moderation::ModMenuRow& row : moderation::mod_menu(item)) {
-    const int id = ui::command_id("post moderator menu", row.label);
-    menu.Append(id, ui::wx(row.label));
-    menu.Bind(
-        wxEVT_MENU, [this, action = row.action, item](wxCommandEvent&) { modcon(action, item); },
-        id);
-  }
-  ui::popup_menu(w, menu);
-}
 
 void PostModeration::modcon(ModAction action, const reddit::Thing& item) {
   switch (action) {

@@ -1,6 +1,6 @@
 // Following the links of rendered texts: wiki pages and posts inside the program, everything
 // else on the desktop, and the way back to the screen a link was followed from.
-#include "post/logic/content_links.h"
+#include "core/logic/content_links.h"
 
 #include <wx/button.h>
 #include <wx/timer.h>
@@ -11,6 +11,7 @@
 #include "comments/comment_tree.h"
 #include "core/g.h"
 #include "core/globals.h"
+#include "core/logic/post_info.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/rendered_text.h"
@@ -18,7 +19,6 @@
 #include "errors/error_log.h"
 #include "platform/config.h"
 #include "platform/shell.h"
-#include "post/logic/post_info.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "wiki/wiki_screens.h"

@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
+#include "moderation/item_actions.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
@@ -101,7 +102,7 @@ void PostScreens::award_post() {
 }
 
 void PostScreens::report_item() {
-  const reddit::Thing item = app_post.item;
+  const reddit::Thing item = ItemModeration::of(window()).app_post.item;
   if (!g.reddit || !item.valid()) return;
   const auto send = [&](const std::string& reason) {
     reddit::report(*g.reddit, item.fullname(), reason);

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "core/g.h"
+#include "core/logic/post_info.h"
 #include "core/logic/sources.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -13,9 +14,9 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "moderation/item_actions.h"
+#include "moderation/post_moderation.h"
 #include "platform/config.h"
 #include "platform/shell.h"
-#include "post/logic/post_info.h"
 #include "post/logic/post_menu.h"
 #include "post/post_screens.h"
 
@@ -91,10 +92,10 @@ void PostScreens::run_red() {
         act = [this] { launchperm(); };
         break;
       case post::InfoAction::delete_flair:
-        act = [w] { ItemModeration::of(*w).deleteflair(); };
+        act = [this] { deleteflair(); };
         break;
       case post::InfoAction::assign_flair:
-        act = [w] { ItemModeration::of(*w).assignflair(); };
+        act = [this] { assignflair(); };
         break;
     }
     if (act)
@@ -188,4 +189,25 @@ void PostScreens::copy_url() {
   if (row < 0 || static_cast<std::size_t>(row) >= post_media.size()) return;
   platform::shell()->set_clipboard(post_media[static_cast<std::size_t>(row)].url);
   speak("Media URL copied.");
+}
+
+void PostScreens::assignflair() { ItemModeration::of(window()).assign_user_flair(post); }
+
+void PostScreens::deleteflair() { ItemModeration::of(window()).delete_user_flair(post); }
+
+void PostScreens::modactioncontext() {
+  MainWindow* w = &window();
+  const reddit::Thing item = post;
+  wxMenu menu;
+  for (const moderation::ModMenuRow& row : moderation::mod_menu(item)) {
+    const int id = ui::command_id("post moderator menu", row.label);
+    menu.Append(id, ui::wx(row.label));
+    menu.Bind(
+        wxEVT_MENU,
+        [w, action = row.action, item](wxCommandEvent&) {
+          PostModeration::of(*w).modcon(action, item);
+        },
+        id);
+  }
+  ui::popup_menu(w, menu);
 }

@@ -83,6 +83,12 @@ class PostScreens : public MywinPart<PostScreens> {
   void copy();
   // The author's profile over the hidden post screen; its Close brings the post back.
   void authorprofile();
+  // The flair of the post's author in the post's subreddit.
+  void assignflair();
+  void deleteflair();
+  // "Moderator Actions.": the menu for the open post as it was fetched; each row runs the
+  // moderator's action it was built with on that post.
+  void modactioncontext();
   void messageauthor();
   // The author's posts in place of the post screen and its list; "Back." goes home.
   void authorsubs();
@@ -182,16 +188,7 @@ class PostScreens : public MywinPart<PostScreens> {
   // Seconds since the epoch as the second press is timed (tests set a clock of their own).
   std::function<double()> quick_info_clock;
 
-  // ---- Context menus' target, and what the user may do to a post of the post list ----------
-  // The target of the context menu opened last (the post list's, a comment's, or the inbox's
-  // Delete key): the item it opened on. `moderation` tells that the menu offered the moderator
-  // rows, whose actions then go through the item's moderation handle. It stays until the next
-  // menu replaces it.
-  struct MenuTarget {
-    reddit::Thing item;
-    bool moderation = false;
-  };
-  MenuTarget app_post;
+  // ---- What the user may do to a post of the post list --------------------------------------
   // The post the post list's menu opened on: g.subrc at sevent; none when sevent names no post.
   std::optional<reddit::Thing> menu_post() const;
   // The post menu's rows: editing the user's own post, its inbox replies and an award.
@@ -199,7 +196,8 @@ class PostScreens : public MywinPart<PostScreens> {
   void enable_inbox();
   void disable_inbox();
   void award_post();
-  // Reports app_post's item (a post or a comment) with the reason the user types.
+  // Reports the menu's target (ItemModeration::app_post: a post or a comment) with the reason
+  // the user types.
   void report_item();
   // What the post and comment rows share. Whether the user may edit `item`, told through a box
   // (another's item) or the error explainer with `failure` (no author, or the user's name not

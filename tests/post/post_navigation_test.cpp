@@ -3,8 +3,8 @@
 #include <wx/button.h>
 
 #include "compose/screens/ask.h"
+#include "core/logic/post_info.h"
 #include "core/logic/sources.h"
-#include "post/logic/post_info.h"
 #include "post_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "comments/toolkit_comment_tree.h"
 #include "comments/virtual_comment_tree.h"
-#include "post/logic/post_info.h"
+#include "core/logic/post_info.h"
 #include "post_fixture.h"
 
 namespace {

@@ -43,7 +43,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"wiki", {"compose", "post"}},
     {"services", {"comments", "post"}},
     {"post", {"comments", "compose", "moderation", "wiki"}},
-    {"moderation", {"comments", "compose", "post"}},
+    {"moderation", {"compose"}},
     {"comments", {"compose", "moderation", "post"}},
     {"compose", {}},
 };
@@ -52,9 +52,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
 // it shares to move into the part that uses them most. The list only shrinks: a pair that no
 // longer calls both ways is taken off, and no new pair may join it.
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
-    {"comments", "moderation"},
     {"comments", "post"},
-    {"moderation", "post"},
     {"post", "wiki"},
 };
 
@@ -229,6 +227,11 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"moderation/item_actions.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
       {"post/post_navigation.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
       {"listings/listing_screens.cpp", "\"post/post_screens.h\"", ""},
+      {"comments/comment_menu.cpp", "\"moderation/item_actions.h\"", ""},
+      {"moderation/item_actions.cpp", "\"comments/comment_screens.h\"", "not a subsystem"},
+      {"moderation/detail_screens.cpp", "\"post/post_screens.h\"", "not a subsystem"},
+      {"moderation/logic/report.cpp", "\"post/logic/post_info.h\"", "only GUI-free"},
+      {"moderation/logic/report.cpp", "\"core/logic/content_links.h\"", ""},
       // A subsystem's window classes under screens/ are that subsystem.
       {"listings/screens/listing_screen.cpp", "\"listings/listing_screens.h\"", ""},
       {"listings/listing_load.cpp", "\"listings/screens/listing_screen.h\"", ""},

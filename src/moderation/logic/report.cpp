@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/g.h"
-#include "post/logic/content_links.h"
+#include "core/logic/content_links.h"
 #include "reddit/api.h"
 #include "reddit/listing.h"
 #include "reddit/people.h"

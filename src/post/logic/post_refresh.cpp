@@ -1,6 +1,6 @@
 #include "post/logic/post_refresh.h"
 
-#include "post/logic/post_info.h"
+#include "core/logic/post_info.h"
 #include "text/dates.h"
 
 namespace post {

@@ -14,6 +14,7 @@
 #include "comments/toolkit_comment_tree.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/logic/post_info.h"
 #include "core/main_window.h"
 #include "core/ui/accessible.h"
 #include "core/ui/fit_display.h"
@@ -22,7 +23,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "moderation/post_moderation.h"
-#include "post/logic/post_info.h"
 #include "post/logic/post_media.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
@@ -172,7 +172,7 @@ void PostScreen::add_buttons_after_comments(MainWindow& win, const reddit::Thing
       auto about = reddit::subreddit_about(*g.reddit, post::subreddit_of(post));
       if (about.user_is_moderator().value_or(false)) {
         moderate = add_button(row_, "Moderator Actions.",
-                              [&win] { PostModeration::of(win).modactioncontext(); });
+                              [&win] { PostScreens::of(win).modactioncontext(); });
       }
     } catch (const std::exception&) {
       // Without an answer the moderator's button is left out.

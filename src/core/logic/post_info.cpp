@@ -1,4 +1,4 @@
-#include "post/logic/post_info.h"
+#include "core/logic/post_info.h"
 
 #include <cctype>
 

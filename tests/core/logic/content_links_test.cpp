@@ -1,5 +1,5 @@
 // Where links found in rendered texts lead: a wiki page, a post, or the browser.
-#include "post/logic/content_links.h"
+#include "core/logic/content_links.h"
 
 #include <gmock/gmock.h>
 

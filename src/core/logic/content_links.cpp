@@ -1,9 +1,9 @@
-#include "post/logic/content_links.h"
+#include "core/logic/content_links.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "post/logic/post_info.h"
+#include "core/logic/post_info.h"
 #include "text/strings.h"
 
 namespace post {
