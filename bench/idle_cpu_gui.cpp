@@ -1,10 +1,12 @@
 // The program itself, signed in to the stand-in Reddit and left alone, first on its home screen
 // and then on a post screen, against a bare wx frame holding one list (bench_bare_frame_app)
-// left alone in the same run: the processor time each takes while idle, as a share of one core.
+// left alone in the same run: the processor time each takes while idle, summed exactly over its
+// threads, as a share of one core.
 // The program is signed in the way a user's automatic log-in does it and measured once its
 // start-up sound has ended and the sound device has had time to close; the post is opened over
 // the accessibility bus as a screen reader user opens it. Needs a display and the accessibility
-// bus: run it through scripts/bench. OLVO_IDLE_SECONDS sets the length of each measurement.
+// bus: run it through scripts/bench. OLVO_IDLE_SECONDS sets the length of each measurement;
+// OLVO_IDLE_PROGRAM names another build of the program to measure (an older one, to compare).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 namespace {
 
 int idle_seconds = 60;
+std::filesystem::path measured = spawned::program();
 // Long enough for the start-up sound (about 8 s) to end and the sound device to close after it.
 constexpr double kSettleSeconds = 15;
 
@@ -36,7 +39,7 @@ void BM_IdleAgainstABareFrame(benchmark::State& state) {
     spawned::stop(bare);
 
     server.clear_requests();
-    const pid_t olvo = spawned::start(spawned::program(), work);
+    const pid_t olvo = spawned::start(measured, work);
     if (!spawned::wait_for_home(server)) {
       spawned::stop(olvo);
       state.SkipWithError("the program did not reach its home screen");
@@ -83,6 +86,7 @@ BENCHMARK(BM_IdleAgainstABareFrame)->UseManualTime()->Unit(benchmark::kSecond)->
 
 int main(int argc, char** argv) {
   if (const char* s = std::getenv("OLVO_IDLE_SECONDS")) idle_seconds = std::atoi(s);
+  if (const char* p = std::getenv("OLVO_IDLE_PROGRAM")) measured = p;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -114,29 +115,34 @@ inline bool wait_for_home(standin::Server& server, double seconds = 60) {
   return wait_for([&] { return !server.requests_to("GET", "api/v1/me/prefs").empty(); }, seconds);
 }
 
-// User plus system time of a process, in seconds.
-inline double cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 1; i <= 13 && rest >> field; ++i) {
-    if (i == 12) utime = std::stoull(field);
-    if (i == 13) stime = std::stoull(field);
+// The time each thread of a process has run, in nanoseconds, by thread id: the first field of
+// /proc/<pid>/task/<tid>/schedstat, exact where /proc/<pid>/stat counts whole clock ticks.
+inline std::map<std::string, unsigned long long> thread_run_ns(pid_t pid) {
+  std::map<std::string, unsigned long long> run;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    unsigned long long ns = 0;
+    if (std::ifstream(task.path() / "schedstat") >> ns)
+      run[task.path().filename().string()] = ns;
   }
-  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+  return run;
 }
 
-// The share of one core a process takes over `seconds` from now.
+// The share of one core a process takes over `seconds` from now: each thread's run time at the
+// end less its run time at the start (a thread born meanwhile started at 0; what a thread that
+// ended meanwhile ran after the start is missed).
 inline double cpu_percent_over(pid_t pid, double seconds) {
-  const double cpu0 = cpu_seconds(pid);
+  const auto before = thread_run_ns(pid);
   const auto start = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const double cpu = cpu_seconds(pid) - cpu0;
-  return 100.0 * cpu / std::chrono::duration<double>(Clock::now() - start).count();
+  const auto after = thread_run_ns(pid);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  unsigned long long ran = 0;
+  for (const auto& [tid, ns] : after) {
+    const auto it = before.find(tid);
+    ran += ns - (it == before.end() ? 0 : std::min(ns, it->second));
+  }
+  return 100.0 * (double(ran) / 1e9) / elapsed;
 }
 
 // A field of /proc/<pid>/smaps_rollup ("Rss", "Anonymous", ...), in megabytes.
