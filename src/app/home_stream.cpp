@@ -32,16 +32,27 @@ streams::LiveTitles& live_titles() {
   return titles;
 }
 
-// GUI thread: the first home-list row that begins with "Inbox" shows the count.
+// GUI thread: the first home-list row that begins with "Inbox" shows the count. The count comes
+// every poll and is mostly the same: an unchanged row is neither rewritten nor repainted.
 void show_unread_count(Mywin& w, int count) {
   if (!w.homelist) return;
   std::vector<std::string> rows;
   for (long i = 0; i < w.homelist->GetItemCount(); ++i)
     rows.push_back(ui::utf8(w.homelist->GetItemText(i)));
-  if (auto row = inbox::inbox_row(rows)) {
-    w.homelist->SetItemText(static_cast<long>(*row), ui::wx(inbox::inbox_label(count)));
-    w.Refresh();
-  }
+  const auto row = inbox::inbox_row(rows);
+  if (!row) return;
+  const std::string label = inbox::inbox_label(count);
+  if (rows[*row] == label) return;
+  w.homelist->SetItemText(static_cast<long>(*row), ui::wx(label));
+  w.Refresh();
+}
+
+// Any thread. The home list may be rebuilt or gone by then: the row is looked for when the
+// count lands.
+void post_unread_count(int count) {
+  ui::post_to_gui("inbox count", [count] {
+    if (g.cl) show_unread_count(*g.cl, count);
+  });
 }
 
 }  // namespace
@@ -52,9 +63,7 @@ void Mywin::run_stream(StreamArgs& args) {
 }
 
 void Mywin::run_inbox(StreamArgs& args) {
-  reddit::Client& client = args.ist->client();
-  streams::poll_inbox(args, boxes, first_run.inbox, stream_output(),
-                      [this, &client] { refresh_inbox(client); });
+  streams::poll_inbox(args, boxes, first_run.inbox, stream_output(), post_unread_count);
 }
 
 void Mywin::run_friends_stream(StreamArgs& args) {
@@ -62,11 +71,7 @@ void Mywin::run_friends_stream(StreamArgs& args) {
 }
 
 void Mywin::refresh_inbox(reddit::Client& client) {
-  const int count = inbox::count_unread(client);
-  // The home list may be rebuilt or gone by then: the row is looked for when the count lands.
-  ui::post_to_gui("inbox count", [count] {
-    if (g.cl) show_unread_count(*g.cl, count);
-  });
+  post_unread_count(inbox::count_unread(client));
 }
 
 void Mywin::handle_stream() {

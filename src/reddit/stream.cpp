@@ -40,6 +40,7 @@ std::vector<std::optional<Thing>> Stream::poll() {
   Params query = extra_;
   query.emplace_back("limit", "100");
   Page page = parse_listing(client_.get_doc(path_, query));
+  last_reply_size_ = page.items.size();
 
   std::vector<std::optional<Thing>> out;
   // Listings come newest first; deliver oldest first.

@@ -32,6 +32,8 @@ class Stream {
 
   Client& client() const { return client_; }
   const Path& path() const { return path_; }  // the listing polled ("live/abc", ...)
+  // How many items the last poll's reply held, new or not (0 before the first poll).
+  std::size_t last_reply_size() const { return last_reply_size_; }
 
  private:
   bool remember(const std::string& key);
@@ -42,6 +44,7 @@ class Stream {
   StreamOptions options_;
   bool first_ = true;
   int polls_without_new_ = 0;
+  std::size_t last_reply_size_ = 0;
   // Fullnames delivered lately; an item seen again is refreshed, so what the listing still
   // shows is never forgotten.
   std::deque<std::string> order_;

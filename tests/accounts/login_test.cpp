@@ -326,8 +326,8 @@ TEST_F(Login, StreamJobsBringNewItemsPollAfterPollEachOnce) {
       harness::wait_until([&] { return rows_starting("Message from friendly_fern") == 1; }, 10000));
   EXPECT_EQ(rows_starting("Message from quiet_heron"), 1);
   EXPECT_EQ(rows_starting("Comment on Accessible GUIs in Python?"), 1);
-  // Each inbox poll asks twice: the stream and the count.
-  EXPECT_GE(server->requests_to("GET", "message/unread").size(), 4u);
+  // Each inbox poll asks once, the count coming from the same reply: two polls at least.
+  EXPECT_GE(server->requests_to("GET", "message/unread").size(), 2u);
 }
 
 }  // namespace

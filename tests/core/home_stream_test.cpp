@@ -6,6 +6,7 @@
 
 #include "core/core_fixture.h"
 #include "core/key_press.h"
+#include "core/ui/worker.h"
 #include "reddit/api.h"
 #include "reddit/standin_fixture.h"
 #include "text/dates.h"
@@ -66,9 +67,24 @@ class HomeStream : public CoreTest {
     harness::pump();
   }
 
+  // Counts the home panel's paints in `paints` from a quiet window on.
+  void count_paints() {
+    w->homepanel->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+      ++paints;
+      e.Skip();
+    });
+    w->Refresh();
+    ASSERT_TRUE(harness::wait_until([&] { return paints > 0; }, 5000)) << "the panel is drawn";
+    // Quiet once a while has passed without a paint.
+    while (harness::wait_until([&, seen = paints] { return paints > seen; }, 300)) {
+    }
+    paints = 0;
+  }
+
   std::unique_ptr<standin::Server> server;
   Mywin* w = nullptr;
   bool has_focus = true;
+  int paints = 0;
 
  private:
   std::function<bool()> focus_;
@@ -77,17 +93,7 @@ class HomeStream : public CoreTest {
 // The worker's call once a second costs an idle program nothing visible, so it draws nothing:
 // with no box queued the window is not repainted; a new row is.
 TEST_F(HomeStream, ACallWithNothingQueuedRepaintsNothing) {
-  int paints = 0;
-  w->homepanel->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
-    ++paints;
-    e.Skip();
-  });
-  w->Refresh();
-  ASSERT_TRUE(harness::wait_until([&] { return paints > 0; }, 5000)) << "the panel is drawn";
-  // Quiet once a while has passed without a paint.
-  while (harness::wait_until([&, seen = paints] { return paints > seen; }, 300)) {
-  }
-  paints = 0;
+  count_paints();
   w->handle_stream();
   EXPECT_FALSE(harness::wait_until([&] { return paints > 0; }, 500));
   deliver({{"Post one", made_at(100, "p1"), 1, 100}});
@@ -129,8 +135,8 @@ TEST_F(HomeStream, InboxPollBecomesRowsSoundsNotesAndTheCount) {
       EXPECT_TRUE(harness::notes().empty());
     }
     ASSERT_TRUE(harness::wait_until([&] { return w->homelist->GetItemText(1) == "Inbox, 2"; }));
-    EXPECT_EQ(server->requests_to("GET", "message/unread").size(), 2u)
-        << "the stream's poll and the count";
+    EXPECT_EQ(server->requests_to("GET", "message/unread").size(), 1u)
+        << "the stream's own reply gives the count";
   }
 }
 
@@ -145,6 +151,27 @@ TEST_F(HomeStream, UnreadCountLabelsTheFirstInboxRowOnly) {
   ASSERT_TRUE(harness::wait_until([&] { return w->homelist->GetItemText(1) == "Inbox"; }));
   EXPECT_EQ(w->homelist->GetItemText(2), "Inbox.");
   EXPECT_EQ(g.homelist[1], "Inbox.") << "the layout keeps its entry";
+}
+
+// The count comes every poll, and is mostly what the row already says: the idle program then
+// neither rewrites the row nor repaints the window.
+TEST_F(HomeStream, AnUnchangedUnreadCountRepaintsNothing) {
+  w->homelist->SetItemText(1, "Inbox, 2");
+  count_paints();
+  bool landed = false;
+  w->refresh_inbox(*g.reddit);
+  ui::post_to_gui("test", [&] { landed = true; });
+  ASSERT_TRUE(harness::wait_until([&] { return landed; }));
+  EXPECT_FALSE(harness::wait_until([&] { return paints > 0; }, 500));
+  EXPECT_EQ(w->homelist->GetItemText(1), "Inbox, 2");
+
+  // A changed count is shown and drawn.
+  w->homelist->SetItemText(1, "Inbox.");
+  harness::pump();
+  paints = 0;
+  w->refresh_inbox(*g.reddit);
+  ASSERT_TRUE(harness::wait_until([&] { return w->homelist->GetItemText(1) == "Inbox, 2"; }));
+  EXPECT_TRUE(harness::wait_until([&] { return paints > 0; }, 5000));
 }
 
 TEST_F(HomeStream, RowsGoInByCreationTimeAndStreamOrder) {

@@ -76,7 +76,7 @@ std::string LiveTitles::title(reddit::Client& client, const std::string& thread)
 }
 
 void poll_inbox(StreamArgs& args, StreamQueue& queue, std::atomic<int>& first_batch,
-                const PollOutput& out, const std::function<void()>& refresh_inbox) {
+                const PollOutput& out, const std::function<void(int)>& show_unread) {
   bool message = false, comment = false;
   std::string last;
   // A reopened stream replays what is still unread: the seen list keeps it from coming twice.
@@ -88,7 +88,7 @@ void poll_inbox(StreamArgs& args, StreamQueue& queue, std::atomic<int>& first_ba
   }
   if (message) tell(out, "new_message", "New Message", last);
   if (comment) tell(out, "new_comment", "New comment", last);
-  if (refresh_inbox) refresh_inbox();
+  if (show_unread) show_unread(static_cast<int>(args.ist->last_reply_size()));
   first_batch = 1;
 }
 

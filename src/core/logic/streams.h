@@ -62,10 +62,12 @@ class LiveTitles {
 
 // The unread inbox: one box per new comment reply or message, then "new_message" and
 // "New Message" when a message came, then "new_comment" and "New comment" when a comment came,
-// both notes with the row text of the poll's last item; `refresh_inbox` after every poll.
+// both notes with the row text of the poll's last item; `show_unread` after every poll with
+// the number of unread items the poll's own reply held (the stream is message/unread at 100 a
+// page, the very request the count would make again).
 // Failures pass through: what was queued stays queued and the first-batch mark stays 0.
 void poll_inbox(StreamArgs& args, StreamQueue& queue, std::atomic<int>& first_batch,
-                const PollOutput& out, const std::function<void()>& refresh_inbox);
+                const PollOutput& out, const std::function<void(int)>& show_unread);
 
 // The friends' posts: one box per new post with its line in `format`, subreddit first.
 void poll_friends(StreamArgs& args, StreamQueue& queue, std::atomic<int>& first_batch,

@@ -53,7 +53,10 @@ class StreamPolls : public olvo_test::StandinTest {
   std::string time_of(const std::string& fullname) { return text::current_time(created(fullname)); }
 
   void poll_inbox(StreamArgs& args) {
-    streams::poll_inbox(args, queue, mark, told.output(), [this] { ++refreshes; });
+    streams::poll_inbox(args, queue, mark, told.output(), [this](int unread) {
+      ++refreshes;
+      counts.push_back(unread);
+    });
   }
   void poll_feed(StreamArgs& args, Guarded<std::vector<std::shared_ptr<reddit::Stream>>>& live,
                  const Guarded<std::vector<std::string>>& followed) {
@@ -65,6 +68,7 @@ class StreamPolls : public olvo_test::StandinTest {
   FirstRun marks;
   Told told;
   int refreshes = 0;
+  std::vector<int> counts;  // the unread counts handed on, one a poll
   text::FormatSettings format;
   int title_fetches = 0;
   streams::LiveTitles titles{[this](reddit::Client& c, const std::string& thread) {
@@ -109,6 +113,29 @@ TEST_F(StreamPolls, InboxPollQueuesCommentThenMessageAndTellsOncePerKind) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue.snapshot()[0].first_batch, 1);
   EXPECT_THAT(told.sounds, ElementsAre("new_message"));
+
+  // The count is of everything still unread, not of what was new, and comes from the poll's own
+  // reply: one request a poll.
+  EXPECT_THAT(counts, ElementsAre(2, 2, 3));
+  EXPECT_EQ(server->requests_to("GET", "message/unread").size(), 3u);
+}
+
+TEST_F(StreamPolls, InboxCountFollowsWhatIsStillUnreadUpToAHundred) {
+  StreamArgs args{inbox_stream(), {}};
+  poll_inbox(args);
+  // Read elsewhere: nothing new, and the count drops to 0.
+  server->with_world([](standin::World& w) {
+    for (const auto& name : w.inbox(true)) w.set_read(name, true);
+    return 0;
+  });
+  poll_inbox(args);
+  // More than one page unread: the count stops at the page's 100.
+  server->with_world([](standin::World& w) {
+    for (int i = 0; i < 120; ++i) w.add_message({{"body", "More."}});
+    return 0;
+  });
+  poll_inbox(args);
+  EXPECT_THAT(counts, ElementsAre(2, 0, 100));
 }
 
 TEST_F(StreamPolls, FailedInboxPollLeavesTheMarkAndTheReopenedStreamRepeatsNothing) {
