@@ -9,7 +9,7 @@ class MainWindow;
 //   class ListingScreens : public MywinPart<ListingScreens> {
 //    public:
 //     void browse_sub(...);       // becomes Mywin::browse_sub
-//     ui::ReportList* creddit{};  // a main-window field this part owns
+//     wxWeakRef<ui::ReportList> sort_by;  // a main-window handle this part owns
 //   };
 //
 // and adds `public ListingScreens` to the bases of Mywin in app/mywin.h and one line to the

@@ -51,17 +51,23 @@ void show_list(MainWindow* w, PeopleListScreen* screen, std::function<void(long)
   screen->list->SetFocus();
 }
 
+// A list screen that takes the home screen's place, its list the one the lookups answer in.
+PeopleListScreen* replace_home(MainWindow* w, const char* title, const char* help) {
+  if (w->homepanel) w->homepanel->Hide();
+  discard_screen(w->panel);
+  auto* screen = new PeopleListScreen(*w, title, help);
+  w->panel = screen;
+  SubredditScreens::of(*w).rlist = screen->list;
+  return screen;
+}
+
 }  // namespace
 
 // ---- Friends --------------------------------------------------------------------------------
 
 void ProfileScreens::view_friends() {
   MainWindow* w = &window();
-  if (w->homepanel) w->homepanel->Hide();
-  discard_screen(w->panel);
-  auto* screen = new PeopleListScreen(*w, "Friends.", kFriendsHelp);
-  w->panel = screen;
-  SubredditScreens::of(*w).rlist = screen->list;
+  auto* screen = replace_home(w, "Friends.", kFriendsHelp);
   friends.clear();
   try {
     if (!g.reddit) throw std::logic_error("Nobody is signed in.");
@@ -144,11 +150,7 @@ void ProfileScreens::hactivate(long row) {
 
 void ProfileScreens::redditors_list() {
   MainWindow* w = &window();
-  if (w->homepanel) w->homepanel->Hide();
-  discard_screen(w->panel);
-  auto* screen = new PeopleListScreen(*w, "Redditor lookup options.", kLookupHelp);
-  w->panel = screen;
-  SubredditScreens::of(*w).rlist = screen->list;
+  auto* screen = replace_home(w, "Redditor lookup options.", kLookupHelp);
   for (const char* row : kLookupRows) screen->list->Append(row);
   screen->add_keys(*w, "redditor lookup", [w] { w->gohome(); });
   show_list(w, screen, [w](long row) { ProfileScreens::of(*w).run_rlist2(row); });
