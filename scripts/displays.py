@@ -56,12 +56,12 @@ def start_server():
 
 
 def main():
-    count, spec, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    count, resources, command = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     servers = []
     try:
         for _ in range(max(count, 1)):
             servers.append(start_server())
-        with open(spec, "w") as out:
+        with open(resources, "w") as out:
             json.dump({"version": {"major": 1, "minor": 0},
                        "local": [{"displays": [{"id": n, "slots": 1} for _, n in servers]}]},
                       out)
