@@ -206,11 +206,17 @@ void ProfileScreens::run_rlist2(long row) {
 
 namespace {
 
-// The "Redditors." screen with "Back." alone, focused.
-RedditorsScreen* new_users_screen(MainWindow& w) {
-  auto* screen = new RedditorsScreen(w);
+// A new "Redditors." screen in place of the part's last one, "Back." alone on it, focused;
+// its "Back." leads to `back`.
+RedditorsScreen* new_users_screen(ProfileScreens& part, int back) {
+  discard_screen(part.userspanel);
+  auto* screen = new RedditorsScreen(part.window());
   screen->list->Append("Back.");
   screen->list->SetCurrent(0);
+  part.userspanel = screen;
+  part.redditors = screen->list;
+  part.kl = back;
+  part.user_choices.clear();
   return screen;
 }
 
@@ -218,12 +224,7 @@ RedditorsScreen* new_users_screen(MainWindow& w) {
 
 void ProfileScreens::list_users(const std::vector<std::string>& users, int back) {
   MainWindow* w = &window();
-  discard_screen(userspanel);
-  auto* screen = new_users_screen(*w);
-  userspanel = screen;
-  redditors = screen->list;
-  kl = back;
-  user_choices.clear();
+  auto* screen = new_users_screen(*this, back);
   std::vector<inbox::RedditorEntry> entries;
   for (const auto& name : users)
     entries.push_back(inbox::redditor_entry(reddit::Thing(nlohmann::json{{"name", name}})));
@@ -234,12 +235,7 @@ void ProfileScreens::list_users(const std::vector<std::string>& users, int back)
 
 void ProfileScreens::list_users(std::function<std::vector<reddit::Thing>()> source, int back) {
   MainWindow* w = &window();
-  discard_screen(userspanel);
-  auto* screen = new_users_screen(*w);
-  userspanel = screen;
-  redditors = screen->list;
-  kl = back;
-  user_choices.clear();
+  auto* screen = new_users_screen(*this, back);
   // A late result for a list that has gone is dropped with its screen.
   ui::ScreenGuard guard(screen);
   ui::run_worker("redditor list", [source = std::move(source), guard, w] {
