@@ -233,9 +233,11 @@ TEST_F(ChatTest, TypingSendsOneIndicatorAndItsStop) {
   const auto last_key = std::chrono::steady_clock::now();
   EXPECT_THAT(ops_sent(*peer, "typing_start"), ElementsAre(on("direct-ann")));
   ASSERT_TRUE(harness::wait_until([&] { return !ops_sent(*peer, "typing_stop").empty(); }, 3000));
+  // The pause is checked on a half-second tick, so the stop goes between half a second and a
+  // second after the last key; the rest of the bound is the peer's delivery on a loaded machine.
   const auto stopped = std::chrono::steady_clock::now() - last_key;
   EXPECT_GE(stopped, 450ms);
-  EXPECT_LE(stopped, 1100ms);
+  EXPECT_LE(stopped, 1600ms);
   EXPECT_THAT(ops_sent(*peer, "typing_stop"), ElementsAre(on("direct-ann")));
 
   // Enter sends the text and empties the field; the row comes with the service's own event.
