@@ -82,8 +82,6 @@ void Mywin::profile_over_post(const std::string& author) {
   view_user(author, ProfileScreens::kProfileToPost);
 }
 
-void Mywin::read_post_picture() { run_ocr(); }
-
 void Mywin::reload_listing() { fill_creddit(callstr()); }
 
 void Mywin::listing_over_home(const wxString& title) { browse_sub(kBackToHome, title); }
@@ -99,8 +97,6 @@ void Mywin::listing_over_post() {
 }
 
 void Mywin::rebind_listing_keys() { bind_subreddit(subredditpanel); }
-
-void Mywin::link_text(RenderedText& view) { PostScreens::link_text(view); }
 
 void Mywin::post_over_moderator(const reddit::Thing& item) {
   post_return_screens[kToModerator] = [this] {

@@ -112,17 +112,37 @@ class Mywin : public MainWindow,
   void open_subreddit_options(const std::string& subreddit) override;
   void list_moderators(const std::vector<std::string>& names) override;
   void profile_over_post(const std::string& author) override;
-  void read_post_picture() override;
   void reload_listing() override;
   void listing_over_home(const wxString& title) override;
   void listing_over_post() override;
   void rebind_listing_keys() override;
-  void link_text(RenderedText& view) override;
   void post_over_moderator(const reddit::Thing& item) override;
   void comment_gone(bool close_comment_screen) override;
   reddit::Thing reread_comment() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.
   static std::function<bool()> program_has_focus;
+
+  // ---- Links of rendered texts and their menu (content_links.cpp) -----------------------
+  // Enter on a link follows it (activate_content_link) and the menu is webcontext.
+  void link_text(RenderedText& view) override;
+  // Follows a link of a rendered text whose web_source is `source` ("post", "wiki" or
+  // "generic"): a Reddit wiki page or post opens inside the program, anything else goes to the
+  // desktop. A screen left for the page or post is put on content_history.
+  void activate_content_link(const std::string& link, const std::string& source);
+  // Hides `panel` (nothing without one) and records it, with the window that had the focus,
+  // to come back to; the wiki's handles and the post screen open or hidden underneath go with
+  // it.
+  void push_content_origin(const std::string& kind, wxWindow* panel, wxWindow* focus);
+  // The context menu of a rendered text: the link rows on a link; else, on the open post's
+  // text (or a text that offers it), "Refresh.", "Refresh in other view." and, for a picture
+  // post, "Run OCR."; else no menu.
+  void webcontext(RenderedText& view);
+  // The menu's link rows, on `link`.
+  void openlink();
+  void copylink();
+  void openlink2();
+  std::string link;         // the link the text menu opened on; empty for none
+  std::string link_source;  // where that link was shown
 
   // ---- Background worker ----------------------------------------------------------------
   // The worker's body: runs each job of the table when due until break_thread is 1.
@@ -132,4 +152,10 @@ class Mywin : public MainWindow,
 
   // ---- Fields ---------------------------------------------------------------------------
   std::unique_ptr<wxTimer> tray_timer;  // puts the tray icon up once the first screen is read
+
+ private:
+  // Following a link by kind.
+  void follow_wiki_link(const std::string& link, const std::string& source,
+                        const std::string& subreddit, const std::string& page);
+  void follow_post_link(const std::string& link, const std::string& source);
 };

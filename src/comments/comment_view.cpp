@@ -115,20 +115,21 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   savedbutton = screen->save;
   shown_comment_ = node;
   w->t1 = screen->text;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   // The text's menu refreshes the post the comment belongs to, as the post's own text does.
   screen->text->offers_post_refresh = true;
   // A post linked from the comment takes the post screen's place, as one linked from the
   // post's own text does: the comment screen goes first, and the post's Close comes back
   // through the posts opened before.
-  screen->text->on_link = [this, w](const std::string& target, const std::string& source) {
+  screen->text->on_link = [this, w, follow = screen->text->on_link](const std::string& target,
+                                                                    const std::string& source) {
     if (PostScreens::of(*w).parse_wiki_link(target) ||
         !PostScreens::of(*w).is_reddit_post_link(target)) {
-      PostScreens::of(*w).activate_content_link(target, source);
+      follow(target, source);
       return;
     }
     drop_comment_screen();
-    PostScreens::of(*w).activate_content_link(target, "post");
+    follow(target, "post");
     // The link led nowhere: the post screen the comment came from comes back.
     if (PostScreens::of(*w).postpanel && !PostScreens::of(*w).postpanel->IsShown())
       show_post_screen();

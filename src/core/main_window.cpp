@@ -107,6 +107,30 @@ void MainWindow::set_close_handler(std::function<void()> handler) {
   close_handler_ = std::move(handler);
 }
 
+bool MainWindow::restore_content_origin() {
+  while (!content_history.empty()) {
+    ContentOrigin entry = std::move(content_history.back());
+    content_history.pop_back();
+    // A screen destroyed since it was left cannot come back.
+    if (!entry.panel || entry.panel->IsBeingDeleted()) continue;
+    try {
+      if (entry.restore) entry.restore();
+      showpanel(entry.panel);
+      if (entry.focus && !entry.focus->IsBeingDeleted()) {
+        // After the screen is shown, or the toolkit puts the focus elsewhere.
+        wxWeakRef<wxWindow> focus = entry.focus;
+        CallAfter([focus] {
+          if (focus) focus->SetFocus();
+        });
+      }
+      return true;
+    } catch (const std::exception&) {
+      // That screen is left behind; the one before may still come back.
+    }
+  }
+  return false;
+}
+
 const std::string& MainWindow::signed_in_name() {
   if (me_name_.empty() || me_client_.lock() != g.reddit) {
     if (!g.reddit) throw std::logic_error("Nobody is signed in.");

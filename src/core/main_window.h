@@ -101,8 +101,6 @@ class MainWindow : public wxFrame {
   virtual void list_moderators(const std::vector<std::string>& names) = 0;
   // The profile of `author` over the hidden post screen; its Close brings the post back.
   virtual void profile_over_post(const std::string& author) = 0;
-  // "Run OCR." of the open post's text: its picture read on the recognition screen.
-  virtual void read_post_picture() = 0;
   // The listing screen's listing again from its first page, after a moderator took an item
   // of it away.
   virtual void reload_listing() = 0;
@@ -113,7 +111,9 @@ class MainWindow : public wxFrame {
   // The listing screen's keys made afresh, as a screen returning to it needs.
   virtual void rebind_listing_keys() = 0;
   // Enter on a link of `view` follows it and its menu is the rendered texts' own: what every
-  // rendered text is given by the part that builds it.
+  // rendered text is given by the part that builds it. A link opens a post, a wiki page or the
+  // desktop's browser and the menu reads a post's picture, so both live where every part is
+  // known.
   virtual void link_text(RenderedText& view) = 0;
   // The post screen for `post` over the hidden moderator screen; its Close brings that back.
   virtual void post_over_moderator(const reddit::Thing& post) = 0;
@@ -122,6 +122,12 @@ class MainWindow : public wxFrame {
   virtual void comment_gone(bool close_comment_screen) = 0;
   // The selected comment read again from Reddit (invalid when Reddit no longer has it).
   virtual reddit::Thing reread_comment() = 0;
+
+  // ---- The way back from a followed link ------------------------------------------------
+  // Shows the screen left last for a linked item (content_history) that still exists, its
+  // parts' handles given back first, and returns the focus to where it was; false when none is
+  // left.
+  bool restore_content_origin();
 
   // ---- The signed-in redditor ----------------------------------------------------------
   // Their name, asked of Reddit once per client. Throws reddit::ApiError.

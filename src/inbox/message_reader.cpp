@@ -136,7 +136,7 @@ void InboxScreens::show_message(std::shared_ptr<RedditItem> shown, bool from_tre
   auto* screen = new MessageScreen(*w, document, options);
   messagepanel = screen;
   mt1 = screen->text;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   messageoptions = screen->options;
   w->t1 = screen->text;
   PostScreens::of(*w).post_return_screens[PostScreens::kToMessage] = [this] {

@@ -55,7 +55,7 @@ void ProfileScreens::show_profile(const wxString& label, const std::string& html
   auto* screen = new ProfileScreen(*w, label, std::move(document), own);
   userpanel = screen;
   profile_text = screen->text;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   friendbutton = screen->friendbutton;
   trustbutton = screen->trustbutton;
   blockbutton = screen->blockbutton;

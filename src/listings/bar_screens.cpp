@@ -49,7 +49,7 @@ void ListingScreens::show_rules() {
   keys.add(wxACCEL_NORMAL, WXK_F1, "help", [w](wxCommandEvent&) { w->speakhelp(); });
   screen->accel_tbl = keys.install(w);
   rpanel = screen;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

@@ -121,7 +121,7 @@ void SubredditScreens::show_description() {
   screen->help = kDescriptionHelp;
   screen->close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closedesc(); });
   descpanel = screen;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);

@@ -1,5 +1,5 @@
-// Following the links of rendered texts: wiki pages and posts inside the program, everything
-// else on the desktop, and the way back to the screen a link was followed from.
+// The post's side of following the links of rendered texts: opening the post a link names,
+// handing other links to the desktop, and setting the post screen aside for the way back.
 #include "core/logic/content_links.h"
 
 #include <wx/button.h>
@@ -21,20 +21,10 @@
 #include "platform/shell.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
-#include "wiki/wiki_screens.h"
 
 namespace {
 
-constexpr int kNoCodeYet = 3;  // the code of a screen that was never given one
-
 std::string site_root() { return platform::config().reddit_web_root; }
-
-// The screen the focused window belongs to, among the main window's screens.
-wxWindow* screen_of(wxWindow* window, wxWindow* frame) {
-  while (window && window->GetParent() && window->GetParent() != frame)
-    window = window->GetParent();
-  return window && window->GetParent() == frame ? window : nullptr;
-}
 
 }  // namespace
 
@@ -45,59 +35,6 @@ std::optional<std::pair<std::string, std::string>> PostScreens::parse_wiki_link(
 
 bool PostScreens::is_reddit_post_link(const std::string& target) const {
   return post::is_reddit_post_link(target, site_root());
-}
-
-void PostScreens::activate_content_link(const std::string& target, const std::string& source) {
-  if (auto wiki = parse_wiki_link(target)) {
-    follow_wiki_link(target, source, wiki->first, wiki->second);
-  } else if (is_reddit_post_link(target)) {
-    follow_post_link(target, source);
-  } else {
-    open_external_link(target);
-  }
-}
-
-void PostScreens::follow_wiki_link(const std::string& target, const std::string& source,
-                                   const std::string& subreddit, const std::string& page) {
-  MainWindow* w = &window();
-  std::string wiki = subreddit;
-  if (wiki.empty() && source == "wiki") wiki = WikiScreens::of(*w).wiki_subreddit;
-  if (wiki.empty() && post.valid()) wiki = post::subreddit_of(post);
-  if (wiki.empty()) {
-    open_external_link(target);
-    return;
-  }
-  try {
-    if (source == "wiki") {
-      WikiScreens::of(*w).show_wiki_page(wiki, WikiScreens::of(*w).wikiactual.value_or(kNoCodeYet),
-                                         page);
-      return;
-    }
-    // The text's own screen is kept for the way back, so the page neither replaces an earlier
-    // wiki page nor records one.
-    wxWindow* focus = wxWindow::FindFocus();
-    wxWindow* left = source == "post" ? postpanel.get() : screen_of(focus, w);
-    const int code =
-        source == "post" ? actual : WikiScreens::of(*w).wikiactual.value_or(kNoCodeYet);
-    push_content_origin(source, left, focus);
-    WikiScreens::of(*w).show_wiki_page(wiki, code, page, false, false);
-  } catch (const std::exception& e) {
-    send_error2(e, "An error occurred while opening the wiki link.");
-  }
-}
-
-void PostScreens::follow_post_link(const std::string& target, const std::string& source) {
-  MainWindow* w = &window();
-  if (source == "post") {
-    // The linked post takes this screen's place; Close comes back through the row of posts.
-    open_post_link(target, actual);
-    return;
-  }
-  // Any other text comes back on the post's Close.
-  wxWindow* focus = wxWindow::FindFocus();
-  wxWindow* left = source == "wiki" ? WikiScreens::of(*w).wppanel.get() : screen_of(focus, w);
-  push_content_origin(source, left, focus);
-  if (!open_post_link(target, kToContentOrigin) && left) restore_content_origin();
 }
 
 bool PostScreens::open_post_link(const std::string& target, int code) {
@@ -144,16 +81,7 @@ void PostScreens::open_external_link(const std::string& target) {
 
 std::function<void()> PostScreens::set_post_screen_aside() {
   MainWindow* w = &window();
-  // The wiki page's handles are what they were when this screen was left, too.
-  std::function<void()> wiki =
-      [w, panel = WikiScreens::of(*w).wppanel, subreddit = WikiScreens::of(*w).wiki_subreddit,
-       code = WikiScreens::of(*w).wikiactual, page = WikiScreens::of(*w).cur_page] {
-        WikiScreens::of(*w).wppanel = panel.get();
-        WikiScreens::of(*w).wiki_subreddit = subreddit;
-        WikiScreens::of(*w).wikiactual = code;
-        WikiScreens::of(*w).cur_page = page;
-      };
-  if (!postpanel) return wiki;
+  if (!postpanel) return {};
   // A comment load of the screen set aside must not fill whatever post is opened next.
   if (post_timer) post_timer->Stop();
   thread_pool.id2 = -1;
@@ -185,8 +113,7 @@ std::function<void()> PostScreens::set_post_screen_aside() {
   media_list = nullptr;
   postpanel = nullptr;
   CommentScreens::of(*w).comment_thread.reset();
-  return [this, w, aside, wiki] {
-    wiki();
+  return [this, w, aside] {
     // Another post screen open meanwhile keeps its place; the one set aside is gone then.
     if (!aside->panel || postpanel) return;
     actual = aside->actual;
@@ -214,48 +141,4 @@ std::function<void()> PostScreens::set_post_screen_aside() {
       CommentScreens::of(*w).fillcomments();
     }
   };
-}
-
-void PostScreens::push_content_origin(const std::string& kind, wxWindow* panel, wxWindow* focus) {
-  if (!panel) return;
-  window().content_history.push_back(ContentOrigin{kind, panel, focus, set_post_screen_aside()});
-  panel->Hide();
-}
-
-bool PostScreens::restore_content_origin() {
-  MainWindow* w = &window();
-  auto& stack = w->content_history;
-  while (!stack.empty()) {
-    ContentOrigin entry = std::move(stack.back());
-    stack.pop_back();
-    // A screen destroyed since it was left cannot come back.
-    if (!entry.panel || entry.panel->IsBeingDeleted()) continue;
-    try {
-      if (entry.restore) entry.restore();
-      w->showpanel(entry.panel);
-      if (entry.focus && !entry.focus->IsBeingDeleted()) {
-        // After the screen is shown, or the toolkit puts the focus elsewhere.
-        wxWeakRef<wxWindow> focus = entry.focus;
-        w->CallAfter([focus] {
-          if (focus) focus->SetFocus();
-        });
-      }
-      return true;
-    } catch (const std::exception&) {
-      // That screen is left behind; the one before may still come back.
-    }
-  }
-  return false;
-}
-
-void PostScreens::openlink() {
-  if (!link.empty()) activate_content_link(link, link_source.empty() ? "generic" : link_source);
-}
-
-void PostScreens::copylink() {
-  if (!link.empty()) platform::shell()->set_clipboard(link);
-}
-
-void PostScreens::openlink2() {
-  if (!link.empty()) open_external_link(link);
 }

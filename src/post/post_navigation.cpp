@@ -112,7 +112,7 @@ void PostScreens::return_to(int code) {
   MainWindow* w = &window();
   // A post opened from a link of a wiki page (or another text screen) goes back to it; with
   // that screen gone, to the post list.
-  if (code == kToContentOrigin && restore_content_origin()) return;
+  if (code == kToContentOrigin && w->restore_content_origin()) return;
   if (auto it = post_return_screens.find(code);
       it != post_return_screens.end() && it->second && it->second())
     return;

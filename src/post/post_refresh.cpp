@@ -57,6 +57,15 @@ void PostScreens::refresh_post() {
   ui::run_worker("post refresh", [this, id, request] { run_refresh(id, request); });
 }
 
+void PostScreens::refresh_post2() {
+  if (!postpanel || !tt1) return;
+  // The markdown source has no document: the keys must not jump by the rendered one's places.
+  tt1->web_parser.reset();
+  tt1->SetDocument(std::string_view(post.str("selftext")));
+  tt1->SetInsertionPoint(0);
+  window().Refresh();
+}
+
 void PostScreens::run_refresh(long id, const RefreshRequest& request) {
   reddit::Thing fresh;
   try {

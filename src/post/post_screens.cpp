@@ -94,7 +94,7 @@ void PostScreens::build_post_screen(bool load) {
   postpanel = screen;
   postinfo = screen->information;
   tt1 = screen->text;
-  if (screen->text) link_text(*screen->text);
+  if (screen->text) w->link_text(*screen->text);
   w->t1 = screen->text;
   media_list = screen->media;
   if (media_list) {

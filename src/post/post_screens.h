@@ -129,11 +129,7 @@ class PostScreens : public MywinPart<PostScreens> {
   // Stores `fresh` as the open post and loads its comments into the tree again.
   void build_comments(const reddit::Thing& fresh);
 
-  // ---- Links of rendered texts and the way back ---------------------------------------------
-  // Follows a link of a rendered text whose web_source is `source` ("post", "wiki" or
-  // "generic"): a Reddit wiki page or post opens inside the program, anything else goes to the
-  // desktop. A screen left for the page or post is put on content_history.
-  void activate_content_link(const std::string& link, const std::string& source);
+  // ---- The post's side of following links --------------------------------------------------
   // (subreddit, page) of a wiki link of Reddit's site; nullopt for any other link.
   std::optional<std::pair<std::string, std::string>> parse_wiki_link(const std::string& link) const;
   bool is_reddit_post_link(const std::string& link) const;
@@ -144,28 +140,12 @@ class PostScreens : public MywinPart<PostScreens> {
   // Hands the link to the desktop: a site path gets the site's address, only web and mail
   // addresses are let through (others are refused aloud).
   void open_external_link(const std::string& link);
-  // Hides `panel` (nothing without one) and records it, with the window that had the focus,
-  // to come back to; the post screen open or hidden underneath goes with it.
-  void push_content_origin(const std::string& kind, wxWindow* panel, wxWindow* focus);
-  // Shows the screen left last that still exists and gives its focus back; false when none is
-  // left.
-  bool restore_content_origin();
-  // The text menu's link rows, on `link`.
-  void openlink();
-  void copylink();
-  void openlink2();
-  // The context menu of a rendered text: the link rows on a link; else, on the open post's
-  // text (or a text that offers it), "Refresh.", "Refresh in other view." and, for a picture
-  // post, "Run OCR."; else no menu.
-  void webcontext(RenderedText& view);
-  // Enter on a link of `view` follows it (activate_content_link) and its menu is webcontext:
-  // every rendered text of the main window is given these by the part that builds it.
-  void link_text(RenderedText& view);
+  // Takes the post screen's handles away (the screen itself stays) and gives back a function
+  // that puts them back; an empty function when no post screen is open.
+  std::function<void()> set_post_screen_aside();
   // "Refresh in other view.": the open post's markdown source in its text field, which then
   // carries no document.
   void refresh_post2();
-  std::string link;         // the link the text menu opened on; empty for none
-  std::string link_source;  // where that link was shown
 
   // The post's text as its field shows it ("" for a post without text), and whether that field
   // has the keyboard focus: the comment editor's reference text, and where votes take the post.
@@ -251,12 +231,5 @@ class PostScreens : public MywinPart<PostScreens> {
   // The refill of a refresh that is still current, on the GUI thread.
   void refill_post(long id, const reddit::Thing& fresh, const std::vector<std::string>& rows,
                    const std::string& text, wxWindow* screen);
-  // Following a link by kind.
-  void follow_wiki_link(const std::string& link, const std::string& source,
-                        const std::string& subreddit, const std::string& page);
-  void follow_post_link(const std::string& link, const std::string& source);
-  // Takes the post screen's handles away (the screen itself stays) and gives back a function
-  // that puts them back.
-  std::function<void()> set_post_screen_aside();
   void start_comment_timer();
 };

@@ -122,7 +122,7 @@ void WikiScreens::view_revision(std::shared_ptr<reddit::LazyWikiPage> revision_p
   discard_screen(rewpanel);
   auto* screen = new WikiRevisionScreen(*w, *PostScreens::of(*w).web);
   rewpanel = screen;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   // No document or source of its own: its keys follow the main window's, as a generic text.
   screen->text->window_document = [w] { return PostScreens::of(*w).web; };
   w->t1 = screen->text;

@@ -5,7 +5,6 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "wiki/screens/wiki_pages_screen.h"
@@ -71,7 +70,7 @@ void WikiScreens::swp(long row) {
       return;
     }
     // A page reached from another screen's link goes back there, whatever its code.
-    if (PostScreens::of(*w).restore_content_origin()) return;
+    if (w->restore_content_origin()) return;
     return_by_code(wikiactual.value_or(kWikiToListing));
     return;
   }

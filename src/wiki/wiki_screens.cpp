@@ -11,7 +11,6 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "text/webhandler.h"
@@ -110,11 +109,20 @@ void WikiScreens::open_page(std::shared_ptr<reddit::LazyWikiPage> page, bool rem
   auto* screen =
       new WikiPageScreen(*w, ui::wx(page->name()), document, moderates(page->subreddit()));
   wppanel = screen;
-  PostScreens::of(*w).link_text(*screen->text);
+  w->link_text(*screen->text);
   w->t1 = screen->text;
   w->showpanel(screen);
   screen->text->SetDocumentCaret(0);
   screen->text->SetFocus();
+}
+
+std::function<void()> WikiScreens::set_wiki_aside() {
+  return [this, panel = wppanel, subreddit = wiki_subreddit, code = wikiactual, page = cur_page] {
+    wppanel = panel.get();
+    wiki_subreddit = subreddit;
+    wikiactual = code;
+    cur_page = page;
+  };
 }
 
 void WikiScreens::previous_wiki_page() {
@@ -131,7 +139,7 @@ void WikiScreens::backwiki() {
   MainWindow* w = &window();
   discard_page_screen();
   wppanel = nullptr;
-  if (PostScreens::of(*w).restore_content_origin()) return;
+  if (w->restore_content_origin()) return;
   if (pagespanel) {
     w->showpanel(pagespanel);
     if (pages) pages->SetFocus();
@@ -168,7 +176,7 @@ void WikiScreens::return_by_code(int code) {
     return;
   }
   // The screen the code names is gone, or the code names none: never an empty window.
-  if (PostScreens::of(*w).restore_content_origin()) return;
+  if (w->restore_content_origin()) return;
   if (w->subredditpanel) {
     w->showpanel(w->subredditpanel);
     if (w->creddit) w->creddit->SetFocus();

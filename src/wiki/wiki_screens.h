@@ -4,6 +4,7 @@
 
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ class WikiScreens : public MywinPart<WikiScreens> {
   // A page handle of the page list: shown even when its text cannot be read.
   void show_wiki_page(std::shared_ptr<reddit::LazyWikiPage> page, int actual, bool remember = true,
                       bool replace = true);
+
+  // Keeps the wiki's handles as they are now and gives back a function that puts them back: a
+  // screen left for a followed link comes back with the page it had.
+  std::function<void()> set_wiki_aside();
 
   // ---- The page screen ----------------------------------------------------------------------
   // Alt+Left: the page shown before, or "No previous wiki page.".

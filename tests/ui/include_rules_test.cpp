@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"listings", {"compose", "moderation", "post", "wiki"}},
     {"wiki", {"compose", "post"}},
     {"services", {"comments", "post"}},
-    {"post", {"comments", "compose", "moderation", "wiki"}},
+    {"post", {"comments", "compose", "moderation"}},
     {"moderation", {"compose"}},
     {"comments", {"compose", "moderation", "post"}},
     {"compose", {}},
@@ -53,7 +53,6 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
 // longer calls both ways is taken off, and no new pair may join it.
 const std::set<std::pair<std::string, std::string>> kStillBothWays = {
     {"comments", "post"},
-    {"post", "wiki"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -224,6 +223,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"services/service_screens.cpp", "\"post/post_screens.h\"", ""},
       {"post/text_menu.cpp", "\"services/service_screens.h\"", "not a subsystem"},
       {"wiki/wiki_screens.cpp", "\"listings/subreddit_screens.h\"", "not a subsystem"},
+      {"wiki/wiki_admin.cpp", "\"post/post_screens.h\"", ""},
+      {"post/content_links.cpp", "\"wiki/wiki_screens.h\"", "not a subsystem"},
       {"moderation/item_actions.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
       {"post/post_navigation.cpp", "\"listings/listing_screens.h\"", "not a subsystem"},
       {"listings/listing_screens.cpp", "\"post/post_screens.h\"", ""},
