@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,24 @@ class ModDialogsTest : public CoreTest {
     harness::wait_until([&] { return dialog->GetReturnCode() != 0; });
     dialog->Hide();
     return dialog->GetReturnCode();
+  }
+  // Answers the next dialog D by backing out of it `way`: its "Cancel." button, a real Escape
+  // with `focus` focused, or the close box (which ends it as the toolkit's close request does).
+  // `fill` types into it first; a button or key that backs out leaves it holding no value.
+  template <class D, class Control>
+  static void back_out(harness::Dialogs& d, const std::string& way, Control* D::*focus,
+                       std::function<void(D&)> fill = {}) {
+    d.dialog<D>([=](D& dlg) {
+      if (fill) fill(dlg);
+      if (way == "close box") return int(wxID_CANCEL);
+      if (way == "Escape") {
+        EXPECT_EQ(real_escape(&dlg, dlg.*focus), 1);
+      } else {
+        harness::click_button(&dlg, way);
+      }
+      EXPECT_FALSE(dlg.GetValue());
+      return dlg.GetReturnCode();
+    });
   }
 
   std::unique_ptr<standin::Server> server;

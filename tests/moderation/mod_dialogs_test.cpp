@@ -183,17 +183,8 @@ TEST_F(RemoveDialog, CancelEscapeAndTheCloseBoxSendNothing) {
   for (const char* way : {"Cancel.", "Escape", "close box"}) {
     SCOPED_TRACE(way);
     harness::Dialogs d;
-    d.dialog<removeit>([&](removeit& dlg) {
-      dlg.t1->ChangeValue("not sent");
-      if (std::string(way) == "close box") return int(wxID_CANCEL);
-      if (std::string(way) == "Escape") {
-        EXPECT_EQ(real_escape(&dlg, dlg.t1), 1);
-      } else {
-        harness::click_button(&dlg, way);
-      }
-      EXPECT_FALSE(dlg.GetValue());
-      return dlg.GetReturnCode();
-    });
+    back_out<removeit>(d, way, &removeit::t1,
+                       [](removeit& dlg) { dlg.t1->ChangeValue("not sent"); });
     EXPECT_FALSE(removedialog(thing("t3_abc")));
   }
   EXPECT_EQ(changes(), 0u);
@@ -287,16 +278,7 @@ TEST_F(ModDialogsTest, BanCancelledByCancelEscapeOrTheCloseBox) {
   for (const char* way : {"Cancel.", "Escape", "close box"}) {
     SCOPED_TRACE(way);
     harness::Dialogs d;
-    d.dialog<banscreen>([&](banscreen& dlg) {
-      if (std::string(way) == "close box") return int(wxID_CANCEL);
-      if (std::string(way) == "Escape") {
-        EXPECT_EQ(real_escape(&dlg, dlg.idlist), 1);
-      } else {
-        harness::click_button(&dlg, way);
-      }
-      EXPECT_FALSE(dlg.GetValue());
-      return dlg.GetReturnCode();
-    });
+    back_out<banscreen>(d, way, &banscreen::idlist);
     EXPECT_FALSE(banauthor("friendly_fern", "olvo4reddit"));
   }
   EXPECT_EQ(changes(), 0u);
@@ -366,16 +348,8 @@ TEST_F(ModDialogsTest, NoteOnAPostWithoutCategoryAndCancelled) {
   for (const char* way : {"Cancel.", "Escape", "close box"}) {
     SCOPED_TRACE(way);
     harness::Dialogs d;
-    d.dialog<moddialog>([&](moddialog& dlg) {
-      dlg.t1->ChangeValue("not sent");
-      if (std::string(way) == "close box") return int(wxID_CANCEL);
-      if (std::string(way) == "Escape") {
-        EXPECT_EQ(real_escape(&dlg, dlg.t1), 1);
-      } else {
-        harness::click_button(&dlg, way);
-      }
-      return dlg.GetReturnCode();
-    });
+    back_out<moddialog>(d, way, &moddialog::t1,
+                        [](moddialog& dlg) { dlg.t1->ChangeValue("not sent"); });
     EXPECT_FALSE(modnote({post, post, "olvo4reddit"}));
   }
   EXPECT_EQ(sent("api/mod/notes").size(), 1u);

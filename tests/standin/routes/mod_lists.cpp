@@ -11,19 +11,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// A change to a subreddit that is not there is a 404, to one the user does not moderate a 403.
-bool moderated(Call& c, const std::string& sub) {
-  if (c.w.subreddit(sub).is_null()) {
-    c.not_found();
-    return false;
-  }
-  if (!c.w.moderates(sub)) {
-    c.forbidden();
-    return false;
-  }
-  return true;
-}
-
 // The list each relationship type names.
 const std::map<std::string, std::string>& lists() {
   static const std::map<std::string, std::string> of = {{"contributor", "contributors"},
@@ -56,7 +43,7 @@ void rule_reply(Call& c, const json& rule) {
 
 void relationship(Call& c) {
   const std::string& sub = c.param("sub");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   const auto list = lists().find(c.arg("type"));
   if (list == lists().end()) return c.bad_request();
   const std::string name = c.arg("name");
@@ -74,7 +61,7 @@ void relationship(Call& c) {
 
 void flair_template(Call& c) {
   const std::string& sub = c.param("sub");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   const std::string type = c.arg("flair_type");
   if (type != "LINK_FLAIR" && type != "USER_FLAIR") return c.bad_request();
   json fields = json::object();
@@ -100,7 +87,7 @@ void flair_template(Call& c) {
 
 void delete_flair_template(Call& c) {
   const std::string& sub = c.param("sub");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   if (!c.w.delete_flair_template(sub, c.arg("flair_template_id"))) return c.bad_request();
   c.send(200, json::object());
 }
@@ -108,7 +95,7 @@ void delete_flair_template(Call& c) {
 void create_collection(Call& c) {
   const json sub = c.w.thing(c.arg("sr_fullname"));
   if (sub.is_null() || sub.value("kind", "") != "t5") return c.bad_request();
-  if (!moderated(c, sub["data"]["display_name"])) return;
+  if (!c.moderated(sub["data"]["display_name"])) return;
   if (c.arg("title").empty()) return c.bad_request();
   c.send(200, c.w.add_collection(c.arg("sr_fullname"), c.arg("title"), c.arg("description")));
 }
@@ -122,19 +109,31 @@ void update_collection(Call& c) {
   c.send(200, json::object());
 }
 
-void add_rule(Call& c) {
-  const std::string sub = c.arg("r");
-  if (!moderated(c, sub)) return;
+// The rule a new or changed rule's form describes, or null when Reddit refuses the form (the
+// refusal is answered).
+json rule_of_form(Call& c) {
   const std::string kind = c.arg("kind");
-  if (kind != "all" && kind != "link" && kind != "comment")
-    return c.refuse("INVALID_OPTION", "that option is not valid", "kind");
-  if (c.arg("short_name").empty())
-    return c.refuse("NO_TEXT", "we need something here", "short_name");
+  if (kind != "all" && kind != "link" && kind != "comment") {
+    c.refuse("INVALID_OPTION", "that option is not valid", "kind");
+    return nullptr;
+  }
+  if (c.arg("short_name").empty()) {
+    c.refuse("NO_TEXT", "we need something here", "short_name");
+    return nullptr;
+  }
   json rule = {{"short_name", c.arg("short_name")},
                {"description", c.r.form_value("description")},
                {"kind", kind}};
   if (!c.r.form_value("violation_reason").empty())
     rule["violation_reason"] = c.r.form_value("violation_reason");
+  return rule;
+}
+
+void add_rule(Call& c) {
+  const std::string sub = c.arg("r");
+  if (!c.moderated(sub)) return;
+  const json rule = rule_of_form(c);
+  if (rule.is_null()) return;
   const json added = c.w.add_rule(sub, rule);
   if (added.is_null())
     return c.refuse("SR_RULE_EXISTS", "A rule with that name already exists.", "short_name");
@@ -143,17 +142,9 @@ void add_rule(Call& c) {
 
 void update_rule(Call& c) {
   const std::string sub = c.arg("r");
-  if (!moderated(c, sub)) return;
-  const std::string kind = c.arg("kind");
-  if (kind != "all" && kind != "link" && kind != "comment")
-    return c.refuse("INVALID_OPTION", "that option is not valid", "kind");
-  if (c.arg("short_name").empty())
-    return c.refuse("NO_TEXT", "we need something here", "short_name");
-  json rule = {{"short_name", c.arg("short_name")},
-               {"description", c.r.form_value("description")},
-               {"kind", kind}};
-  if (!c.r.form_value("violation_reason").empty())
-    rule["violation_reason"] = c.r.form_value("violation_reason");
+  if (!c.moderated(sub)) return;
+  const json rule = rule_of_form(c);
+  if (rule.is_null()) return;
   const json changed = c.w.update_rule(sub, c.arg("old_short_name"), rule);
   if (changed.is_null())
     return c.refuse("SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "old_short_name");
@@ -162,7 +153,7 @@ void update_rule(Call& c) {
 
 void remove_rule(Call& c) {
   const std::string sub = c.arg("r");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   if (!c.w.remove_rule(sub, c.arg("short_name")))
     return c.refuse("SR_RULE_DOESNT_EXIST", "No rule with that name exists.", "short_name");
   c.no_errors();

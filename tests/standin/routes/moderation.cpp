@@ -20,20 +20,6 @@ void report(Call& c) {
   c.no_errors();
 }
 
-// Reddit answers a moderator's reads of a subreddit that does not exist with 404, and of one the
-// user does not moderate with 403. False when it has answered so.
-bool moderated(Call& c, const std::string& sub) {
-  if (c.w.subreddit(sub).is_null()) {
-    c.not_found();
-    return false;
-  }
-  if (!c.w.moderates(sub)) {
-    c.forbidden();
-    return false;
-  }
-  return true;
-}
-
 // A page of `items` after the one whose `key` is the request's after, `limit` long (the
 // request's own, else 25, at most 100); `next` is the key of the page's last item when more
 // follow, else null.
@@ -67,7 +53,7 @@ json listing_of(const json& children, const json& after) {
 // api/mod/conversations: keyed conversations and messages, and the ids in order.
 void conversations(Call& c) {
   const std::string sub = c.r.query_value("entity");
-  if (sub.empty() || !moderated(c, sub)) return;
+  if (sub.empty() || !c.moderated(sub)) return;
   json next;
   const json page = page_of(
       c, c.w.mod_list(sub, "conversations"), [](const json& conv) { return conv.value("id", ""); },
@@ -111,7 +97,7 @@ json banned_record(const json& ban) {
 void about_listing(Call& c) {
   const std::string& sub = c.param("sub");
   const std::string& which = c.param("which");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   json list = c.w.mod_list(sub, which);
   if (which == "banned")
     for (const json& ban : c.w.bans(sub)) list.push_back(banned_record(ban));
@@ -133,7 +119,7 @@ void about_listing(Call& c) {
 // Approved users and wiki contributors, paged by their relationship ids as Reddit pages them:
 // 25 a page unless the request asks for more.
 void people(Call& c) {
-  if (!moderated(c, c.param("sub"))) return;
+  if (!c.moderated(c.param("sub"))) return;
   json next;
   const json page = page_of(
       c, c.w.mod_list(c.param("sub"), c.param("which")),
@@ -143,7 +129,7 @@ void people(Call& c) {
 
 // The subreddit's world may page its invitations more finely than the request asks.
 void invited(Call& c) {
-  if (!moderated(c, c.param("sub"))) return;
+  if (!c.moderated(c.param("sub"))) return;
   const json per_page = c.w.mod_list(c.param("sub"), "invites_per_page");
   json next;
   const json page = page_of(
@@ -154,13 +140,13 @@ void invited(Call& c) {
 }
 
 void flair_templates(Call& c) {
-  if (!moderated(c, c.param("sub"))) return;
+  if (!c.moderated(c.param("sub"))) return;
   c.send(200, c.w.mod_list(c.param("sub"),
                            c.param("kind") == "link_flair_v2" ? "link_flair" : "user_flair"));
 }
 
 void removal_reasons(Call& c) {
-  if (!moderated(c, c.param("sub"))) return;
+  if (!c.moderated(c.param("sub"))) return;
   json reply = {{"data", json::object()}, {"order", json::array()}};
   for (const auto& r : c.w.mod_list(c.param("sub"), "removal_reasons")) {
     reply["data"][r["id"].get<std::string>()] = r;
@@ -185,7 +171,7 @@ json conversation_reply(Call& c, const std::string& id) {
     c.not_found();
     return nullptr;
   }
-  if (!moderated(c, conv["owner"].value("displayName", ""))) return nullptr;
+  if (!c.moderated(conv["owner"].value("displayName", ""))) return nullptr;
   json reply = {{"conversation", conv},
                 {"messages", json::object()},
                 {"modActions", json::object()},
@@ -240,7 +226,7 @@ bool moderated_fullname(Call& c, const std::string& fullname) {
     c.bad_request();
     return false;
   }
-  return moderated(c, sub["data"]["display_name"].get<std::string>());
+  return c.moderated(sub["data"]["display_name"].get<std::string>());
 }
 
 // A JSON object of settings under their update names, and `sr`.
@@ -262,7 +248,7 @@ void delete_collection(Call& c) {
 // The query names the kind and the subreddit; the body is the array of every template's id.
 void flair_template_order(Call& c) {
   const std::string& sub = c.param("sub");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   const std::string type = c.r.query_value("flair_type");
   const json& ids = c.r.json;
   if ((type != "USER_FLAIR" && type != "LINK_FLAIR") || c.r.query_value("subreddit") != sub ||
@@ -282,7 +268,7 @@ void flair_template_order(Call& c) {
 // name: the names are found by matching the rules' own names from the front.
 void reorder_rules(Call& c) {
   const std::string sub = c.arg("r");
-  if (sub.empty() || !moderated(c, sub)) return;
+  if (sub.empty() || !c.moderated(sub)) return;
   const std::string order = httplib::detail::decode_url(c.arg("new_rule_order"), false);
   std::vector<std::string> names = c.w.rule_names(sub);
   std::sort(names.begin(), names.end(),
@@ -305,7 +291,7 @@ void reorder_rules(Call& c) {
 // after api/v1/modactions/removal_reasons, which the same pattern would take.
 void change_removal_reason(Call& c) {
   const std::string& sub = c.param("sub");
-  if (!moderated(c, sub)) return;
+  if (!c.moderated(sub)) return;
   const bool done =
       c.r.method == "DELETE"
           ? c.w.delete_removal_reason(sub, c.param("id"))

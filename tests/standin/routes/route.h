@@ -49,6 +49,9 @@ struct Call {
                           const std::vector<std::string>& fields = {});
   // Whether the thing exists; when it does not, answers Reddit's NO_THING_ID error.
   bool known(const std::string& fullname);
+  // Whether the user moderates subreddit `sub`. Reddit answers a moderator's read or change of a
+  // subreddit that does not exist with 404, and of one the user does not moderate with 403.
+  bool moderated(const std::string& sub);
   // Whether subreddit `name` exists; when it does not, answers as Reddit answers a read of a
   // subreddit nobody made: a redirect to the subreddit search for the name.
   bool subreddit_known(const std::string& name);

@@ -132,6 +132,18 @@ bool Call::known(const std::string& fullname) {
   return false;
 }
 
+bool Call::moderated(const std::string& sub) {
+  if (w.subreddit(sub).is_null()) {
+    not_found();
+    return false;
+  }
+  if (!w.moderates(sub)) {
+    forbidden();
+    return false;
+  }
+  return true;
+}
+
 bool Call::subreddit_known(const std::string& name) {
   if (!w.subreddit(name).is_null()) return true;
   res.status = 302;
