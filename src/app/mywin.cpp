@@ -96,7 +96,11 @@ void Mywin::listing_over_post() {
   browse_sub(kBackToPost);
 }
 
-void Mywin::rebind_listing_keys() { bind_subreddit(subredditpanel); }
+void Mywin::return_to_listing() {
+  bind_subreddit(subredditpanel);
+  showpanel(subredditpanel);
+  if (creddit) creddit->SetFocus();
+}
 
 void Mywin::post_over_moderator(const reddit::Thing& item) {
   post_return_screens[kToModerator] = [this] {

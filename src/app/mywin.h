@@ -115,7 +115,7 @@ class Mywin : public MainWindow,
   void reload_listing() override;
   void listing_over_home(const wxString& title) override;
   void listing_over_post() override;
-  void rebind_listing_keys() override;
+  void return_to_listing() override;
   void post_over_moderator(const reddit::Thing& item) override;
   void comment_gone(bool close_comment_screen) override;
   reddit::Thing reread_comment() override;

@@ -108,8 +108,9 @@ class MainWindow : public wxFrame {
   virtual void listing_over_home(const wxString& title) = 0;
   // A listing over the hidden post screen: "Back." brings the post screen back.
   virtual void listing_over_post() = 0;
-  // The listing screen's keys made afresh, as a screen returning to it needs.
-  virtual void rebind_listing_keys() = 0;
+  // The hidden listing screen again, its keys made afresh and its post list focused: where
+  // the post screen's Close leads when the screen it came from is gone.
+  virtual void return_to_listing() = 0;
   // Enter on a link of `view` follows it and its menu is the rendered texts' own: what every
   // rendered text is given by the part that builds it. A link opens a post, a wiki page or the
   // desktop's browser and the menu reads a post's picture, so both live where every part is

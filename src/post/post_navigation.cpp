@@ -117,9 +117,7 @@ void PostScreens::return_to(int code) {
       it != post_return_screens.end() && it->second && it->second())
     return;
   if (code != kToHome && code != kToStream && w->subredditpanel) {
-    w->rebind_listing_keys();
-    w->showpanel(w->subredditpanel);
-    if (w->creddit) w->creddit->SetFocus();
+    w->return_to_listing();
     return;
   }
   if (!w->homepanel) return;
