@@ -94,7 +94,8 @@ class MainWindow : public wxFrame {
 
   // ---- Screens of the parts higher up ---------------------------------------------------
   // Parts call one another one way only; where a screen of a lower part opens a screen of a
-  // part above it, the call goes up through app/, which knows every part.
+  // part above it, goes back to one or has one load itself again, the call goes up through
+  // app/, which knows every part.
   // The options screen of `subreddit` (its display name) over the subreddit list.
   virtual void open_subreddit_options(const std::string& subreddit) = 0;
   // "Redditors." for the moderators named, over the subreddit list; "Back." returns to it.
