@@ -1,6 +1,10 @@
 #include "standin/server.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +46,42 @@ constexpr const char* kApiPrefix = "oauth";
 std::string bearer_token(const Recorded& r) {
   std::string auth = r.header("authorization");
   return lower(auth.substr(0, 7)) == "bearer " ? auth.substr(7) : std::string();
+}
+
+// Hands each accepted connection to a pool of threads, counting them. A connection kept alive
+// holds its thread while idle, so there are enough for every client of a test at once.
+class CountingPool : public httplib::TaskQueue {
+ public:
+  explicit CountingPool(std::atomic<int>& accepted) : accepted_(accepted), pool_(64) {}
+  void enqueue(std::function<void()> fn) override {
+    ++accepted_;
+    pool_.enqueue(std::move(fn));
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  std::atomic<int>& accepted_;
+  httplib::ThreadPool pool_;
+};
+
+// Ends the server's side of its open connections on 127.0.0.1:`port` (only the one whose client
+// uses `peer_port`, when given): the sockets of this process bound there that have a peer. The
+// server's own threads then see the connection closed and let it go.
+void shut_connections(int port, int peer_port = -1) {
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return;
+  while (const dirent* entry = readdir(fds)) {
+    const int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == dirfd(fds)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t local_size = sizeof local, peer_size = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
+        local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
+        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0)
+      continue;
+    if (peer_port < 0 || ntohs(peer.sin_port) == peer_port) shutdown(fd, SHUT_RDWR);
+  }
+  closedir(fds);
 }
 
 }  // namespace
@@ -122,9 +162,12 @@ Server::Server(const std::string& world_file, int port)
   http_->Put(".*", handler);
   http_->Patch(".*", handler);
   http_->Delete(".*", handler);
-  // One request per connection: a test's server then stops at once instead of waiting for the
-  // idle connections of its clients to time out.
-  http_->set_keep_alive_max_count(1);
+  // Reddit keeps a connection open between requests (and closes it when the client asks): for
+  // as many requests as come, and while idle for a minute, longer than the program's polls
+  // (30 s apart). The destructor ends idle connections instead of waiting for them.
+  http_->set_keep_alive_max_count(100000);
+  http_->set_keep_alive_timeout(60);
+  http_->new_task_queue = [this] { return new CountingPool(connections_accepted_); };
   port_ = port > 0 ? (http_->bind_to_port("127.0.0.1", port) ? port : -1)
                    : http_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the stand-in Reddit cannot listen on 127.0.0.1");
@@ -135,8 +178,13 @@ Server::Server(const std::string& world_file, int port)
 
 Server::~Server() {
   http_->stop();
+  shut_connections(port_);
   if (thread_.joinable()) thread_.join();
 }
+
+int Server::connections_accepted() const { return connections_accepted_.load(); }
+
+void Server::drop_connections() { shut_connections(port_); }
 
 std::string Server::web_root() const { return "http://127.0.0.1:" + std::to_string(port_); }
 std::string Server::api_root() const { return web_root() + "/" + kApiPrefix; }
@@ -211,6 +259,11 @@ bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
     if (std::get<2>(*it).times > 0 && --std::get<2>(*it).times == 0) failures_.erase(it);
   }
   if (f.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.delay_ms));
+  if (f.drop) {
+    // The answer httplib then writes goes nowhere.
+    shut_connections(port_, r.remote_port);
+    return true;
+  }
   for (const auto& [k, v] : f.headers) res.set_header(k, v);
   if (f.cut) {
     // Promise a long body and stop after a few bytes: the client sees a broken transfer.
@@ -245,6 +298,7 @@ void Server::handle(const httplib::Request& req, httplib::Response& res) {
   Recorded r;
   r.method = req.method;
   r.target = req.target;
+  r.remote_port = req.remote_port;
   std::string query;
   r.segments = split_target(req.target, &query);
   if (!r.segments.empty() && r.segments.front() == kApiPrefix) {

@@ -1,6 +1,7 @@
 // The stand-in Reddit server: Reddit's API and OAuth2 on 127.0.0.1, for tests and the demo.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@ struct Recorded {
   Pairs form;                     // when the body is form-encoded
   nlohmann::json json = nullptr;  // when the body is JSON
   Pairs parts;  // a multipart body's parts by name (their contents; the body itself is empty)
+  int remote_port = -1;  // the client's end of the connection it came on
   std::string header(const std::string& name) const;
   std::string query_value(const std::string& name) const;
   std::string form_value(const std::string& name) const;
@@ -48,6 +50,7 @@ struct Failure {
   Pairs headers{};              // e.g. {"www-authenticate", "Bearer realm=\"reddit\", error=..."}
   int delay_ms = 0;             // wait before answering (then answer normally unless set)
   bool cut = false;             // drop the connection in the middle of the answer
+  bool drop = false;            // close the connection without answering (the request was read)
   bool bad_json = false;        // answer 200 with text that is not JSON
   nlohmann::json api_errors{};  // answer 200 {"json": {"errors": api_errors}}
   int times = -1;
@@ -86,6 +89,11 @@ class Server {
   void expire_access_tokens();            // every access token now fails with invalid_token
   int tokens_issued() const;              // access tokens handed out so far
 
+  // --- Connections (kept alive between requests, as Reddit keeps them) ---
+  int connections_accepted() const;  // since the server started
+  // Closes every open connection, as a server does with connections idle too long.
+  void drop_connections();
+
   // --- Recorded requests ---
   std::vector<Recorded> requests() const;
   std::vector<Recorded> requests_to(const std::string& method, const std::string& path) const;
@@ -117,6 +125,7 @@ class Server {
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;
+  std::atomic<int> connections_accepted_{0};
   std::vector<Recorded> recorded_;
   std::vector<std::tuple<std::string, std::string, Failure>> failures_;
 };
