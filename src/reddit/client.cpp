@@ -178,10 +178,14 @@ void check_api_errors(const json& body) {
 }
 
 Client::Client(Config config, std::string refresh_token)
-    : config_(std::move(config)), refresh_token_(std::move(refresh_token)) {
+    : config_(std::move(config)),
+      connections_(std::make_unique<http::Connections>()),
+      refresh_token_(std::move(refresh_token)) {
   config_.web_root = root_without_slash(config_.web_root);
   config_.api_root = root_without_slash(config_.api_root);
 }
+
+Client::~Client() = default;
 
 std::string Client::authorization_url(std::string_view state) const {
   Params q{{"client_id", config_.client_id},
@@ -217,6 +221,17 @@ std::string Client::scrub(std::string text) const {
   return text;
 }
 
+http::Transfer Client::transfer(std::string method, std::string url) {
+  http::Transfer t;
+  t.method = std::move(method);
+  t.url = std::move(url);
+  t.user_agent = config_.user_agent;
+  t.connect_timeout_ms = config_.connect_timeout_ms;
+  t.timeout_ms = config_.timeout_ms;
+  t.connections = connections_.get();
+  return t;
+}
+
 void Client::raise_for(const Reply& reply) const {
   if (auto error = error_for_reply(reply)) {
     const ApiError& e = *error;
@@ -226,16 +241,11 @@ void Client::raise_for(const Reply& reply) const {
 }
 
 Tokens Client::token_request(const Params& form) {
-  http::Transfer t;
-  t.method = "POST";
-  t.url = config_.web_root + "/api/v1/access_token";
+  http::Transfer t = transfer("POST", config_.web_root + "/api/v1/access_token");
   t.body = encode_form(form);
   t.headers = {"Content-Type: application/x-www-form-urlencoded"};
   t.basic_user = config_.client_id;
   t.basic_password = config_.client_secret;
-  t.user_agent = config_.user_agent;
-  t.connect_timeout_ms = config_.connect_timeout_ms;
-  t.timeout_ms = config_.timeout_ms;
   Reply reply = http::perform(t);
   // Whatever goes into an error is scrubbed: a token reply must never leak through one.
   auto fail = [&](ApiError e) -> ApiError {
@@ -315,12 +325,8 @@ Reply Client::perform(const Request& r, const std::string& access_token) {
   }
   Params query = r.query;
   if (!has_param(query, "raw_json")) query.emplace_back("raw_json", "1");
-  http::Transfer t;
-  t.method = r.method;
-  t.url = config_.api_root + "/" + r.path.encoded() + "?" + encode_query(query);
-  t.user_agent = config_.user_agent;
-  t.connect_timeout_ms = config_.connect_timeout_ms;
-  t.timeout_ms = config_.timeout_ms;
+  http::Transfer t =
+      transfer(r.method, config_.api_root + "/" + r.path.encoded() + "?" + encode_query(query));
   t.follow_redirects = r.follow_redirects;
   t.headers.push_back("Authorization: bearer " + access_token);
   if (r.json) {
@@ -436,11 +442,7 @@ std::optional<std::string> Client::redirect_location(const Path& path, const Par
 }
 
 std::optional<std::string> Client::web_redirect_location(const Path& path) {
-  http::Transfer t;
-  t.url = config_.web_root + "/" + path.encoded();
-  t.user_agent = config_.user_agent;
-  t.connect_timeout_ms = config_.connect_timeout_ms;
-  t.timeout_ms = config_.timeout_ms;
+  http::Transfer t = transfer("GET", config_.web_root + "/" + path.encoded());
   Reply reply = http::perform(t);
   if (reply.status >= 300 && reply.status < 400) return reply.location();
   raise_for(reply);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,6 +18,11 @@
 #include "reddit/url.h"
 
 namespace reddit {
+
+namespace http {
+class Connections;
+struct Transfer;
+}  // namespace http
 
 // Addresses and credentials come from the program's configuration; nothing here is built in.
 struct Config {
@@ -70,6 +76,7 @@ class Client {
   // A client for the code flow has no refresh token yet; redeem_code gives it one. A client built
   // from a stored refresh token gets its access token on its first request.
   explicit Client(Config config, std::string refresh_token = {});
+  ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
@@ -113,11 +120,15 @@ class Client {
   std::string access_token_for(const std::string& stale);  // refreshes under the lock
   Tokens token_request(const Params& form);
   Reply perform(const Request& request, const std::string& access_token);
+  // A transfer with the client's agent, time-outs and kept connections.
+  http::Transfer transfer(std::string method, std::string url);
   std::string scrub(std::string text) const;
   void raise_for(const Reply& reply) const;
   void note_rate_limit(const Reply& reply);
 
   Config config_;
+  // One connection (more while requests overlap) kept open across requests and threads.
+  std::unique_ptr<http::Connections> connections_;
   std::mutex refresh_mutex_;      // held while a token is being fetched
   mutable std::mutex token_mutex_;  // guards the fields below, held briefly
   std::string refresh_token_;

@@ -1,7 +1,10 @@
 #include "reddit/http.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +29,27 @@ CURL* thread_handle() {
   return handle.curl;
 }
 
+// The handle a transfer runs on: borrowed from its pool and given back, or the thread's own.
+class Handle {
+ public:
+  explicit Handle(Connections* pool)
+      : pool_(pool), curl_(pool ? static_cast<CURL*>(pool->take()) : thread_handle()) {}
+  ~Handle() {
+    if (pool_ && curl_) pool_->give_back(curl_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  CURL* get() const { return curl_; }
+
+ private:
+  Connections* pool_;
+  CURL* curl_;
+};
+
+// Idle handles a pool keeps: each holds its own connections, so a few cover the requests one
+// client makes at once.
+constexpr std::size_t kKeptHandles = 4;
+
 struct Collected {
   Reply reply;
   // Set for a streamed body only.
@@ -37,7 +61,35 @@ struct Collected {
   bool cancelled = false;
   bool idle = false;
   std::chrono::steady_clock::time_point last_byte = std::chrono::steady_clock::now();
+  // The body of a POST or PATCH, handed to curl piece by piece so that a resend can be refused.
+  const std::string* upload = nullptr;
+  std::size_t uploaded = 0;
+  bool answered = false;        // a reply line came for what was sent
+  bool resend_refused = false;  // curl wanted to send the body again after it had gone out
 };
+
+size_t on_upload(char* buffer, size_t size, size_t n, void* user) {
+  auto* c = static_cast<Collected*>(user);
+  const size_t take = std::min(size * n, c->upload->size() - c->uploaded);
+  std::memcpy(buffer, c->upload->data() + c->uploaded, take);
+  c->uploaded += take;
+  return take;
+}
+
+// curl rewinds the body to send it again: after a reply (a redirect, a refusal before the body
+// was read), or on a fresh connection when the kept one turned out closed. In the last case the
+// server may have received the body and acted on it, so a body that had gone out is not resent.
+int on_rewind(void* user, curl_off_t offset, int origin) {
+  auto* c = static_cast<Collected*>(user);
+  if (offset != 0 || origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  if (c->uploaded > 0 && !c->answered) {
+    c->resend_refused = true;
+    return CURL_SEEKFUNC_FAIL;
+  }
+  c->uploaded = 0;
+  c->answered = false;
+  return CURL_SEEKFUNC_OK;
+}
 
 bool start_sink(Collected& c) {
   c.started = true;
@@ -92,6 +144,7 @@ std::string trim(std::string s) {
 
 size_t on_header(char* data, size_t size, size_t n, void* user) {
   auto* c = static_cast<Collected*>(user);
+  c->answered = true;
   std::string line(data, size * n);
   if (line.rfind("HTTP/", 0) == 0) {
     // A new status line: an interim (100) or followed reply starts over.
@@ -132,6 +185,9 @@ bool is_tls_code(CURLcode code) {
   }
 }
 
+// Whether sending a request twice does what sending it once does.
+bool repeatable(const std::string& method) { return method != "POST" && method != "PATCH"; }
+
 struct MimeDeleter {
   void operator()(curl_mime* m) const { curl_library()->mime_free(m); }
 };
@@ -140,12 +196,11 @@ struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_library()->slist_free_all(l); }
 };
 
-// Runs the transfer on the calling thread's handle; a streamed one when `c.sink` is set.
-// Returns curl's result with the status filled in; throws when no handle could be made.
-CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
+// Runs the transfer on `curl`; a streamed one when `c.sink` is set. Returns curl's result
+// with the status filled in; throws when no handle could be made.
+CURLcode run(const Transfer& t, CURL* curl, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
   if (t.url.rfind("https://", 0) != 0 && t.url.rfind("http://", 0) != 0)
     throw ApiError(ErrorKind::ClientException, "Only http and https addresses are fetched.");
-  CURL* curl = thread_handle();
   if (!curl) throw ApiError(ErrorKind::General, "The HTTP library could not start.");
   const CurlLibrary& lib = *curl_library();
   lib.easy_reset(curl);
@@ -217,10 +272,21 @@ CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
     }
     if (t.method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
     lib.easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+    // curl resends a form by itself when a kept connection turns out closed; an upload is rare
+    // enough to open a connection of its own and never be sent twice.
+    if (!repeatable(t.method)) lib.easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
   } else {
     if (t.method != "POST") lib.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, t.method.c_str());
     lib.easy_setopt(curl, CURLOPT_POST, 1L);
-    lib.easy_setopt(curl, CURLOPT_POSTFIELDS, t.body.c_str());
+    if (repeatable(t.method)) {
+      lib.easy_setopt(curl, CURLOPT_POSTFIELDS, t.body.c_str());
+    } else {
+      c.upload = &t.body;
+      lib.easy_setopt(curl, CURLOPT_READFUNCTION, on_upload);
+      lib.easy_setopt(curl, CURLOPT_READDATA, &c);
+      lib.easy_setopt(curl, CURLOPT_SEEKFUNCTION, on_rewind);
+      lib.easy_setopt(curl, CURLOPT_SEEKDATA, &c);
+    }
     lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
   }
 
@@ -229,6 +295,11 @@ CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
   lib.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (mime) lib.easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
+  if (c.resend_refused) {
+    // What the user hears is what a connection closed without a reply always gave.
+    std::snprintf(errbuf, CURL_ERROR_SIZE, "%s", "Empty reply from server");
+    code = CURLE_GOT_NOTHING;
+  }
   long status = 0;
   lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   c.reply.status = status;
@@ -245,20 +316,50 @@ CURLcode run(const Transfer& t, Collected& c, char (&errbuf)[CURL_ERROR_SIZE]) {
 
 }  // namespace
 
+Connections::~Connections() {
+  for (void* h : idle_) curl_library()->easy_cleanup(static_cast<CURL*>(h));
+}
+
+void* Connections::take() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      void* h = idle_.back();
+      idle_.pop_back();
+      return h;
+    }
+  }
+  const CurlLibrary* lib = curl_library();
+  return lib ? lib->easy_init() : nullptr;
+}
+
+void Connections::give_back(void* handle) {
+  {
+    std::lock_guard lock(mutex_);
+    if (idle_.size() < kKeptHandles) {
+      idle_.push_back(handle);
+      return;
+    }
+  }
+  curl_library()->easy_cleanup(static_cast<CURL*>(handle));
+}
+
 Reply perform(const Transfer& t) {
+  const Handle handle(t.connections);
   Collected c;
   char errbuf[CURL_ERROR_SIZE] = {0};
-  const CURLcode code = run(t, c, errbuf);
+  const CURLcode code = run(t, handle.get(), c, errbuf);
   if (code != CURLE_OK) throw_failure(code, errbuf);
   return std::move(c.reply);
 }
 
 StreamReply perform_stream(const Transfer& t, BodySink& sink, const StreamControl& control) {
+  const Handle handle(t.connections);
   Collected c;
   c.sink = &sink;
   c.control = &control;
   char errbuf[CURL_ERROR_SIZE] = {0};
-  const CURLcode code = run(t, c, errbuf);
+  const CURLcode code = run(t, handle.get(), c, errbuf);
   StreamReply out;
   if (c.cancelled) {
     out.end = StreamEnd::Cancelled;

@@ -1,9 +1,11 @@
-// The HTTP transport of the Reddit client: libcurl, one easy handle per thread.
+// The HTTP transport of the Reddit client: libcurl, one easy handle per thread, or the handles
+// of a Connections pool that keeps its owner's connections alive across threads.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,9 +24,28 @@ struct FormPart {
   std::string type;       // its content type
 };
 
+// The open connections of one owner (a Reddit client), kept alive between its requests whichever
+// thread makes them: a transfer borrows an idle handle, with the connections it holds, and gives it
+// back when done, so a worker thread that lives for one request still reuses the connection of
+// the request before it instead of opening (and, against Reddit, handshaking) a new one.
+class Connections {
+ public:
+  Connections() = default;
+  ~Connections();
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+
+  void* take();                  // an idle handle, or a new one; null when none can be made
+  void give_back(void* handle);  // kept for the next transfer (a few at most)
+
+ private:
+  std::mutex mutex_;
+  std::vector<void*> idle_;  // CURL easy handles
+};
+
 struct Transfer {
   std::string method = "GET";
-  std::string url;  // absolute http or https address, already encoded
+  std::string url;                   // absolute http or https address, already encoded
   std::vector<std::string> headers;  // "Name: value"
   std::string body;
   std::vector<FormPart> multipart;  // when not empty, sent as a multipart form instead of body
@@ -33,11 +54,16 @@ struct Transfer {
   long connect_timeout_ms = 10000;
   long timeout_ms = 30000;  // the whole transfer; 0 for none
   bool follow_redirects = false;
+  // Borrows a handle of this pool instead of the calling thread's own.
+  Connections* connections = nullptr;
 };
 
-// Performs one transfer on the calling thread's handle. Throws ApiError(RequestException) when
-// no reply came (with tls_failure() for certificate trouble) and ApiError(ClientException) for
-// an address that is not http or https. Never puts credentials into a message.
+// Performs one transfer on the calling thread's handle (or on one of `connections`). A kept
+// connection that the server closed is reopened transparently; a POST or PATCH is sent again on
+// the new one only when none of its body had gone out, since the server may have acted on it.
+// Throws ApiError(RequestException) when no reply came (with tls_failure() for certificate trouble)
+// and ApiError(ClientException) for an address that is not http or https. Never puts credentials
+// into a message.
 Reply perform(const Transfer& transfer);
 
 // Takes a streamed body piece by piece, on the transfer's thread.
