@@ -50,22 +50,27 @@ void BM_IdleAgainstABareFrame(benchmark::State& state) {
 
     // Enter on "Front Page.", then on the first post of its list (each row says "... by
     // author").
-    const bool opened = spawned::a11y_act({"activate", "Front Page."}) &&
-                        spawned::wait_for([&] { return front_page_loaded(server); }, 30) &&
-                        spawned::a11y_act({"activate", "--containing", " by "}) &&
-                        spawned::wait_for(
-                            [&] {
-                              for (const auto& r : server.requests())
-                                if (r.method == "GET" && r.path.rfind("comments/", 0) == 0)
-                                  return true;
-                              return false;
-                            },
-                            30);
+    const char* missed = nullptr;
+    if (!spawned::a11y_act({"activate", "Front Page."}))
+      missed = "the home list's \"Front Page.\" row could not be activated";
+    else if (!spawned::wait_for([&] { return front_page_loaded(server); }, 30))
+      missed = "the front page was never asked for";
+    else if (!spawned::a11y_act({"activate", "--containing", " by "}))
+      missed = "no post row could be activated";
+    else if (!spawned::wait_for(
+                 [&] {
+                   for (const auto& r : server.requests())
+                     if (r.method == "GET" && r.path.rfind("comments/", 0) == 0) return true;
+                   return false;
+                 },
+                 30))
+      missed = "the post's comments were never asked for";
+    const bool opened = !missed;
     if (opened) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
       post = spawned::cpu_percent_over(olvo, idle_seconds);
     } else {
-      std::fprintf(stderr, "The post screen did not open: no figure for it.\n");
+      std::fprintf(stderr, "The post screen did not open (%s): no figure for it.\n", missed);
       post = -1;
     }
     spawned::stop(olvo);
