@@ -113,6 +113,8 @@ void Mywin::post_over_moderator(const reddit::Thing& item) {
   view_thread(kToModerator);
 }
 
+void Mywin::bind_comments(Screen* panel) { PostScreens::bind_comments(panel); }
+
 void Mywin::comment_gone(bool close_comment_screen) {
   show_comment_deleted();
   // The comment screen closes as its Close does, so the post screen comes back with its keys.

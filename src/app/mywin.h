@@ -117,6 +117,7 @@ class Mywin : public MainWindow,
   void listing_over_post() override;
   void return_to_listing() override;
   void post_over_moderator(const reddit::Thing& item) override;
+  void bind_comments(Screen* panel) override;
   void comment_gone(bool close_comment_screen) override;
   reddit::Thing reread_comment() override;
   // Whether the program has the keyboard focus, for the stream's speech; tests replace it.

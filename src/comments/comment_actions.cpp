@@ -18,7 +18,6 @@
 #include "core/worker.h"
 #include "errors/error_log.h"
 #include "platform/shell.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 #include "text/strings.h"
 
@@ -60,16 +59,16 @@ CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullp
 void CommentScreens::vote_comment(int dir) {
   MainWindow* w = &window();
   if (!g.reddit) return;
-  const bool on_post = PostScreens::of(*w).post_text_focused();
+  const bool on_post = w->post_text_focused();
   reddit::NodePtr node;
   if (!on_post) {
-    CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
+    CommentRowData* row = selected_comment(comments);
     if (!row) return;
     node = row->node();
   }
   const VoteTexts texts = texts_for(dir);
   const std::optional<bool> before =
-      on_post ? PostScreens::of(*w).post.opt_bool("likes") : node->comment().likes();
+      on_post ? w->post.opt_bool("likes") : node->comment().likes();
   if (!on_post) {
     // The post takes a repeated vote; a comment says it has it already.
     const bool refused = dir == 0 ? !before : before && *before == (dir > 0);
@@ -79,11 +78,11 @@ void CommentScreens::vote_comment(int dir) {
     }
   }
   const std::string fullname =
-      on_post ? PostScreens::of(*w).post.fullname() : node->thing.fullname();
-  const std::string post_id = PostScreens::of(*w).post.id();
+      on_post ? w->post.fullname() : node->thing.fullname();
+  const std::string post_id = w->post.id();
   try {
     if (dir != 0) {
-      const ui::ScreenGuard screen(PostScreens::of(*w).postpanel);
+      const ui::ScreenGuard screen(w->postpanel);
       std::weak_ptr<reddit::CommentNode> weak = node;
       const bool reread = dir < 0 && node;
       // The comment is read again behind its vote, so the reading cannot bring the old vote
@@ -107,13 +106,13 @@ void CommentScreens::vote_comment(int dir) {
           [w, screen, weak, on_post, fullname, before] {
             if (!screen.alive()) return;
             if (auto alive = weak.lock()) alive->thing.set("likes", likes_json(before));
-            if (on_post && PostScreens::of(*w).post.fullname() == fullname)
-              PostScreens::of(*w).post.set("likes", likes_json(before));
+            if (on_post && w->post.fullname() == fullname)
+              w->post.set("likes", likes_json(before));
           });
       if (node) {
         node->thing.set("likes", dir > 0);
       } else {
-        PostScreens::of(*w).post.set("likes", dir > 0);
+        w->post.set("likes", dir > 0);
       }
     } else {
       reddit::vote(*g.reddit, fullname, 0);
@@ -130,13 +129,13 @@ void CommentScreens::vote_comment(int dir) {
 
 void CommentScreens::new_comment() {
   MainWindow* w = &window();
-  if (!g.reddit || !PostScreens::of(*w).post.valid()) return;
-  if (PostScreens::of(*w).post.boolean("archived")) {
+  if (!g.reddit || !w->post.valid()) return;
+  if (w->post.boolean("archived")) {
     show_dialog("Post is archived and can not be commented on.", "Information.", kInfo);
     return;
   }
-  const std::string original = PostScreens::of(*w).post_text();
-  const std::string parent = PostScreens::of(*w).post.fullname();
+  const std::string original = w->post_text();
+  const std::string parent = w->post.fullname();
   const std::optional<reddit::Thing> posted =
       make_comment("What is your comment?", ui::wx(original),
                    [client = g.reddit, parent](const std::string& text) {
@@ -144,14 +143,14 @@ void CommentScreens::new_comment() {
                    });
   if (!posted) return;
   try {
-    CommentTree* tree = PostScreens::of(*w).comments;
+    CommentTree* tree = comments;
     if (!tree) throw std::runtime_error("the post screen has closed");
     if (!comment_thread) comment_thread = comments::CommentThread::empty();
     auto node = std::make_shared<reddit::CommentNode>();
     node->thing = *posted;
     const std::string text =
         comments::comment_line(*comment_thread, *node, format_settings_from_g());
-    tree->AppendItem(PostScreens::of(*w).root, ui::wx(text),
+    tree->AppendItem(root, ui::wx(text),
                      new CommentRowData(comment_thread, node));
     w->Refresh();
     show_dialog("Comment posted!", "Great!", kInfo);
@@ -163,7 +162,7 @@ void CommentScreens::new_comment() {
 void CommentScreens::reply_comment() {
   MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
+  CommentRowData* row = selected_comment(comments, &item);
   if (!row || !g.reddit) return;
   const reddit::NodePtr node = row->node();
   const std::shared_ptr<comments::CommentThread> thread = row->thread();
@@ -175,7 +174,7 @@ void CommentScreens::reply_comment() {
                    });
   if (!posted) return;
   try {
-    CommentTree* tree = PostScreens::of(*w).comments;
+    CommentTree* tree = comments;
     if (!tree || !tree->IsValid(item)) throw std::runtime_error("the comment's row has gone");
     // The replies that came with the comment go in first, so the new one follows them.
     if (tree->GetChildrenCount(item) == 0) expanded(item);
@@ -198,8 +197,7 @@ void CommentScreens::reply_comment() {
 }
 
 void CommentScreens::report_comment() {
-  MainWindow* w = &window();
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
+  CommentRowData* row = selected_comment(comments);
   if (!row || !g.reddit) return;
   const std::string fullname = row->node()->thing.fullname();
   const auto send = [&](const std::string& reason) { reddit::report(*g.reddit, fullname, reason); };
@@ -211,7 +209,7 @@ void CommentScreens::report_comment() {
 void CommentScreens::delete_comment() {
   MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
+  CommentRowData* row = selected_comment(comments, &item);
   if (!row || !g.reddit) return;
   const reddit::Comment comment = row->node()->comment();
   try {
@@ -226,7 +224,7 @@ void CommentScreens::delete_comment() {
         wxYES)
       return;
     reddit::delete_thing(*g.reddit, comment.fullname());
-    if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->SetItemText(item, "Deleted.");
+    if (comments) comments->SetItemText(item, "Deleted.");
     show_dialog("Comment deleted.", "Okay!", kInfo);
   } catch (const std::exception& e) {
     send_error2(e, "Comment could not be deleted.");

@@ -6,7 +6,6 @@
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
-#include "post/post_screens.h"
 #include "text/strings.h"
 
 namespace {
@@ -60,7 +59,7 @@ void expand_branch(CommentTree& tree, const wxDataViewItem& item) {
 }  // namespace
 
 void CommentScreens::handle_comments(wxKeyEvent& event) {
-  CommentTree* tree = PostScreens::of(window()).comments;
+  CommentTree* tree = comments;
   const int key = event.GetKeyCode();
   const bool ours = event.AltDown() && !event.ControlDown() &&
                     (key == ',' || key == '/' || key == '.' || key == ';');
@@ -89,7 +88,7 @@ void CommentScreens::handle_comments(wxKeyEvent& event) {
 }
 
 void CommentScreens::expand_everything(const wxDataViewItem& item) {
-  CommentTree* tree = PostScreens::of(window()).comments;
+  CommentTree* tree = comments;
   if (!tree || !tree->IsValid(item)) return;
   // One redraw for the whole branch, however many levels it opens.
   wxWindow* window = tree->GetWindow();
@@ -106,7 +105,7 @@ void CommentScreens::block_comments(wxKeyEvent& event) {
 
 void CommentScreens::playcomment() {
   MainWindow* w = &window();
-  CommentTree* tree = PostScreens::of(*w).comments;
+  CommentTree* tree = comments;
   if (!tree) return;
   const wxDataViewItem selected = tree->GetSelection();
   CommentRowData* row = tree->IsValid(selected) ? tree->RowData(selected) : nullptr;

@@ -15,7 +15,6 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "moderation/item_actions.h"
-#include "post/post_screens.h"
 #include "reddit/api.h"
 
 namespace {
@@ -70,7 +69,7 @@ CommentRowData* selected_comment(CommentTree* tree, wxDataViewItem* item = nullp
 
 void CommentScreens::commentcontext() {
   MainWindow* w = &window();
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
+  CommentRowData* row = selected_comment(comments);
   if (!row) return;
   const reddit::Thing comment = row->comment();
   ItemModeration::of(*w).app_post = {comment, false};
@@ -97,7 +96,7 @@ void CommentScreens::commentcontext() {
         run = [this] { award_comment(); };
         break;
       case CommentCommand::report:
-        run = [w] { PostScreens::of(*w).report_item(); };
+        run = [w] { ItemModeration::of(*w).report_item(); };
         break;
       case CommentCommand::enable_inbox:
         run = [this] { enable_inboxc(); };
@@ -142,10 +141,10 @@ void CommentScreens::view_author_comment() {
   MainWindow* w = &window();
   const std::string author = ItemModeration::of(*w).app_post.item.str("author");
   if (author.empty() || author == "[deleted]") return;
-  if (PostScreens::of(*w).postpanel) PostScreens::of(*w).postpanel->Hide();
+  if (w->postpanel) w->postpanel->Hide();
   if (tpanel) {
     drop_comment_screen();
-    if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
+    if (comments) comments->GetWindow()->SetFocus();
   }
   w->profile_over_post(author);
 }
@@ -153,11 +152,11 @@ void CommentScreens::view_author_comment() {
 void CommentScreens::edit_comment() {
   MainWindow* w = &window();
   wxDataViewItem item;
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments, &item);
+  CommentRowData* row = selected_comment(comments, &item);
   if (!row || !g.reddit) return;
   const reddit::NodePtr node = row->node();
   const reddit::Comment comment = node->comment();
-  if (!PostScreens::of(*w).may_edit(
+  if (!ItemModeration::of(*w).may_edit(
           comment, "I can't edit this for some reason. Are you actually a moderator?"))
     return;
   std::string text;
@@ -170,11 +169,11 @@ void CommentScreens::edit_comment() {
     return;
   try {
     const reddit::Comment fresh =
-        reddit::comment_again(*g.reddit, PostScreens::of(*w).post.id(), comment.fullname());
+        reddit::comment_again(*g.reddit, w->post.id(), comment.fullname());
     if (fresh.valid()) node->thing = fresh;
     // The row reads as typed, not in the comment format.
-    if (PostScreens::of(*w).comments && PostScreens::of(*w).comments->IsValid(item))
-      PostScreens::of(*w).comments->SetItemText(item, ui::wx(text));
+    if (comments && comments->IsValid(item))
+      comments->SetItemText(item, ui::wx(text));
     w->Refresh();
     show_dialog("Body changed.", "Great!", wxOK | wxICON_INFORMATION);
   } catch (const std::exception& e) {
@@ -183,35 +182,34 @@ void CommentScreens::edit_comment() {
 }
 
 void CommentScreens::enable_inboxc() {
-  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
-    PostScreens::of(window()).inbox_replies(row->comment(), true,
+  if (CommentRowData* row = selected_comment(comments))
+    ItemModeration::of(window()).inbox_replies(row->comment(), true,
                                             "Something went wrong. Isn't that helpful?");
 }
 
 void CommentScreens::disable_inboxc() {
-  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
-    PostScreens::of(window()).inbox_replies(row->comment(), false,
+  if (CommentRowData* row = selected_comment(comments))
+    ItemModeration::of(window()).inbox_replies(row->comment(), false,
                                             "something went wrong. Isn't that helpful?");
 }
 
 void CommentScreens::award_comment() {
-  if (CommentRowData* row = selected_comment(PostScreens::of(window()).comments))
-    PostScreens::of(window()).give_award(row->comment(),
+  if (CommentRowData* row = selected_comment(comments))
+    ItemModeration::of(window()).give_award(row->comment(),
                                          "Are you sure you wish to award this comment?");
 }
 
 void CommentScreens::show_comment_deleted() {
   MainWindow* w = &window();
   wxDataViewItem item;
-  if (!selected_comment(PostScreens::of(*w).comments, &item)) return;
-  PostScreens::of(*w).comments->SetItemText(item, "deleted.");
-  PostScreens::of(*w).comments->SetItemHasChildren(item, false);
+  if (!selected_comment(comments, &item)) return;
+  comments->SetItemText(item, "deleted.");
+  comments->SetItemHasChildren(item, false);
   w->Refresh();
 }
 
 reddit::Thing CommentScreens::read_comment_again() {
-  MainWindow* w = &window();
-  CommentRowData* row = selected_comment(PostScreens::of(*w).comments);
+  CommentRowData* row = selected_comment(comments);
   if (!row || !g.reddit) return {};
   const reddit::NodePtr node = row->node();
   const reddit::Comment comment = node->comment();

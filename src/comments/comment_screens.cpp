@@ -12,7 +12,6 @@
 #include "core/ui/utf8.h"
 #include "core/ui/worker.h"
 #include "errors/error_log.h"
-#include "post/post_screens.h"
 #include "text/format.h"
 
 namespace {
@@ -47,12 +46,12 @@ void CommentScreens::fillcomments() {
   MainWindow* w = &window();
   const long id = thread_pool.begin(thread_pool.id2);
   comment_thread.reset();
-  if (PostScreens::of(*w).comments)
-    PostScreens::of(*w).root = PostScreens::of(*w).comments->AddRoot("comments.");
+  if (comments)
+    root = comments->AddRoot("comments.");
   if (!g.reddit) return;
   ui::run_worker("comment loader",
-                 [client = g.reddit, post_id = PostScreens::of(*w).post.id(),
-                  sort = PostScreens::of(*w).comment_sort, settings = format_settings_from_g(),
+                 [client = g.reddit, post_id = w->post.id(),
+                  sort = comment_sort, settings = format_settings_from_g(),
                   id] { thread_comments(client, post_id, sort, settings, id); });
 }
 
@@ -63,7 +62,7 @@ void CommentScreens::thread_comments(std::shared_ptr<reddit::Client> client, std
   if (ThreadPool::current(thread_pool.id2, id)) comment_slot.put(std::move(loaded));
 }
 
-bool CommentScreens::load_comments() {
+bool CommentScreens::load_comments(const std::function<bool(const reddit::Thing&)>& arrived) {
   std::optional<std::shared_ptr<comments::LoadedComments>> taken = comment_slot.take();
   // A load that a newer one or a closed screen has superseded reaches nothing.
   if (!taken || !*taken || !ThreadPool::current(thread_pool.id2, (*taken)->generation))
@@ -75,15 +74,15 @@ bool CommentScreens::load_comments() {
   }
   MainWindow* w = &window();
   // A post known by its id fills its screen in now; a crosspost may bring its original instead.
-  if (!PostScreens::of(*w).post_arrived(loaded.thread->post())) return true;
-  CommentTree* tree = PostScreens::of(*w).comments;
+  if (!arrived(loaded.thread->post())) return true;
+  CommentTree* tree = comments;
   if (!tree) return true;
   comment_thread = loaded.thread;
-  tree->AppendItems(PostScreens::of(*w).root,
+  tree->AppendItems(root,
                     tree_rows(comment_thread, comment_thread->top_level(), std::move(loaded.rows)));
   repaint(w);
   long cookie;
-  wxDataViewItem first = tree->GetFirstChild(PostScreens::of(*w).root, cookie);
+  wxDataViewItem first = tree->GetFirstChild(root, cookie);
   if (first.IsOk()) {
     tree->SetFocusedItem(first);
     tree->SelectItem(first);
@@ -93,7 +92,7 @@ bool CommentScreens::load_comments() {
 
 void CommentScreens::expanded(const wxDataViewItem& item) {
   MainWindow* w = &window();
-  CommentTree* tree = PostScreens::of(*w).comments;
+  CommentTree* tree = comments;
   if (!tree) return;
   CommentRowData* row = tree->RowData(item);
   if (!row || !row->is_comment() || tree->GetChildrenCount(item) != 0 || !row->thread()) return;

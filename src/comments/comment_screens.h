@@ -2,17 +2,20 @@
 // on a worker, and adding deeper levels as branches are opened.
 #pragma once
 
+// Only the comment tree's root, a value, needs the data view's header.
+#include <wx/dataview.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/mywin_part.h"
 #include "reddit/forest.h"
 
+class CommentTree;
 class Screen;
 class wxButton;
-class wxDataViewItem;
 class wxKeyEvent;
 namespace comments {
 class CommentThread;
@@ -29,7 +32,8 @@ class ReportList;
 
 class CommentScreens : public MywinPart<CommentScreens> {
  public:
-  // Starts loading the comments of the post screen's post (Mywin::post) into its comment tree:
+  // Starts loading the comments of the post screen's post (Mywin::post) into its comment tree
+  // (comments) with comment_sort:
   // a new generation of thread_pool.id2, an empty tree, and a worker that hands the top level
   // over through comment_slot. The caller empties the slot first and polls it with its timer.
   void fillcomments();
@@ -38,9 +42,11 @@ class CommentScreens : public MywinPart<CommentScreens> {
   static void thread_comments(std::shared_ptr<reddit::Client> client, std::string post_id,
                               std::string sort, text::FormatSettings settings, long id);
   // Collects what the worker left in comment_slot and fills the tree's top level in one go,
-  // then selects the first row. A failed load is explained. Returns false when nothing for the
-  // current load was waiting (the caller polls on).
-  bool load_comments();
+  // then selects the first row. A failed load is explained. The post that came with the comments
+  // goes to `arrived` first (the post screen's; false when a new load had to start instead, and
+  // the tree is left alone). Returns false when nothing for the current load was waiting (the
+  // caller polls on).
+  bool load_comments(const std::function<bool(const reddit::Thing&)>& arrived);
   // The tree's expansion handler: the first expansion of a comment adds its replies.
   void expanded(const wxDataViewItem& item);
 
@@ -97,6 +103,11 @@ class CommentScreens : public MywinPart<CommentScreens> {
   // request goes to the caller.
   reddit::Thing read_comment_again();
 
+  // The post screen's comment tree, which the post part builds with its screen; null while no
+  // post screen is open.
+  CommentTree* comments = nullptr;
+  wxDataViewItem root;       // its invisible root
+  std::string comment_sort;  // the sort the post's comments are fetched with
   // The comments shown in the tree (empty until they have come).
   std::shared_ptr<comments::CommentThread> comment_thread;
   wxWeakRef<Screen> tpanel;                  // the comment screen

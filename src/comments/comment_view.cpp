@@ -11,6 +11,7 @@
 #include "comments/comment_screens.h"
 #include "core/format_settings.h"
 #include "core/g.h"
+#include "core/logic/content_links.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
@@ -19,7 +20,7 @@
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
-#include "post/post_screens.h"
+#include "platform/config.h"
 #include "reddit/api.h"
 #include "text/webhandler.h"
 
@@ -48,7 +49,7 @@ reddit::Thing told_comment(const reddit::Thing& comment, const reddit::Thing& po
 }  // namespace
 
 void CommentScreens::show_text(const wxDataViewItem& item) {
-  CommentTree* tree = PostScreens::of(window()).comments;
+  CommentTree* tree = comments;
   if (!tree || !tree->IsValid(item)) return;
   CommentRowData* row = tree->RowData(item);
   if (!row) return;
@@ -61,7 +62,7 @@ void CommentScreens::show_text(const wxDataViewItem& item) {
 
 void CommentScreens::load_more_comments(const wxDataViewItem& item) {
   MainWindow* w = &window();
-  CommentTree* tree = PostScreens::of(*w).comments;
+  CommentTree* tree = comments;
   CommentRowData* row = tree && tree->IsValid(item) ? tree->RowData(item) : nullptr;
   if (!row || !row->is_more() || !row->thread() || !g.reddit) return;
   // Taken now: the rows change below.
@@ -70,7 +71,7 @@ void CommentScreens::load_more_comments(const wxDataViewItem& item) {
   const std::shared_ptr<comments::CommentThread> thread = row->thread();
   std::vector<reddit::NodePtr> placed;
   try {
-    placed = thread->forest().expand(*g.reddit, row->node(), PostScreens::of(*w).comment_sort);
+    placed = thread->forest().expand(*g.reddit, row->node(), comment_sort);
   } catch (const std::exception& e) {
     send_error2(e, "I couldn't load more comments.");
     return;
@@ -98,7 +99,7 @@ void CommentScreens::load_more_comments(const wxDataViewItem& item) {
 
 void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   MainWindow* w = &window();
-  CommentTree* tree = PostScreens::of(*w).comments;
+  CommentTree* tree = comments;
   CommentRowData* row = tree->RowData(item);
   const reddit::NodePtr node = row->node();
   const reddit::Thing comment = node->thing;
@@ -106,7 +107,7 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   auto document = std::make_shared<const webhandler::parser>(
       comments::comment_html(comment, text::awards_from_json(g.table)));
 
-  if (PostScreens::of(*w).postpanel) PostScreens::of(*w).postpanel->Hide();
+  if (w->postpanel) w->postpanel->Hide();
   discard_screen(tpanel);
   auto* screen = new CommentScreen(w, comments::information_rows(comment, replies.size()),
                                    std::move(document), comments::is_saved(comment, saved_ids()));
@@ -120,18 +121,18 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
   screen->text->offers_post_refresh = true;
   // A post linked from the comment takes the post screen's place, as one linked from the
   // post's own text does: the comment screen goes first, and the post's Close comes back
-  // through the posts opened before.
+  // through the posts opened before. Every other link is followed as any text's is.
   screen->text->on_link = [this, w, follow = screen->text->on_link](const std::string& target,
                                                                     const std::string& source) {
-    if (PostScreens::of(*w).parse_wiki_link(target) ||
-        !PostScreens::of(*w).is_reddit_post_link(target)) {
+    const std::string site = platform::config().reddit_web_root;
+    if (post::parse_wiki_link(target, site) || !post::is_reddit_post_link(target, site)) {
       follow(target, source);
       return;
     }
     drop_comment_screen();
     follow(target, "post");
     // The link led nowhere: the post screen the comment came from comes back.
-    if (PostScreens::of(*w).postpanel && !PostScreens::of(*w).postpanel->IsShown())
+    if (w->postpanel && !w->postpanel->IsShown())
       show_post_screen();
   };
   screen->information->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { commentcontext(); });
@@ -144,11 +145,11 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n)
     keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { PostScreens::of(*w).quick_info_key(n); });
+             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
   screen->accel_tbl = keys.install(w);
   w->showpanel(screen);
   screen->text->SetFocus();
-  PostScreens::of(*w).cpost = told_comment(comment, PostScreens::of(*w).post, replies);
+  w->cpost = told_comment(comment, w->post, replies);
 }
 
 void CommentScreens::togglecommentsave() {
@@ -169,7 +170,7 @@ void CommentScreens::togglecommentsave() {
   }
   // The row's comment remembers it, so the screen opened again says the same.
   node->thing.set("saved", !saved);
-  PostScreens::of(*w).cpost.set("saved", !saved);
+  w->cpost.set("saved", !saved);
   if (savedbutton) savedbutton->SetLabel(saved ? "Save." : "Unsave.");
   w->Refresh();
 }
@@ -181,21 +182,21 @@ void CommentScreens::drop_comment_screen() {
   commentinfo = nullptr;
   savedbutton = nullptr;
   shown_comment_.reset();
-  PostScreens::of(*w).cpost = PostScreens::of(*w).post;
-  w->t1 = PostScreens::of(*w).tt1.get();
+  w->cpost = w->post;
+  w->t1 = w->tt1.get();
 }
 
 void CommentScreens::show_post_screen() {
   MainWindow* w = &window();
-  if (!PostScreens::of(*w).postpanel) {
+  if (!w->postpanel) {
     // The post screen went while the comment was open: home is what is left.
     if (w->homepanel) w->showpanel(w->homepanel);
     if (w->homelist) w->homelist->SetFocus();
     return;
   }
-  PostScreens::of(*w).bind_comments(PostScreens::of(*w).postpanel);
-  w->showpanel(PostScreens::of(*w).postpanel);
-  if (PostScreens::of(*w).comments) PostScreens::of(*w).comments->GetWindow()->SetFocus();
+  w->bind_comments(w->postpanel);
+  w->showpanel(w->postpanel);
+  if (comments) comments->GetWindow()->SetFocus();
 }
 
 void CommentScreens::closetext() {

@@ -20,6 +20,7 @@
 #include "core/logic/background_thread.h"
 #include "core/output.h"
 #include "core/screen.h"
+#include "reddit/thing.h"
 
 class RenderedText;
 struct StreamArgs;
@@ -29,7 +30,6 @@ class Source;
 }
 namespace reddit {
 class Client;
-class Thing;
 }
 namespace ui {
 class ReportList;
@@ -119,6 +119,8 @@ class MainWindow : public wxFrame {
   virtual void link_text(RenderedText& view) = 0;
   // The post screen for `post` over the hidden moderator screen; its Close brings that back.
   virtual void post_over_moderator(const reddit::Thing& post) = 0;
+  // The post screen's keys made afresh on `panel`, as the comment screen returning to it needs.
+  virtual void bind_comments(Screen* panel) = 0;
   // The selected comment of the tree reads "deleted."; with `close_comment_screen`, the comment
   // screen closes as its Close does.
   virtual void comment_gone(bool close_comment_screen) = 0;
@@ -138,6 +140,23 @@ class MainWindow : public wxFrame {
   // Whether the user moderates the listing's subreddit (its record is asked for once when it
   // lacks the flag; a failure is no).
   bool moderates_listing();
+
+  // ---- The open post --------------------------------------------------------------------
+  // The post's text as its field (tt1) shows it ("" for a post without text), and whether that
+  // field has the keyboard focus: the comment editor's reference text, and where votes take the
+  // post.
+  std::string post_text() const;
+  bool post_text_focused() const;
+
+  // ---- Quick information keys: Ctrl+1 to 7 on the post and comment screens, the digits
+  // (g.ctrldown) on the post list ---------------------------------------------------------
+  // The item they tell about: the focused row's post while the post list has the focus, else
+  // the item of the post screen (cpost). None for a row that is no post, or before any post.
+  std::optional<reddit::Thing> c_post();
+  // Speaks fact `n` of c_post(); a second press of the same key within a second copies it.
+  void quick_info_key(int n);
+  // Seconds since the epoch as the second press is timed (tests set a clock of their own).
+  std::function<double()> quick_info_clock;
 
   // ---- Per-subreddit options ------------------------------------------------------------
   // The value stored under `key` ("pf" is &SubredditOptions::pf, and so on) for the subreddit
@@ -173,6 +192,14 @@ class MainWindow : public wxFrame {
   wxWeakRef<ui::ReportList> creddit;     // its post list: posts, "Load More.", "Back." last
   wxWeakRef<Screen> subpanel;            // the subreddit list
   wxWeakRef<ui::ReportList> subreddits;  // its list: subreddits, "Back." last
+  // The open post and its screen, which the post part builds: the comment part below it acts on
+  // them, the listings and the inbox open a post by setting `post`, and the screens opened over
+  // the post (profile, recognition, comment) return to `postpanel`.
+  reddit::Thing post;           // the post shown (or about to be)
+  reddit::Thing cpost;          // the post (or, on the comment screen, the comment) acted on
+  wxWeakRef<Screen> postpanel;  // the post screen
+  wxWeakRef<RenderedText> tt1;  // its text field (none for a blank text)
+
   // The row a list's context menu opened on last: the subreddit list's (an entry of g.subs), or
   // the post list's (a post of g.subrc, which the post menu's rows act on).
   long sevent = -1;

@@ -256,7 +256,7 @@ void InboxScreens::viewfromsub() {
   const std::string id = inbox::post_id_of(*message);
   if (id.empty()) return;
   if (messagepanel) messagepanel->Hide();
-  PostScreens::of(*w).post = post::post_stub(id);
+  w->post = post::post_stub(id);
   PostScreens::of(*w).view_thread(PostScreens::kToMessage);
 }
 

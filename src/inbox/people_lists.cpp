@@ -137,7 +137,7 @@ void ProfileScreens::hactivate(long row) {
   };
   try {
     PostScreens::of(*w).actual = PostScreens::kToHistory;
-    PostScreens::of(*w).post = post::post_stub(entry.first, entry.second);
+    w->post = post::post_stub(entry.first, entry.second);
     PostScreens::of(*w).view_thread(PostScreens::kToHistory);
   } catch (const std::exception&) {
     show_dialog("I could not load the post!", "Uh oh.", wxOK | wxICON_INFORMATION);

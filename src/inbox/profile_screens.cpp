@@ -307,12 +307,12 @@ void ProfileScreens::end_user() {
   if (auto it = profile_return_screens.find(rnum);
       it != profile_return_screens.end() && it->second && it->second())
     return;
-  if (rnum == kProfileToPost && PostScreens::of(*w).postpanel) {
-    w->showpanel(PostScreens::of(*w).postpanel);
+  if (rnum == kProfileToPost && w->postpanel) {
+    w->showpanel(w->postpanel);
     // The post's own text, else its information list.
-    if (PostScreens::of(*w).tt1) {
-      PostScreens::of(*w).web = PostScreens::of(*w).tt1->web_parser;
-      PostScreens::of(*w).tt1->SetFocus();
+    if (w->tt1) {
+      PostScreens::of(*w).web = w->tt1->web_parser;
+      w->tt1->SetFocus();
     } else if (PostScreens::of(*w).postinfo) {
       PostScreens::of(*w).postinfo->SetFocus();
     }

@@ -92,7 +92,7 @@ void ListingScreens::bind_subreddit(Screen* panel) {
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n) {
     keys.add(info_flags, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { PostScreens::of(*w).quick_info_key(n); });
+             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
   }
   panel->accel_tbl = keys.install(w);
 }
@@ -119,7 +119,7 @@ void ListingScreens::pre_thread(std::optional<long> row) {
 void ListingScreens::open_post(long row) {
   MainWindow* w = &window();
   if (w->subredditpanel) w->subredditpanel->Hide();
-  PostScreens::of(*w).post = g.subrc[static_cast<size_t>(row)];
+  w->post = g.subrc[static_cast<size_t>(row)];
   PostScreens::of(*w).view_thread(PostScreens::kToPostList);
 }
 

@@ -131,7 +131,7 @@ void ListingScreens::submissioncontext() {
         run = [w] { PostScreens::of(*w).award_post(); };
         break;
       case C::report:
-        run = [w] { PostScreens::of(*w).report_item(); };
+        run = [w] { ItemModeration::of(*w).report_item(); };
         break;
       case C::enable_inbox:
         run = [w] { PostScreens::of(*w).enable_inbox(); };

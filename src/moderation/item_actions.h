@@ -1,13 +1,16 @@
 // The moderator's actions on one post or comment, the rows that end the post list's and the
 // comment tree's menus, with the author's own delete and the user flair commands of the post
-// information and comment menus. Each acts on the menu's target (app_post), runs on the GUI
-// thread and confirms or explains in a box.
+// information and comment menus, and the rows those menus share (a report, an award, inbox
+// replies). Each acts on the menu's target (app_post) or the item given, runs on the GUI thread
+// and confirms or explains in a box.
 #pragma once
 
 #include <string>
 
 #include "core/mywin_part.h"
 #include "reddit/thing.h"
+
+class wxString;
 
 class ItemModeration : public MywinPart<ItemModeration> {
  public:
@@ -38,6 +41,17 @@ class ItemModeration : public MywinPart<ItemModeration> {
   // through PostScreens::assignflair and deleteflair).
   void assign_user_flair(const reddit::Thing& item);
   void delete_user_flair(const reddit::Thing& item);
+
+  // ---- What the post list's and the comment tree's menus share, on any post or comment ----
+  // Reports the menu's target (app_post) with the reason the user types.
+  void report_item();
+  // Whether the user may edit `item`, told through a box (another's item) or the error
+  // explainer with `failure` (no author, or the user's name not to be had) when not.
+  bool may_edit(const reddit::Thing& item, const wxString& failure);
+  // Switches the inbox replies of `item`; "All set." or `failure` explained.
+  void inbox_replies(const reddit::Thing& item, bool enabled, const wxString& failure);
+  // Offers the award picker and `question`, then gives the award chosen.
+  void give_award(const reddit::Thing& item, const wxString& question);
 
   // The target of the context menu opened last (the post list's, a comment's, or the inbox's
   // Delete key): the item it opened on. `moderation` tells that the menu offered the moderator

@@ -43,7 +43,7 @@ bool PostScreens::open_post_link(const std::string& target, int code) {
     try {
       std::vector<reddit::Thing> found = reddit::info(*g.reddit, {"t3_" + *id});
       if (!found.empty()) {
-        post = found.front();
+        window().post = found.front();
         view_thread(code);
         return true;
       }
@@ -61,7 +61,7 @@ bool PostScreens::open_post_link(const std::string& target, int code) {
     }
     if (!id) throw std::runtime_error("The link names no post.");
     // The post screen fills the rest in when the post's comments come.
-    post = post::post_stub(*id);
+    window().post = post::post_stub(*id);
     view_thread(code);
     return true;
   } catch (const std::exception& e) {
@@ -81,7 +81,7 @@ void PostScreens::open_external_link(const std::string& target) {
 
 std::function<void()> PostScreens::set_post_screen_aside() {
   MainWindow* w = &window();
-  if (!postpanel) return {};
+  if (!w->postpanel) return {};
   // A comment load of the screen set aside must not fill whatever post is opened next.
   if (post_timer) post_timer->Stop();
   thread_pool.id2 = -1;
@@ -101,28 +101,30 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     std::shared_ptr<comments::CommentThread> thread_shown;
     std::vector<RedditItem> history;
   };
+  CommentScreens& tree = CommentScreens::of(*w);
   auto aside = std::make_shared<Aside>(
-      Aside{actual, post, cpost, comment_sort, postpanel, postinfo, tt1, web, post_media,
-            media_list, savebutton, threadbutton, closebutton, comments, root,
-            CommentScreens::of(*w).comment_thread, std::move(posthistory)});
+      Aside{actual, w->post, w->cpost, tree.comment_sort, w->postpanel, postinfo, w->tt1, web,
+            post_media, media_list, savebutton, threadbutton, closebutton, tree.comments,
+            tree.root, tree.comment_thread, std::move(posthistory)});
   posthistory.clear();
-  comments = nullptr;
-  root = {};
-  tt1 = nullptr;
+  tree.comments = nullptr;
+  tree.root = {};
+  w->tt1 = nullptr;
   postinfo = nullptr;
   media_list = nullptr;
-  postpanel = nullptr;
-  CommentScreens::of(*w).comment_thread.reset();
+  w->postpanel = nullptr;
+  tree.comment_thread.reset();
   return [this, w, aside] {
     // Another post screen open meanwhile keeps its place; the one set aside is gone then.
-    if (!aside->panel || postpanel) return;
+    if (!aside->panel || w->postpanel) return;
     actual = aside->actual;
-    post = aside->post;
-    cpost = aside->cpost;
-    comment_sort = aside->comment_sort;
-    postpanel = aside->panel;
+    w->post = aside->post;
+    w->cpost = aside->cpost;
+    CommentScreens& tree = CommentScreens::of(*w);
+    tree.comment_sort = aside->comment_sort;
+    w->postpanel = aside->panel;
     postinfo = aside->info;
-    tt1 = aside->text;
+    w->tt1 = aside->text;
     w->t1 = aside->text.get();
     web = aside->web;
     post_media = aside->media;
@@ -130,15 +132,15 @@ std::function<void()> PostScreens::set_post_screen_aside() {
     savebutton = aside->save;
     threadbutton = aside->thread;
     closebutton = aside->close;
-    comments = aside->tree;
-    root = aside->root;
-    CommentScreens::of(*w).comment_thread = aside->thread_shown;
+    tree.comments = aside->tree;
+    tree.root = aside->root;
+    tree.comment_thread = aside->thread_shown;
     posthistory = aside->history;
     // Left before its comments came: they are fetched again, as that load was called off.
-    if (!aside->thread_shown && comments) {
+    if (!aside->thread_shown && tree.comments) {
       comment_slot.clear();
       start_comment_timer();
-      CommentScreens::of(*w).fillcomments();
+      tree.fillcomments();
     }
   };
 }

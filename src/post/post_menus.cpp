@@ -50,13 +50,13 @@ const char* command_of(post::InfoAction action) {
 
 bool PostScreens::user_flair_allowed() {
   MainWindow* w = &window();
-  if (!post::has_author(post)) return false;
+  if (!post::has_author(w->post)) return false;
   // A redditor's posts offer no flair of the listing's subreddit.
   if (g.subr && dynamic_cast<listings::RedditorSubmissions*>(g.subr.get())) return false;
   // An unreadable flag counts as no moderator: the author may still decide.
   if (w->moderates_listing()) return true;
   try {
-    return post.str("author") == w->signed_in_name();
+    return w->post.str("author") == w->signed_in_name();
   } catch (const std::exception&) {
     return false;
   }
@@ -65,7 +65,7 @@ bool PostScreens::user_flair_allowed() {
 void PostScreens::run_red() {
   MainWindow* w = &window();
   wxMenu menu;
-  for (const post::InfoRow& row : post::information_menu(post, user_flair_allowed())) {
+  for (const post::InfoRow& row : post::information_menu(w->post, user_flair_allowed())) {
     const int id = ui::command_id("post information", command_of(row.action));
     menu.Append(id, row.label);
     std::function<void()> act;
@@ -114,18 +114,18 @@ void PostScreens::copy() {
 
 void PostScreens::authorprofile() {
   MainWindow* w = &window();
-  const std::string author = post.str("author");
-  if (postpanel) postpanel->Hide();
+  const std::string author = w->post.str("author");
+  if (w->postpanel) w->postpanel->Hide();
   w->profile_over_post(author);
 }
 
 void PostScreens::messageauthor() {
-  if (message_author) message_author(post.str("author"));
+  if (message_author) message_author(window().post.str("author"));
 }
 
 void PostScreens::authorsubs() {
   MainWindow* w = &window();
-  const std::string author = post.str("author");
+  const std::string author = w->post.str("author");
   const std::string title = "Posts by " + author;
   try {
     auto source = std::make_shared<listings::RedditorSubmissions>(g.reddit, author);
@@ -146,7 +146,7 @@ void PostScreens::authorsubs() {
 void PostScreens::postsub() {
   MainWindow* w = &window();
   try {
-    const std::string name = post::subreddit_of(post);
+    const std::string name = post::subreddit_of(w->post);
     if (name.empty()) throw std::runtime_error("The post names no subreddit.");
     g.subr = std::make_shared<listings::SubredditSource>(g.reddit, name);
   } catch (const std::exception& e) {
@@ -157,12 +157,12 @@ void PostScreens::postsub() {
     discard_screen(w->subredditpanel);
     w->subredditpanel = nullptr;
   }
-  if (postpanel) postpanel->Hide();
+  if (w->postpanel) w->postpanel->Hide();
   w->listing_over_post();
 }
 
 std::string PostScreens::post_address() const {
-  return post::post_address(platform::config().reddit_web_root, post);
+  return post::post_address(platform::config().reddit_web_root, window().post);
 }
 
 void PostScreens::copyperm() { platform::shell()->set_clipboard(post_address()); }
@@ -191,13 +191,13 @@ void PostScreens::copy_url() {
   speak("Media URL copied.");
 }
 
-void PostScreens::assignflair() { ItemModeration::of(window()).assign_user_flair(post); }
+void PostScreens::assignflair() { ItemModeration::of(window()).assign_user_flair(window().post); }
 
-void PostScreens::deleteflair() { ItemModeration::of(window()).delete_user_flair(post); }
+void PostScreens::deleteflair() { ItemModeration::of(window()).delete_user_flair(window().post); }
 
 void PostScreens::modactioncontext() {
   MainWindow* w = &window();
-  const reddit::Thing item = post;
+  const reddit::Thing item = w->post;
   wxMenu menu;
   for (const moderation::ModMenuRow& row : moderation::mod_menu(item)) {
     const int id = ui::command_id("post moderator menu", row.label);

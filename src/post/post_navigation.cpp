@@ -55,34 +55,42 @@ void PostScreens::bind_comments(Screen* panel) {
                                           "info 5", "info 6", "info 7"};
   for (int n = 1; n <= 7; ++n)
     keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
-             [this, n](wxCommandEvent&) { quick_info_key(n); });
+             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
   panel->accel_tbl = keys.install(w);
 }
 
+void PostScreens::c1() { window().quick_info_key(1); }
+void PostScreens::c2() { window().quick_info_key(2); }
+void PostScreens::c3() { window().quick_info_key(3); }
+void PostScreens::c4() { window().quick_info_key(4); }
+void PostScreens::c5() { window().quick_info_key(5); }
+void PostScreens::c6() { window().quick_info_key(6); }
+void PostScreens::c7() { window().quick_info_key(7); }
+
 void PostScreens::prevpost() {
   const auto& posts = g.subrc;
-  if (posts.empty() || posts.front().id() == post.id()) {
+  if (posts.empty() || posts.front().id() == window().post.id()) {
     speak(kNoFurtherBack);
     return;
   }
-  const long at = position_of(post.id());
+  const long at = position_of(window().post.id());
   step_to(at < 0 ? posts.back() : posts[static_cast<size_t>(at - 1)]);
 }
 
 void PostScreens::nextpost() {
   const auto& posts = g.subrc;
-  if (posts.empty() || posts.back().id() == post.id()) {
+  if (posts.empty() || posts.back().id() == window().post.id()) {
     speak(kNoFurtherForward);
     return;
   }
-  const long at = position_of(post.id());
+  const long at = position_of(window().post.id());
   // A post that is not in the list steps to its last post either way.
   step_to(at < 0 ? posts.back() : posts[static_cast<size_t>(at + 1)]);
 }
 
 void PostScreens::step_to(const reddit::Thing& target) {
   drop_screen();
-  post = target;
+  window().post = target;
   view_thread(actual);
 }
 
@@ -94,7 +102,7 @@ void PostScreens::endpost() {
   if (!history.empty()) history.pop_back();
   if (!history.empty()) {
     // The post opened before comes back; its new screen records it again.
-    post = history.back();
+    window().post = history.back();
     history.pop_back();
     view_thread(actual);
     return;

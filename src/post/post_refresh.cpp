@@ -47,23 +47,24 @@ void PostScreens::start_comment_timer() {
 
 void PostScreens::refresh_post() {
   // Only the post screen's own post is read again; nothing is open to refill otherwise.
-  if (!postpanel || !g.reddit) return;
+  if (!window().postpanel || !g.reddit) return;
   // A comment top level still waiting from an earlier load is of no use any more.
   comment_slot.clear();
   start_comment_timer();
   const long id = thread_pool.begin(thread_pool.id2);
-  RefreshRequest request{g.reddit, post.id(), g.mode, text::awards_from_json(g.table),
-                         ui::ScreenGuard(postpanel)};
+  RefreshRequest request{g.reddit, window().post.id(), g.mode, text::awards_from_json(g.table),
+                         ui::ScreenGuard(window().postpanel)};
   ui::run_worker("post refresh", [this, id, request] { run_refresh(id, request); });
 }
 
 void PostScreens::refresh_post2() {
-  if (!postpanel || !tt1) return;
+  MainWindow* w = &window();
+  if (!w->postpanel || !w->tt1) return;
   // The markdown source has no document: the keys must not jump by the rendered one's places.
-  tt1->web_parser.reset();
-  tt1->SetDocument(std::string_view(post.str("selftext")));
-  tt1->SetInsertionPoint(0);
-  window().Refresh();
+  w->tt1->web_parser.reset();
+  w->tt1->SetDocument(std::string_view(w->post.str("selftext")));
+  w->tt1->SetInsertionPoint(0);
+  w->Refresh();
 }
 
 void PostScreens::run_refresh(long id, const RefreshRequest& request) {
@@ -109,8 +110,8 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
   ui::ReportList* info = screen->information;
   info->DeleteAllItems();
   info->SetColumnTitle("Post Information.");
-  if (cpost.id() == post.id()) cpost = fresh;
-  post = fresh;
+  if (w->cpost.id() == w->post.id()) w->cpost = fresh;
+  w->post = fresh;
   for (const std::string& row : rows) info->Append(ui::wx(row));
   info->SetCurrent(0);
   if (RenderedText* field = screen->text) {
@@ -119,7 +120,7 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
     field->SetDocument(std::string_view(text));
     field->SetInsertionPoint(0);
   }
-  comments = screen->tree;
+  CommentScreens::of(*w).comments = screen->tree;
   build_comments(fresh);
   if (screen->text) screen->text->SetFocus();
   if (screen->close) screen->close->Enable();
@@ -128,8 +129,9 @@ void PostScreens::refill_post(long id, const reddit::Thing& fresh,
 }
 
 void PostScreens::build_comments(const reddit::Thing& fresh) {
-  post = fresh;
-  if (!comments) return;
-  root = comments->AddRoot("Comments.");
-  CommentScreens::of(window()).fillcomments();
+  window().post = fresh;
+  CommentScreens& tree = CommentScreens::of(window());
+  if (!tree.comments) return;
+  tree.root = tree.comments->AddRoot("Comments.");
+  tree.fillcomments();
 }

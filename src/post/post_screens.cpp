@@ -44,14 +44,15 @@ std::string title_of(const reddit::Thing& post) {
 void PostScreens::view_thread(int code) {
   MainWindow* w = &window();
   // A post screen still there (its opener left it in place) makes way for the new one.
-  if (postpanel) drop_screen();
+  if (w->postpanel) drop_screen();
   actual = code;
-  post = post::post_of(post);
-  comment_sort = w->unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
-  remember_viewed(post);
-  cpost = post;
-  posthistory.push_back(post);
-  if (!post::is_stub(post)) ask_crosspost();
+  w->post = post::post_of(w->post);
+  CommentScreens::of(*w).comment_sort =
+      w->unique(post::subreddit_of(w->post), &SubredditOptions::cs, g.comment_sort);
+  remember_viewed(w->post);
+  w->cpost = w->post;
+  posthistory.push_back(w->post);
+  if (!post::is_stub(w->post)) ask_crosspost();
   build_post_screen(true);
 }
 
@@ -65,35 +66,37 @@ void PostScreens::remember_viewed(const reddit::Thing& shown) {
 }
 
 bool PostScreens::ask_crosspost() {
-  if (post.presence("crosspost_parent") == reddit::Presence::Absent) return false;
+  MainWindow* w = &window();
+  if (w->post.presence("crosspost_parent") == reddit::Presence::Absent) return false;
   auto answer = show_dialog("This is a crosspost. would you like to load the original instead?",
                             "Question.", wxYES_NO);
   if (answer != wxYES) return false;
   // The reply carries the original's data; a reply without it gets it with the comments.
-  std::vector<reddit::Thing> parents = post.elements("crosspost_parent_list");
+  std::vector<reddit::Thing> parents = w->post.elements("crosspost_parent_list");
   if (!parents.empty() && parents.front().has("title")) {
-    post = parents.front();
+    w->post = parents.front();
   } else {
-    post = post::post_stub(post.str("crosspost_parent"));
+    w->post = post::post_stub(w->post.str("crosspost_parent"));
   }
-  comment_sort = window().unique(post::subreddit_of(post), &SubredditOptions::cs, g.comment_sort);
+  CommentScreens::of(*w).comment_sort =
+      w->unique(post::subreddit_of(w->post), &SubredditOptions::cs, g.comment_sort);
   return true;
 }
 
 void PostScreens::build_post_screen(bool load) {
   MainWindow* w = &window();
-  const bool stub = post::is_stub(post);
+  const bool stub = post::is_stub(w->post);
   std::shared_ptr<const webhandler::parser> document;
   if (!stub) {
-    const std::string text = get_post_text(post);
+    const std::string text = get_post_text(w->post);
     if (text.find_first_not_of(" \t\r\n\v\f") != std::string::npos) document = web;
   }
-  post_media = stub ? std::vector<post::MediaItem>{} : extract_post_media(post);
+  post_media = stub ? std::vector<post::MediaItem>{} : extract_post_media(w->post);
 
-  auto* screen = new PostScreen(*w, post, document, post_media);
-  postpanel = screen;
+  auto* screen = new PostScreen(*w, w->post, document, post_media);
+  w->postpanel = screen;
   postinfo = screen->information;
-  tt1 = screen->text;
+  w->tt1 = screen->text;
   if (screen->text) w->link_text(*screen->text);
   w->t1 = screen->text;
   media_list = screen->media;
@@ -114,20 +117,21 @@ void PostScreens::build_post_screen(bool load) {
   threadbutton = screen->thread;
   CommentTree* tree = screen->tree;
   // The tree goes with its screen; what is left of it must not be driven any more.
-  tree->GetWindow()->Bind(wxEVT_DESTROY, [this, tree](wxWindowDestroyEvent& e) {
+  CommentScreens& comments = CommentScreens::of(*w);
+  tree->GetWindow()->Bind(wxEVT_DESTROY, [&comments, tree](wxWindowDestroyEvent& e) {
     e.Skip();
-    if (comments == tree) {
-      comments = nullptr;
-      root = {};
+    if (comments.comments == tree) {
+      comments.comments = nullptr;
+      comments.root = {};
     }
   });
-  comments = tree;
-  root = tree->AddRoot("Comments.");
+  comments.comments = tree;
+  comments.root = tree->AddRoot("Comments.");
   if (load) {
     comment_slot.clear();
-    CommentScreens::of(*w).fillcomments();
+    comments.fillcomments();
   }
-  screen->add_buttons_after_comments(*w, post);
+  screen->add_buttons_after_comments(*w, w->post);
   closebutton = screen->close;
 
   bind_comments(screen);
@@ -163,12 +167,13 @@ std::vector<post::MediaItem> PostScreens::extract_post_media(const reddit::Thing
 }
 
 void PostScreens::focus_first() {
-  if (tt1) {
-    tt1->SetFocus();
+  MainWindow* w = &window();
+  if (w->tt1) {
+    w->tt1->SetFocus();
   } else if (media_list) {
     media_list->SetFocus();
-  } else if (comments) {
-    comments->GetWindow()->SetFocus();
+  } else if (CommentTree* tree = CommentScreens::of(*w).comments) {
+    tree->GetWindow()->SetFocus();
   }
 }
 
@@ -176,15 +181,17 @@ void PostScreens::comment_timer() {
   if (comment_slot.empty()) return;
   if (post_timer) post_timer->Stop();
   // Something of an older load: keep waiting for the current one.
-  if (!CommentScreens::of(window()).load_comments() && postpanel && post_timer)
+  const bool current = CommentScreens::of(window()).load_comments(
+      [this](const reddit::Thing& fetched) { return post_arrived(fetched); });
+  if (!current && window().postpanel && post_timer)
     post_timer->Start(kTimerMs);
 }
 
 bool PostScreens::post_arrived(const reddit::Thing& fetched) {
-  if (!post::is_stub(post) || !fetched.valid()) return true;
-  const std::string id = post.id();
-  post = fetched;
-  cpost = fetched;
+  if (!post::is_stub(window().post) || !fetched.valid()) return true;
+  const std::string id = window().post.id();
+  window().post = fetched;
+  window().cpost = fetched;
   auto& history = posthistory;
   if (!history.empty() && history.back().id() == id) history.back() = fetched;
   for (auto& [viewed_id, title] : g.viewed)
@@ -202,7 +209,7 @@ bool PostScreens::post_arrived(const reddit::Thing& fetched) {
 void PostScreens::unsave() {
   if (!g.reddit) return;
   try {
-    reddit::unsave(*g.reddit, post.fullname());
+    reddit::unsave(*g.reddit, window().post.fullname());
   } catch (const std::exception& e) {
     send_error2(e, "An error occurred while removing the post from your saved list.");
     return;
@@ -210,19 +217,13 @@ void PostScreens::unsave() {
   if (savebutton) savebutton->Disable();
   focus_first();
   show_dialog("Post removed from saved list.", "Great!", wxOK | wxICON_INFORMATION);
-  const std::string id = post.id();
+  const std::string id = window().post.id();
   auto it = std::find_if(g.saved.begin(), g.saved.end(),
                          [&](const RedditItem& item) { return item.id() == id; });
   if (it != g.saved.end()) g.saved.erase(it);
 }
 
-std::string PostScreens::post_text() const {
-  return tt1 ? tt1->GetValue().utf8_string() : std::string();
-}
-
-bool PostScreens::post_text_focused() const { return tt1 && ui::has_focus(tt1.get()); }
-
-void PostScreens::save_post() { save_post(post); }
+void PostScreens::save_post() { save_post(window().post); }
 
 void PostScreens::save_post(const reddit::Thing& target) {
   if (!g.reddit || !target.valid()) return;
@@ -235,7 +236,7 @@ void PostScreens::save_post(const reddit::Thing& target) {
 }
 
 void PostScreens::togglethread() {
-  const std::string url = post.str("url");
+  const std::string url = window().post.str("url");
   const std::string thread_id = url.substr(url.rfind('/') + 1);
   const bool followed = g.livethreads.with([&](std::vector<std::string>& ids) {
     auto it = std::find(ids.begin(), ids.end(), thread_id);
@@ -264,18 +265,21 @@ void PostScreens::leave_post_screen() {
 }
 
 void PostScreens::drop_screen() {
+  MainWindow* w = &window();
   // The closed post's comments go with its screen.
-  CommentScreens::of(window()).comment_thread.reset();
-  comments = nullptr;
-  root = {};
-  tt1 = nullptr;
+  CommentScreens& comments = CommentScreens::of(*w);
+  comments.comment_thread.reset();
+  comments.comments = nullptr;
+  comments.root = {};
+  w->tt1 = nullptr;
   media_list = nullptr;
   postinfo = nullptr;
-  discard_screen(postpanel);
-  postpanel = nullptr;
+  discard_screen(w->postpanel);
+  w->postpanel = nullptr;
 }
 
 void PostScreens::open_pasted_link() {
+  MainWindow* w = &window();
   const wxString prompt = "Please paste the link of the post you wish to jump to.";
   const wxString link = ask(prompt, prompt);
   if (link.empty()) return;
@@ -292,7 +296,7 @@ void PostScreens::open_pasted_link() {
     g.subr = std::make_shared<listings::SubredditSource>(g.reddit, *name);
   else
     g.subr = nullptr;
-  if (window().homepanel) window().homepanel->Hide();
-  post = post::post_stub(*id);
+  if (w->homepanel) w->homepanel->Hide();
+  w->post = post::post_stub(*id);
   view_thread(kToHome);
 }

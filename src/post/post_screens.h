@@ -2,7 +2,7 @@
 // handles, stepping between and closing posts.
 #pragma once
 
-// Only the comment tree's root, a value, needs the data view's header.
+// The media list is a data view list.
 #include <wx/dataview.h>
 #include <wx/weakref.h>
 
@@ -19,7 +19,6 @@
 #include "post/logic/post_media.h"
 #include "reddit/thing.h"
 
-class CommentTree;
 class RenderedText;
 class Screen;
 class wxButton;
@@ -45,7 +44,8 @@ class PostScreens : public MywinPart<PostScreens> {
     kToContentOrigin = 13,
   };
 
-  // Builds and shows the post screen for `post` (a post, or a comment whose post is meant);
+  // Builds and shows the post screen for the window's `post` (a post, or a comment whose post is
+  // meant);
   // closing it leads by `actual`. A post known only by its id shows at once and fills in when
   // its comments have come.
   void view_thread(int actual);
@@ -147,26 +147,14 @@ class PostScreens : public MywinPart<PostScreens> {
   // carries no document.
   void refresh_post2();
 
-  // The post's text as its field shows it ("" for a post without text), and whether that field
-  // has the keyboard focus: the comment editor's reference text, and where votes take the post.
-  std::string post_text() const;
-  bool post_text_focused() const;
-
-  // ---- Quick information keys: Ctrl+1 to 7 here, the digits (g.ctrldown) on the post list ----
-  // The item they tell about: the focused row's post while the post list has the focus, else
-  // the item of the post screen (cpost). None for a row that is no post, or before any post.
-  std::optional<reddit::Thing> c_post();
-  void c1() { quick_info_key(1); }
-  void c2() { quick_info_key(2); }
-  void c3() { quick_info_key(3); }
-  void c4() { quick_info_key(4); }
-  void c5() { quick_info_key(5); }
-  void c6() { quick_info_key(6); }
-  void c7() { quick_info_key(7); }
-  // Speaks fact `n` of c_post(); a second press of the same key within a second copies it.
-  void quick_info_key(int n);
-  // Seconds since the epoch as the second press is timed (tests set a clock of their own).
-  std::function<double()> quick_info_clock;
+  // ---- Quick information keys: Ctrl+1 to 7 (MainWindow::quick_info_key) -------------------
+  void c1();
+  void c2();
+  void c3();
+  void c4();
+  void c5();
+  void c6();
+  void c7();
 
   // ---- What the user may do to a post of the post list --------------------------------------
   // The post the post list's menu opened on: g.subrc at sevent; none when sevent names no post.
@@ -176,39 +164,23 @@ class PostScreens : public MywinPart<PostScreens> {
   void enable_inbox();
   void disable_inbox();
   void award_post();
-  // Reports the menu's target (ItemModeration::app_post: a post or a comment) with the reason
-  // the user types.
-  void report_item();
-  // What the post and comment rows share. Whether the user may edit `item`, told through a box
-  // (another's item) or the error explainer with `failure` (no author, or the user's name not
-  // to be had) when not.
-  bool may_edit(const reddit::Thing& item, const wxString& failure);
-  // Switches the inbox replies of `item`; "All set." or `failure` explained.
-  void inbox_replies(const reddit::Thing& item, bool enabled, const wxString& failure);
-  // Offers the award picker and `question`, then gives the award chosen.
-  void give_award(const reddit::Thing& item, const wxString& question);
 
   // The comment loader's post has come: a screen built for a post known only by its id is
   // built again with the post itself. False when a new load had to start instead.
   bool post_arrived(const reddit::Thing& fetched);
 
   // ---- Fields -------------------------------------------------------------------------------
+  // The post shown, the item acted on, the screen and its text field are the window's (post,
+  // cpost, postpanel, tt1); the comment tree and its sort are the comment part's.
   int actual = kToPostList;
-  reddit::Thing post;        // the post shown (or about to be)
-  reddit::Thing cpost;       // the post (or, on the comment screen, the comment) acted on
-  std::string comment_sort;  // the sort the post's comments are fetched with
-  wxWeakRef<Screen> postpanel;
   std::vector<RedditItem> posthistory;            // posts opened, kept by the post screen
   wxWeakRef<ui::ReportList> postinfo;             // "Post Information."
-  wxWeakRef<RenderedText> tt1;                    // the post's text field (none for a blank text)
   std::shared_ptr<const webhandler::parser> web;  // the document rendered last
   std::vector<post::MediaItem> post_media;
   wxWeakRef<wxDataViewListCtrl> media_list;
   wxWeakRef<wxButton> savebutton;
   wxWeakRef<wxButton> threadbutton;
   wxWeakRef<wxButton> closebutton;
-  CommentTree* comments = nullptr;      // the comment tree; null while no post screen is open
-  wxDataViewItem root;                  // its invisible root
   std::unique_ptr<wxTimer> post_timer;  // the screen's own timer
 
   // Where closing leads for the return codes of screens that other parts own: the owner

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "comments/comment_screens.h"
 #include "comments/comment_tree.h"
 #include "core/globals.h"
 #include "core/main_window.h"
@@ -14,7 +15,6 @@
 #include "core/ui/text_view.h"
 #include "platform/config.h"
 #include "platform/post_fetcher.h"
-#include "post/post_screens.h"
 #include "services/logic/post_links.h"
 #include "services/recognition.h"
 #include "services/screens/ocr_screen.h"
@@ -47,7 +47,7 @@ void ServiceScreens::run_ocr() {
   screen->text->SetFocus();
 
   services::RecognitionRequest request;
-  request.image_url = PostScreens::of(*w).post.str("url");
+  request.image_url = w->post.str("url");
   request.service_root = platform::config().service_root;
   request.download_timeout_ms = ocr_download_timeout_ms;
   request.upload_timeout_ms = ocr_upload_timeout_ms;
@@ -99,8 +99,8 @@ void ServiceScreens::endocr() {
     return;
   }
   // The post screen's keys are made afresh, as every return to it does.
-  if (back == PostScreens::of(*w).postpanel.get())
-    PostScreens::of(*w).bind_comments(PostScreens::of(*w).postpanel);
+  if (back == w->postpanel.get())
+    w->bind_comments(w->postpanel);
   w->showpanel(back);
   w->t1 = ocr_origin_text_.get();
   if (wxWindow* focus = ocr_origin_focus_ ? ocr_origin_focus_.get() : w->t1.get())
@@ -140,10 +140,10 @@ void ServiceScreens::gettweet() {
 
 void ServiceScreens::gettweet2() {
   MainWindow* w = &window();
-  if (!PostScreens::of(*w).comments) return;
-  const wxDataViewItem item = PostScreens::of(*w).comments->GetSelection();
+  if (!CommentScreens::of(*w).comments) return;
+  const wxDataViewItem item = CommentScreens::of(*w).comments->GetSelection();
   if (!item.IsOk()) return;
-  if (auto expanded = expand_links(PostScreens::of(*w).comments->GetItemText(item).utf8_string()))
-    PostScreens::of(*w).comments->SetItemText(item, wxString::FromUTF8(*expanded));
+  if (auto expanded = expand_links(CommentScreens::of(*w).comments->GetItemText(item).utf8_string()))
+    CommentScreens::of(*w).comments->SetItemText(item, wxString::FromUTF8(*expanded));
   w->Refresh();
 }

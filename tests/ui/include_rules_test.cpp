@@ -41,18 +41,11 @@ const std::map<std::string, std::set<std::string>> kSubsystems = {
     {"chat", {"compose"}},
     {"listings", {"compose", "moderation", "post", "wiki"}},
     {"wiki", {"compose", "post"}},
-    {"services", {"comments", "post"}},
+    {"services", {"comments"}},
     {"post", {"comments", "compose", "moderation"}},
     {"moderation", {"compose"}},
-    {"comments", {"compose", "moderation", "post"}},
+    {"comments", {"compose", "moderation"}},
     {"compose", {}},
-};
-
-// The pairs of subsystems that still call each other both ways, each waiting for the fields
-// it shares to move into the part that uses them most. The list only shrinks: a pair that no
-// longer calls both ways is taken off, and no new pair may join it.
-const std::set<std::pair<std::string, std::string>> kStillBothWays = {
-    {"comments", "post"},
 };
 
 // Folders that build without the toolkit: they link no wx GUI library.
@@ -220,7 +213,8 @@ TEST(IncludeRules, TheTableAllowsDownAndRefusesUp) {
       {"listings/subreddit_menu.cpp", "\"accounts/subreddit_options_screens.h\"",
        "not a subsystem"},
       {"comments/comment_menu.cpp", "\"inbox/inbox_screens.h\"", "not a subsystem"},
-      {"services/service_screens.cpp", "\"post/post_screens.h\"", ""},
+      {"services/service_screens.cpp", "\"comments/comment_screens.h\"", ""},
+      {"comments/comment_view.cpp", "\"post/post_screens.h\"", "not a subsystem"},
       {"post/text_menu.cpp", "\"services/service_screens.h\"", "not a subsystem"},
       {"wiki/wiki_screens.cpp", "\"listings/subreddit_screens.h\"", "not a subsystem"},
       {"wiki/wiki_admin.cpp", "\"post/post_screens.h\"", ""},
@@ -312,14 +306,10 @@ TEST(IncludeRules, NoTwoSubsystemsAreAllowedToCallEachOther) {
   for (const auto& [from, named] : kSubsystems) {
     for (const std::string& target : named) {
       const std::string to = top(target);
-      if (from < to && names(to, from) && !kStillBothWays.contains({from, to}))
-        both_ways.push_back(from + " <-> " + to);
+      if (from < to && names(to, from)) both_ways.push_back(from + " <-> " + to);
     }
   }
   EXPECT_THAT(both_ways, IsEmpty());
-  for (const auto& [a, b] : kStillBothWays)
-    EXPECT_TRUE(names(a, b) && names(b, a)) << a << " <-> " << b << " calls one way now: "
-                                            << "take it off the list";
 }
 
 TEST(IncludeRules, NamesFileAndLineAndSkipsWhatIsNotAnInclude) {

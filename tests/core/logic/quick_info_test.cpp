@@ -1,5 +1,5 @@
 // The seven facts the digit keys speak about a post or a comment, and when a press copies.
-#include "post/logic/quick_info.h"
+#include "core/logic/quick_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,26 @@
-// The quick information keys: one fact of the current post or comment, copied on a second press.
+// The open post's text, and the quick information keys: one fact of the current post or comment,
+// copied on a second press.
 #include <chrono>
 
 #include "core/g.h"
+#include "core/logic/quick_info.h"
 #include "core/main_window.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
+#include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "platform/shell.h"
-#include "post/logic/quick_info.h"
-#include "post/post_screens.h"
 
-std::optional<reddit::Thing> PostScreens::c_post() {
-  MainWindow* w = &window();
-  if (w->creddit && ui::has_focus(w->creddit)) {
+std::string MainWindow::post_text() const {
+  return tt1 ? tt1->GetValue().utf8_string() : std::string();
+}
+
+bool MainWindow::post_text_focused() const { return tt1 && ui::has_focus(tt1.get()); }
+
+std::optional<reddit::Thing> MainWindow::c_post() {
+  if (creddit && ui::has_focus(creddit)) {
     // "Load More." and "Back." follow the posts: they are no post to tell about.
-    const long row = w->creddit->GetFocusedItem();
+    const long row = creddit->GetFocusedItem();
     if (row < 0 || row >= static_cast<long>(g.subrc.size())) return std::nullopt;
     return g.subrc[static_cast<size_t>(row)];
   }
@@ -22,7 +28,7 @@ std::optional<reddit::Thing> PostScreens::c_post() {
   return cpost;
 }
 
-void PostScreens::quick_info_key(int n) {
+void MainWindow::quick_info_key(int n) {
   if (n < 1 || n > static_cast<int>(g.ct.size())) return;
   const std::optional<reddit::Thing> item = c_post();
   if (!item) return;

@@ -1,4 +1,4 @@
-#include "post/logic/quick_info.h"
+#include "core/logic/quick_info.h"
 
 #include "text/dates.h"
 #include "text/format.h"
