@@ -13,6 +13,7 @@
 #include "core/g.h"
 #include "core/logic/content_links.h"
 #include "core/main_window.h"
+#include "core/quick_info_keys.h"
 #include "core/output.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
@@ -141,11 +142,7 @@ void CommentScreens::open_comment_screen(const wxDataViewItem& item) {
 
   ui::KeyTable keys = Screen::keys(*w, "comment");
   keys.add(wxACCEL_NORMAL, WXK_ESCAPE, "close", [this](wxCommandEvent&) { closetext(); });
-  static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
-                                          "info 5", "info 6", "info 7"};
-  for (int n = 1; n <= 7; ++n)
-    keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
+  add_quick_info_keys(keys, *w, wxACCEL_CTRL);
   screen->accel_tbl = keys.install(w);
   w->showpanel(screen);
   screen->text->SetFocus();

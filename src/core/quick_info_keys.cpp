@@ -1,12 +1,14 @@
 // The open post's text, and the quick information keys: one fact of the current post or comment,
-// copied on a second press.
+// copied on a second press, and the keys themselves.
 #include <chrono>
 
 #include "core/g.h"
 #include "core/logic/quick_info.h"
 #include "core/main_window.h"
+#include "core/quick_info_keys.h"
 #include "core/output.h"
 #include "core/ui/gtk_state.h"
+#include "core/ui/keys.h"
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "platform/shell.h"
@@ -43,4 +45,11 @@ void MainWindow::quick_info_key(int n) {
     platform::shell()->set_clipboard(info.copy);
     speak("Copied.");
   }
+}
+
+void add_quick_info_keys(ui::KeyTable& keys, MainWindow& w, int flags) {
+  static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
+                                          "info 5", "info 6", "info 7"};
+  for (int n = 1; n <= 7; ++n)
+    keys.add(flags, '0' + n, kInfo[n - 1], [&w, n](wxCommandEvent&) { w.quick_info_key(n); });
 }

@@ -6,6 +6,7 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/main_window.h"
+#include "core/quick_info_keys.h"
 #include "core/ui/discard.h"
 #include "core/ui/keys.h"
 #include "core/ui/report_list.h"
@@ -88,12 +89,7 @@ void ListingScreens::bind_subreddit(Screen* panel) {
   keys.add(wxACCEL_ALT, 115, "search", [this](wxCommandEvent&) { search_r(); });
   // The setting's label asks for Control: true means the digits need it.
   const int info_flags = g.ctrldown ? wxACCEL_CTRL : wxACCEL_NORMAL;
-  static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
-                                          "info 5", "info 6", "info 7"};
-  for (int n = 1; n <= 7; ++n) {
-    keys.add(info_flags, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
-  }
+  add_quick_info_keys(keys, *w, info_flags);
   panel->accel_tbl = keys.install(w);
 }
 

@@ -6,6 +6,7 @@
 #include "core/g.h"
 #include "core/globals.h"
 #include "core/main_window.h"
+#include "core/quick_info_keys.h"
 #include "core/output.h"
 #include "core/screen.h"
 #include "core/ui/discard.h"
@@ -51,11 +52,7 @@ void PostScreens::bind_comments(Screen* panel) {
   keys.add(wxACCEL_ALT, WXK_LEFT, "previous post", [this](wxCommandEvent&) { prevpost(); });
   keys.add(wxACCEL_ALT, WXK_RIGHT, "next post", [this](wxCommandEvent&) { nextpost(); });
   // Always with Ctrl here: the post list's digit setting is that list's alone.
-  static constexpr const char* kInfo[] = {"info 1", "info 2", "info 3", "info 4",
-                                          "info 5", "info 6", "info 7"};
-  for (int n = 1; n <= 7; ++n)
-    keys.add(wxACCEL_CTRL, '0' + n, kInfo[n - 1],
-             [w, n](wxCommandEvent&) { w->quick_info_key(n); });
+  add_quick_info_keys(keys, *w, wxACCEL_CTRL);
   panel->accel_tbl = keys.install(w);
 }
 
