@@ -2,7 +2,7 @@
 // the walks through a conversation, and the ways to the sender, the post and back.
 #include "inbox/logic/message_reader.h"
 
-#include "compose/screens/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/logic/post_info.h"
 #include "core/main_window.h"
@@ -233,15 +233,11 @@ void InboxScreens::walk(bool forward) {
 
 void InboxScreens::reply() {
   if (!message || !mt1) return;
-  const wxString prompt = "Please enter your reply.";
-  const wxString answer = ask(prompt, prompt, wxEmptyString, true, mt1->GetValue());
-  if (answer.empty()) return;
-  try {
-    reddit::reply(client(), message->fullname(), ui::utf8(answer));
+  const std::string answered = message->fullname();
+  const auto send = [&](const std::string& answer) { reddit::reply(client(), answered, answer); };
+  if (ask_until_sent("Please enter your reply.", wxEmptyString, true, send, "I could not reply.",
+                     mt1->GetValue()))
     show_dialog("Reply sent!", "Great!", kInfoBox);
-  } catch (const std::exception& e) {
-    send_error2(e, "I could not reply.");
-  }
 }
 
 void InboxScreens::viewsender() {

@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 
+#include "compose/ask_until_sent.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
 #include "core/globals.h"
@@ -196,26 +197,28 @@ void ProfileScreens::view_user(const std::string& name, int num) {
 }
 
 void ProfileScreens::send_message() {
-  const wxString subject = ask("Please enter the subject of the message.");
-  if (subject.empty()) {
-    show_dialog("The subject was required.", "Oops!", kInfoBox);
-    return;
+  const auto send = [&](const std::string& subject, const std::string& body) {
+    try {
+      reddit::compose(client(), user, subject, body);
+    } catch (const std::exception&) {
+      // What the user typed is kept where they can paste it back, also once they give up.
+      platform::shell()->set_clipboard(body);
+      throw;
+    }
+  };
+  switch (ask_message_until_sent("Please enter the subject of the message.",
+                                 "Now enter the body of the message.", send,
+                                 "Message did not send.")) {
+    case MessageAsked::no_subject:
+      show_dialog("The subject was required.", "Oops!", kInfoBox);
+      break;
+    case MessageAsked::no_body:
+      show_dialog("Body is required.", "Uh oh!", kInfoBox);
+      break;
+    case MessageAsked::sent:
+      show_dialog("Message sent!", "Okay!", kInfoBox);
+      break;
   }
-  const wxString body =
-      ask("Now enter the body of the message.", wxEmptyString, wxEmptyString, true);
-  if (body.empty()) {
-    show_dialog("Body is required.", "Uh oh!", kInfoBox);
-    return;
-  }
-  try {
-    reddit::compose(client(), user, ui::utf8(subject), ui::utf8(body));
-  } catch (const std::exception& e) {
-    // What the user typed is kept where they can paste it back.
-    platform::shell()->set_clipboard(ui::utf8(body));
-    send_error2(e, "Message did not send.");
-    return;
-  }
-  show_dialog("Message sent!", "Okay!", kInfoBox);
 }
 
 void ProfileScreens::user_submissions() { open_user_listing("submitted"); }

@@ -2,7 +2,7 @@
 // them, the wiki and the subreddit's own format options.
 #include <wx/menu.h>
 
-#include "compose/screens/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -12,7 +12,6 @@
 #include "core/ui/rendered_text.h"
 #include "core/ui/report_list.h"
 #include "core/ui/utf8.h"
-#include "errors/error_log.h"
 #include "listings/listing_screens.h"
 #include "listings/logic/subreddit_info.h"
 #include "listings/screens/text_screen.h"
@@ -150,26 +149,24 @@ void SubredditScreens::show_mods() {
 void SubredditScreens::mail_mods() {
   listings::SubredditSource* subreddit = menu_subreddit();
   if (!subreddit) return;
-  const wxString subject = ask("Please enter the subject of the message.");
-  if (subject.empty()) {
-    show_dialog("The subject was required.", "Oops!", wxOK | wxICON_INFORMATION);
-    return;
-  }
-  const wxString body =
-      ask("Now enter the body of the message.", wxEmptyString, wxEmptyString, true);
-  if (body.empty()) {
-    show_dialog("Body is required.", "Uh oh!", wxOK | wxICON_INFORMATION);
-    return;
-  }
-  try {
+  const auto send = [&](const std::string& subject, const std::string& body) {
     // Reddit reads a recipient as a subreddit only with the leading slash; "r/x" is a user name.
-    reddit::compose(*subreddit->client(), "/r/" + subreddit->display_name, ui::utf8(subject),
-                    ui::utf8(body));
-  } catch (const std::exception& e) {
-    send_error2(e, "Message did not send.");
-    return;
+    reddit::compose(*subreddit->client(), "/r/" + subreddit->display_name, subject, body);
+  };
+  const long box = wxOK | wxICON_INFORMATION;
+  switch (ask_message_until_sent("Please enter the subject of the message.",
+                                 "Now enter the body of the message.", send,
+                                 "Message did not send.")) {
+    case MessageAsked::no_subject:
+      show_dialog("The subject was required.", "Oops!", box);
+      break;
+    case MessageAsked::no_body:
+      show_dialog("Body is required.", "Uh oh!", box);
+      break;
+    case MessageAsked::sent:
+      show_dialog("Message sent!", "Okay!", box);
+      break;
   }
-  show_dialog("Message sent!", "Okay!", wxOK | wxICON_INFORMATION);
 }
 
 void SubredditScreens::format_options() {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "compose/screens/ask.h"
+#include "compose/ask_until_sent.h"
 #include "core/g.h"
 #include "core/main_window.h"
 #include "core/output.h"
@@ -205,14 +205,12 @@ void ModDetailScreens::replymod() {
   if (!screen) return;
   const std::string id = screen->conversation_id;
   if (id.empty()) return;  // no conversation behind the row
-  const wxString answer = ask("Please enter your reply.", wxEmptyString, wxEmptyString, true);
-  if (answer.empty()) return;
-  try {
-    reddit::reply_conversation(client(), id, ui::utf8(answer));
-  } catch (const std::exception& e) {
-    send_error2(e, "An error occurred while sending your reply.");
+  const auto send = [&](const std::string& answer) {
+    reddit::reply_conversation(client(), id, answer);
+  };
+  if (!ask_until_sent("Please enter your reply.", wxEmptyString, true, send,
+                      "An error occurred while sending your reply."))
     return;
-  }
   show_dialog("Reply sent!", "Nice one.", wxOK | wxICON_INFORMATION);
   ModerationScreens::of(*w).endmod2();
 }

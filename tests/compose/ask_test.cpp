@@ -1,10 +1,11 @@
 // The text prompt: the answer after OK, nothing after Cancel, and the names the reader hears;
-// the enable-or-disable prompt.
+// the prompts that give a refused text back; the enable-or-disable prompt.
 #include "compose/screens/ask.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "compose/ask_until_sent.h"
 #include "compose_fixture.h"
 #include "core/key_press.h"
 #include "core/ui/accessible.h"
@@ -86,6 +87,52 @@ TEST_F(Ask, ReturnConfirmsAOneLinePrompt) {
   ASSERT_TRUE(harness::wait_until([&] { return focused_in(&prompt, prompt.input); }));
   press_real_key(&prompt, GDK_KEY_Return, GdkModifierType(0));
   EXPECT_TRUE(harness::wait_until([&] { return ok; }));
+}
+
+// After a refusal both prompts of a message come back holding what was typed; leaving either
+// then ends it, named by the prompt left.
+TEST_F(Ask, ARefusedMessageComesBackInBothPromptsUntilSentOrLeft) {
+  g.msp = true;
+  const struct {
+    const char* name;
+    int subject_again, body_again;  // how the second round's prompts end
+    MessageAsked result;
+    int sends;
+  } cases[] = {
+      {"sent", wxID_OK, wxID_OK, MessageAsked::sent, 2},
+      {"subject left", wxID_CANCEL, wxID_NONE, MessageAsked::no_subject, 1},
+      {"body left", wxID_OK, wxID_CANCEL, MessageAsked::no_body, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> sent;
+    const auto send = [&](const std::string& subject, const std::string& body) {
+      sent.emplace_back(subject, body);
+      if (sent.size() == 1) throw std::runtime_error("refused");
+    };
+    std::vector<wxString> held;
+    const auto answer = [&](const char* typed, int result) {
+      return [&held, typed, result](mkm& prompt) {
+        held.push_back(prompt.GetValue());
+        if (typed) prompt.SetValue(typed);
+        return result;
+      };
+    };
+    {
+      harness::Dialogs d;
+      d.dialog<mkm>(answer("Hi", wxID_OK)).dialog<mkm>(answer("Line one\nLine two", wxID_OK));
+      d.dialog<mkm>(answer(nullptr, c.subject_again));
+      if (c.body_again != wxID_NONE) d.dialog<mkm>(answer(nullptr, c.body_again));
+      EXPECT_EQ(ask_message_until_sent("Subject?", "Body?", send, "Not sent."), c.result);
+    }
+    EXPECT_EQ(held[2], "Hi");
+    if (held.size() > 3) {
+      EXPECT_EQ(held[3], "Line one\nLine two");
+    }
+    ASSERT_EQ(static_cast<int>(sent.size()), c.sends);
+    EXPECT_EQ(sent.back(), std::make_pair(std::string("Hi"), std::string("Line one\nLine two")));
+  }
+  EXPECT_THAT(harness::spoken(), testing::Contains(testing::HasSubstr("Not sent.")));
 }
 
 TEST_F(Ask, BoolaskStartsOnEnableAndAnswersByTheButtonPressed) {

@@ -259,14 +259,36 @@ TEST_F(MessageReader, AReplyIsWrittenWithTheMessageShown) {
   EXPECT_EQ(posted("api/comment")[0].form_value("text"), "Sure, send it over.");
   EXPECT_EQ(harness::spoken().back(), "Great!: Reply sent!");
   EXPECT_TRUE(w->messagepanel->IsShown());
+}
 
-  server->fail("POST", "api/comment", {.status = 500});
+TEST_F(MessageReader, ARefusedReplyComesBackHoldingItsText) {
+  open(1, "Hello");
+  server->fail(
+      "POST", "api/comment",
+      {.api_errors = {{"RATELIMIT", "take a break for 5 minutes", "ratelimit"}}, .times = 1});
+  using Prompt = std::pair<std::string, std::string>;  // title, text it opened with
+  std::vector<Prompt> prompts(2);
   {
     harness::Dialogs expected;
-    answer_prompt(expected, "Again");
-    w->reply();
+    answer_prompt(expected, "Sure, send it over.", &prompts[0]);
+    expected.dialog<mkm>([&](mkm& d) {
+      prompts[1] = {d.GetTitle().utf8_string(), d.GetValue().utf8_string()};
+      auto* original = dynamic_cast<wxTextCtrl*>(d.FindWindowByName("Original content."));
+      EXPECT_TRUE(original && original->GetValue() == w->mt1->GetValue()) << "still beside it";
+      return wxID_OK;
+    });
+    ASSERT_TRUE(press(w, wxACCEL_CTRL, 'r'));
   }
-  EXPECT_THAT(harness::spoken().back(), HasSubstr(": I could not reply. Extra information:"));
+  EXPECT_THAT(prompts, ElementsAre(Prompt{"Please enter your reply.", ""},
+                                   Prompt{"Please enter your reply.", "Sure, send it over."}));
+  const auto spoken = harness::spoken();
+  ASSERT_GE(spoken.size(), 2u);
+  EXPECT_THAT(spoken[spoken.size() - 2], HasSubstr(": I could not reply. Extra information:"));
+  EXPECT_EQ(spoken.back(), "Great!: Reply sent!");
+  const auto sent = posted("api/comment");
+  ASSERT_EQ(sent.size(), 2u) << "the refused one and the one Reddit took";
+  EXPECT_EQ(sent[1].form_value("text"), "Sure, send it over.");
+  EXPECT_EQ(sent[1].form_value("thing_id"), "t4_m1");
 }
 
 TEST_F(MessageReader, TheOptionsActOnTheMessage) {

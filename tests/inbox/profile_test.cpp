@@ -228,6 +228,7 @@ TEST_F(ProfileTest, AMessageNeedsASubjectAndABodyAndAFailedOneKeepsTheBody) {
   EXPECT_EQ(posted("api/compose")[0].form_value("to"), "friendly_fern");
   EXPECT_EQ(posted("api/compose")[0].form_value("text"), "Line one\nLine two");
 
+  // Given up after a refusal: the body stays on the clipboard.
   server->fail("POST", "api/compose", {.status = 500});
   g.msp = false;
   {
@@ -235,9 +236,42 @@ TEST_F(ProfileTest, AMessageNeedsASubjectAndABodyAndAFailedOneKeepsTheBody) {
     answer_prompt(expected, "Hi");
     answer_prompt(expected, "Keep me");
     expected.message(wxOK, "Message did not send. Extra information:");
+    answer_prompt(expected, "");
+    expected.message(wxOK, "The subject was required.");
     w->send_message();
   }
   EXPECT_EQ(harness::shell().clipboard(), "Keep me");
+  EXPECT_EQ(posted("api/compose").size(), 2u);
+}
+
+TEST_F(ProfileTest, ARefusedMessageComesBackInBothPromptsUntilItIsSent) {
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
+  server->fail("POST", "api/compose", {.status = 500, .times = 1});
+  using Prompt = std::pair<std::string, std::string>;  // title, text it opened with
+  std::vector<Prompt> seen(4);
+  {
+    harness::Dialogs expected;
+    answer_prompt(expected, "Hi", &seen[0]);
+    answer_prompt(expected, "Line one\nLine two", &seen[1]);
+    answer_prompt(expected, "Hi", &seen[2]);
+    answer_prompt(expected, "Line one\nLine two", &seen[3]);
+    click("Send a message.");
+  }
+  EXPECT_THAT(seen,
+              ElementsAre(Prompt{"Please enter the subject of the message.", ""},
+                          Prompt{"Now enter the body of the message.", ""},
+                          Prompt{"Please enter the subject of the message.", "Hi"},
+                          Prompt{"Now enter the body of the message.", "Line one\nLine two"}));
+  const auto said = harness::spoken();
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_THAT(said[said.size() - 2], HasSubstr("Message did not send. Extra information:"));
+  EXPECT_EQ(said.back(), "Okay!: Message sent!");
+  const auto messages =
+      server->with_world([](standin::World& world) { return world.sent_messages(); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value("to", ""), "friendly_fern");
+  EXPECT_EQ(messages[0].value("subject", ""), "Hi");
+  EXPECT_EQ(messages[0].value("text", ""), "Line one\nLine two");
 }
 
 TEST_F(ProfileTest, CloseLeadsWhereTheProfileCameFromOrHome) {

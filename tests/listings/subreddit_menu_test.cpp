@@ -241,28 +241,46 @@ TEST_F(SubredditMenuTest, AMessageToTheModeratorsNeedsASubjectAndABody) {
             1u);
 }
 
-TEST_F(SubredditMenuTest, AMessageRedditRefusesIsExplained) {
+// Each refusal is explained, and both prompts come back holding what was typed until the
+// message goes through.
+TEST_F(SubredditMenuTest, ARefusedMessageIsExplainedAndComesBackInBothPrompts) {
   subscriptions();
   g.msp = false;
-  for (const standin::Failure& failure :
-       {standin::Failure{.status = 500},
-        standin::Failure{.status = 200,
-        .body = R"({"json": {"errors": [["RATELIMIT", "take a break", "ratelimit"]]}})"}}) {
-    server->fail("POST", "api/compose", failure);
+  const struct {
+    const char* name;
+    standin::Failure failure;
+  } cases[] = {
+      {"server error", {.status = 500, .times = 1}},
+      {"rate limit", {.api_errors = {{"RATELIMIT", "take a break", "ratelimit"}}, .times = 1}},
+      {"cut connection", {.cut = true, .times = 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->fail("POST", "api/compose", c.failure);
+    std::vector<wxString> held;
+    const auto keep = [&](mkm& d) {
+      held.push_back(d.GetValue());
+      return wxID_OK;
+    };
     harness::Dialogs expected;
     answer_prompt(expected, "Hello");
-    answer_prompt(expected, "Body");
+    answer_prompt(expected, "Line one\nLine two");
     expected.message(wxOK, "Message did not send. Extra information:");
+    expected.dialog<mkm>(keep).dialog<mkm>(keep);
+    expected.message(wxOK, "Message sent!");
     menu_on(1, "Send a message to The Moderators.");
+    EXPECT_THAT(held, ElementsAre("Hello", "Line one\nLine two"));
   }
-  for (const auto& shown : harness::shown_dialogs()) {
-    if (shown.kind == "message") {
-      EXPECT_THAT(shown.message.utf8_string(),
-                  StartsWith("Message did not send. Extra information:"));
-    }
+  const auto sent = server->requests_to("POST", "api/compose");
+  ASSERT_EQ(sent.size(), 2 * std::size(cases)) << "each refused once, then taken";
+  const auto messages =
+      server->with_world([](standin::World& world) { return world.sent_messages(); });
+  ASSERT_EQ(messages.size(), std::size(cases));
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.value("to", ""), "/r/Blind");
+    EXPECT_EQ(m.value("subject", ""), "Hello");
+    EXPECT_EQ(m.value("text", ""), "Line one\nLine two");
   }
-  EXPECT_EQ(server->with_world([](standin::World& world) { return world.sent_messages().size(); }),
-            0u);
 }
 
 TEST_F(SubredditMenuTest, TheModeratorsAreListedByNameAndBackReturnsToTheList) {

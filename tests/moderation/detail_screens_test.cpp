@@ -422,20 +422,49 @@ TEST_F(DetailTest, AReplyIsSentAndLeadsBackAndAnEmptyOneIsNot) {
   EXPECT_EQ(posted("api/mod/conversations/mm2/archive").size(), 1u);
   ASSERT_TRUE(harness::wait_until([&] { return !w->cpanel; }));
   EXPECT_EQ(w->moditems->GetItemText(1), "Moderator applications");
+}
 
-  // A failed reply is explained and the reader stays.
-  enter_on(w->moditems, 1);
-  server->fail("POST", "api/mod/conversations/mm2", {.status = 500});
-  {
-    harness::Dialogs d;
-    d.dialog<mkm>([](mkm& m) {
-      m.SetValue("again");
-      return wxID_OK;
-    });
-    d.message(wxOK, "An error occurred while sending your reply.");
-    click(w->cpanel, "Reply.");
+// A refused reply is explained and comes back in the prompt; the reader stays until a reply
+// goes through, and also when the user then gives up.
+TEST_F(DetailTest, ARefusedReplyComesBackHoldingItsText) {
+  open_moderation();
+  const auto replies = [&] {
+    return server->with_world(
+        [](standin::World& world) { return world.mod_conversation("mm2")["messages"].size(); });
+  };
+  const std::size_t before = replies();
+  for (const bool sent_again : {false, true}) {
+    SCOPED_TRACE(sent_again ? "sent again" : "given up");
+    enter_on(w->moditems, 1);
+    ASSERT_TRUE(conversation());
+    server->fail("POST", "api/mod/conversations/mm2", {.status = 500, .times = 1});
+    std::string held;
+    {
+      harness::Dialogs d;
+      d.dialog<mkm>([](mkm& m) {
+         m.SetValue("Thanks, we will look.");
+         return wxID_OK;
+       })
+          .message(wxOK, "An error occurred while sending your reply.")
+          .dialog<mkm>([&](mkm& m) {
+            EXPECT_EQ(m.GetTitle(), "Please enter your reply.");
+            held = m.GetValue().utf8_string();
+            return sent_again ? wxID_OK : wxID_CANCEL;
+          });
+      if (sent_again) d.message(wxOK, "Reply sent!");
+      click(w->cpanel, "Reply.");
+    }
+    EXPECT_EQ(held, "Thanks, we will look.");
+    if (!sent_again) {
+      ASSERT_TRUE(conversation()) << "the reader stays";
+      click(w->cpanel, "Close.");
+    }
+    ASSERT_TRUE(harness::wait_until([&] { return !w->cpanel; }));
   }
-  EXPECT_TRUE(conversation());
+  EXPECT_EQ(replies(), before + 1) << "one reply went through";
+  const auto sent = posted("api/mod/conversations/mm2");
+  ASSERT_EQ(sent.size(), 3u) << "two refused, one taken";
+  EXPECT_EQ(sent[2].form_value("body"), "Thanks, we will look.");
 }
 
 TEST_F(DetailTest, NewConversationWritesInTheSubredditsName) {

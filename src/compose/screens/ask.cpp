@@ -60,10 +60,11 @@ wxString ask(const wxString& parent, const wxString& message, const wxString& de
 }
 
 bool ask_until_sent(const wxString& question, const wxString& default_value, bool new_lines,
-                    const std::function<void(const std::string&)>& send, const wxString& failure) {
+                    const std::function<void(const std::string&)>& send, const wxString& failure,
+                    const std::optional<wxString>& original) {
   wxString shown = default_value;
   while (true) {
-    const wxString text = ask(question, wxEmptyString, shown, new_lines);
+    const wxString text = ask(question, wxEmptyString, shown, new_lines, original);
     if (text.empty()) return false;
     try {
       send(ui::utf8(text));
@@ -71,6 +72,26 @@ bool ask_until_sent(const wxString& question, const wxString& default_value, boo
     } catch (const std::exception& e) {
       send_error2(e, failure);
       shown = text;
+    }
+  }
+}
+
+MessageAsked ask_message_until_sent(
+    const wxString& subject_question, const wxString& body_question,
+    const std::function<void(const std::string& subject, const std::string& body)>& send,
+    const wxString& failure) {
+  wxString subject;
+  wxString body;
+  while (true) {
+    subject = ask(subject_question, wxEmptyString, subject);
+    if (subject.empty()) return MessageAsked::no_subject;
+    body = ask(body_question, wxEmptyString, body, true);
+    if (body.empty()) return MessageAsked::no_body;
+    try {
+      send(ui::utf8(subject), ui::utf8(body));
+      return MessageAsked::sent;
+    } catch (const std::exception& e) {
+      send_error2(e, failure);
     }
   }
 }

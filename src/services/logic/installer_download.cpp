@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kChunk = 1024 * 1024;  // written a mebibyte at a time
 constexpr std::size_t kSignatureSize = 64;
+constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 
 // Writes the body into the file in whole chunks and counts it into the slots.
 class FileSink : public reddit::http::BodySink {
@@ -121,11 +122,13 @@ std::optional<std::string> package_version(const fs::path& path) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"dpkg-deb", "--field", file.c_str(), "Version", nullptr};
+  // By its full path: a search of the caller's PATH would let any dpkg-deb found earlier on it
+  // decide which version a signed package is.
+  const char* argv[] = {kDpkgDeb, "--field", file.c_str(), "Version", nullptr};
   const char* envp[] = {"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LC_ALL=C", nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "dpkg-deb", &actions, nullptr,
-                                   const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+  const int spawned = posix_spawn(&pid, kDpkgDeb, &actions, nullptr, const_cast<char* const*>(argv),
+                                  const_cast<char* const*>(envp));
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   std::string text;

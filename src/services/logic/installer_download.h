@@ -44,8 +44,8 @@ struct InstallerDownload {
 long long receive_installer(const InstallerDownload& what, DownloadSlots& slots,
                             const std::filesystem::path& part);
 
-// The Version field of the Debian package at `path` (dpkg-deb, started without a shell), or
-// nothing when it is not a package dpkg-deb can read.
+// The Version field of the Debian package at `path` (/usr/bin/dpkg-deb, started without a shell
+// and found by that path alone), or nothing when it is not a package dpkg-deb can read.
 std::optional<std::string> package_version(const std::filesystem::path& path);
 
 // Downloads, verifies and renames; ends by setting the state to one of the values above. On any

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -33,6 +35,26 @@ std::string read(const fs::path& p) {
   out << in.rdbuf();
   return out.str();
 }
+
+// Puts a folder first on the PATH for as long as it lives.
+class PathFirst {
+ public:
+  explicit PathFirst(const fs::path& folder) {
+    if (const char* path = std::getenv("PATH")) before_ = path;
+    ::setenv("PATH", (folder.string() + ":" + before_.value_or("")).c_str(), 1);
+  }
+  ~PathFirst() {
+    if (before_)
+      ::setenv("PATH", before_->c_str(), 1);
+    else
+      ::unsetenv("PATH");
+  }
+  PathFirst(const PathFirst&) = delete;
+  PathFirst& operator=(const PathFirst&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
 
 class Download : public testing::Test {
  protected:
@@ -133,6 +155,36 @@ TEST_F(Download, ASignedPackageOfAnotherVersionIsRefused) {
     EXPECT_EQ(run(), services::kUnverified);
     EXPECT_TRUE(files().empty());
   }
+}
+
+// A dpkg-deb found first on the program's PATH decides nothing: the system's own reads the
+// version as the package gives it, and an older signed package stays refused although that
+// other one claims the announced version.
+TEST_F(Download, TheVersionIsReadByTheSystemsDpkgDebWhateverThePathHolds) {
+  const struct {
+    const char* why;
+    std::string package;
+    std::optional<std::string> version;
+  } cases[] = {
+      {"an older version", test_deb::package("1.0"), "1.0"},
+      {"an epoch", test_deb::package("3:2.0-1"), "3:2.0-1"},
+      {"no Version field", test_deb::package_of("", "payload", false), std::nullopt},
+  };
+  const std::string older = test_deb::package("1.0", bytes_of(5000));
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "dpkg-deb") << "#!/bin/sh\necho " << what_.version << "\n";
+  fs::permissions(bin / "dpkg-deb", fs::perms::owner_all);
+  const PathFirst first(bin);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path file = folder_ / "package.deb";
+    std::ofstream(file, std::ios::binary) << c.package;
+    EXPECT_EQ(services::package_version(file), c.version);
+  }
+  offer(older);
+  EXPECT_EQ(run(), services::kUnverified);
+  EXPECT_TRUE(files().empty());
 }
 
 TEST_F(Download, NothingIsLeftWhenItCannotBeTrusted) {
