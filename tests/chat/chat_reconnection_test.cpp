@@ -68,7 +68,8 @@ TEST_F(ChatTest, KeysAreAnsweredWhileTheChatIsReadAgainSlowly) {
   peer->cut_streams();
   peer->send_as("ann", "direct-ann", "while you were away");
   // The client connects again after a second and reads the chat again; the peer holds the reply.
-  ASSERT_TRUE(harness::wait_until([&] { return peer->delayed_replies() > 0; }, 10000));
+  ASSERT_TRUE(harness::wait_until([&] { return peer->delayed_replies() > 0; }, 10000))
+      << "the event loop never ran while the peer held the reply";
   harness::reset_recorders();
   press_real_key(w, GDK_KEY_Down, GdkModifierType(0));
   press_real_key(w, GDK_KEY_F1, GdkModifierType(0));
@@ -95,7 +96,8 @@ TEST_F(ChatTest, AReadingThatComesLateLeavesWhatTheUserDidMeanwhile) {
   peer->delay_ops(kReading, 5s);
   peer->cut_streams();
   peer->send_as("ann", "direct-ann", "while you were away");
-  ASSERT_TRUE(harness::wait_until([&] { return peer->delayed_replies() > 0; }, 10000));
+  ASSERT_TRUE(harness::wait_until([&] { return peer->delayed_replies() > 0; }, 10000))
+      << "the event loop never ran while the peer held the reply";
   click(conversation()->back);
   {
     harness::Dialogs expected;
