@@ -18,7 +18,7 @@ struct fake_user {
 
 // Marks the chat ready for the ready timer.
 void good_to_go();
-// The stream is back after a break: the chat's lists are read again on the GUI thread.
+// The stream is back after a break: the chat's lists are read again, off the GUI thread.
 void chat_reconnected();
 // The service refused `client`'s sign-in on the stream: the chat ends on the GUI thread.
 void signed_out(const chat::ChatClient* client);

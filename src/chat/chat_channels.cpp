@@ -4,11 +4,11 @@
 
 #include <iostream>
 
-#include "chat/screens/chat_channels_screen.h"
 #include "chat/chat_screens.h"
 #include "chat/chat_sync.h"
 #include "chat/logic/chat_client.h"
 #include "chat/logic/chat_text.h"
+#include "chat/screens/chat_channels_screen.h"
 #include "chat/screens/new_chat_screen.h"
 #include "compose/screens/ask.h"
 #include "core/g.h"
@@ -63,6 +63,7 @@ void show_channels(MainWindow& w, std::vector<std::shared_ptr<chat::Channel>> fe
       keep_place && row >= 0 && row < static_cast<long>(g.chatchannels.size()))
     current = g.chatchannels[static_cast<std::size_t>(row)]->channel_url;
   g.chatchannels = std::move(fetched);
+  ++ChatScreens::of(w).channels_generation;
   channels->DeleteAllItems();
   channels->SetColumnTitle("Channels.");
   long place = 0;
@@ -118,6 +119,7 @@ void ChatScreens::createchatt() {
   hatpanel = nullptr;
   group = nullptr;
   g.chatchannels.insert(g.chatchannels.begin(), std::make_shared<chat::Channel>(created));
+  ++channels_generation;
   if (channels) channels->InsertItem(0, ui::wx(format_channel_name(created)));
   open_chat(0, true);
 }

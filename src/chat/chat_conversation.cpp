@@ -53,6 +53,7 @@ void ChatScreens::open_chat(long index, bool created_by_me) {
         return;
       }
       g.chatchannels[static_cast<std::size_t>(index)] = channel;
+      ++channels_generation;
     } else {
       try {
         client->decline_invitation(channel->channel_url);
@@ -61,6 +62,7 @@ void ChatScreens::open_chat(long index, bool created_by_me) {
         return;
       }
       g.chatchannels.erase(g.chatchannels.begin() + index);
+      ++channels_generation;
       if (channels) channels->DeleteItem(index);
       w->Refresh();
       return;
@@ -175,6 +177,7 @@ void ChatScreens::leavechat() {
   for (std::size_t i = 0; i < g.chatchannels.size(); ++i) {
     if (g.chatchannels[i]->channel_url != url) continue;
     g.chatchannels.erase(g.chatchannels.begin() + static_cast<long>(i));
+    ++channels_generation;
     if (channels) channels->DeleteItem(static_cast<long>(i));
     break;
   }

@@ -166,6 +166,7 @@ void ChatScreens::stop_chat() {
   channels = nullptr;
   group = nullptr;
   g.chatchannels.clear();
+  ++channels_generation;
   my_name_.clear();
   if (auto client = std::move(g.chatbot)) client->stop();
   g.chatbot.reset();

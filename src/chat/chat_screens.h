@@ -84,6 +84,10 @@ class ChatScreens : public MywinPart<ChatScreens> {
   std::string channelurl;              // the chat channel on screen; empty for none
   std::unique_ptr<wxTimer> typing_timer;
   double last_type = 0;  // when the field last changed (seconds); 0: the user is not typing
+  // Counted up at every change of g.chatchannels and at every reading after a reconnection, so
+  // that a reading's late result never undoes what came after it began.
+  unsigned channels_generation = 0;
+  unsigned reread_generation = 0;
 
   // How long the log-in waits for the service's ready before giving up. Tests shorten it.
   static std::chrono::milliseconds ready_limit;

@@ -25,7 +25,8 @@ void show_channels(MainWindow& w, std::vector<std::shared_ptr<chat::Channel>> fe
                    bool keep_place);
 
 // The event stream came back after a break: the channel list and the open conversation are
-// read again, so that what was sent meanwhile shows, once.
+// read again on a worker, so that what was sent meanwhile shows, once. The screens answer keys
+// meanwhile; a result for a screen closed since, or for a channel list changed since, is dropped.
 void reread_chat(MainWindow& w);
 
 // The chat service no longer accepts the sign-in: the chat ends, the user is told, and the

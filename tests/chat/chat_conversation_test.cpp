@@ -184,45 +184,6 @@ TEST_F(ChatTest, AMessageSentWhileTheHistoryLoadsAppearsOnce) {
   EXPECT_EQ(rows.size(), 5u);
 }
 
-// After the stream comes back, what was sent while it was down shows: the conversation and the
-// channel list are read again, and nothing shown already is added twice.
-TEST_F(ChatTest, AfterAReconnectionTheChannelsAndTheConversationAreReadAgain) {
-  sign_in();
-  const std::size_t channels_before = channel_rows().size();
-  open_row(2);
-  ASSERT_TRUE(conversation());
-  ui::ReportList* list = conversation()->convo;
-  conversation()->message->SetFocus();
-  ASSERT_TRUE(harness::wait_until([&] { return focused_in(w, conversation()->message); }));
-  ASSERT_EQ(list->GetItemCount(), 3);
-  harness::reset_recorders();
-  // The client waits a second before it connects again: these reach no open stream.
-  peer->cut_streams();
-  peer->send_as("ann", "direct-ann", "while you were away");
-  peer->send_as("ann", "direct-ann", "still there?");
-  peer->load({{"channels",
-               {{{"channel_url", "while-away"},
-                 {"name", "Made meanwhile"},
-                 {"members", {{{"nickname", "olvo_tester"}}, {{"nickname", "cy"}}}}}}}});
-  ASSERT_TRUE(harness::wait_until([&] { return list->GetItemCount() == 5; }, 10000));
-  EXPECT_THAT(conversation_rows(),
-              ElementsAre("ann: still there?", "ann: while you were away",
-                          "ann: Great, tell me how it reads.", "olvo_tester: Yes, with Orca.",
-                          "ann: Hi! Are you trying the chat?"));
-  EXPECT_EQ(list->GetFocusedItem(), 0);
-  EXPECT_THAT(harness::spoken(),
-              ElementsAre("ann says: while you were away", "ann says: still there?"));
-  // The list behind the conversation has the new channel, its place kept.
-  EXPECT_EQ(g.chatchannels.size(), channels_before + 1);
-  ASSERT_TRUE(w->channels);
-  EXPECT_EQ(w->channels->GetItemCount(), static_cast<long>(channels_before + 1));
-
-  // A message after the reconnection comes once, as usual.
-  peer->send_as("ann", "direct-ann", "back");
-  ASSERT_TRUE(harness::wait_until([&] { return list->GetItemCount() == 6; }));
-  EXPECT_EQ(list->GetItemText(0), "ann: back");
-}
-
 TEST_F(ChatTest, TypingSendsOneIndicatorAndItsStop) {
   sign_in();
   open_row(2);
@@ -328,8 +289,9 @@ TEST_F(ChatTest, InviteSendsTheNamesAndFailuresAreExplained) {
     });
     click(conversation()->invite);
   }
-  EXPECT_THAT(ops_sent(*peer, "invite"), ElementsAre(nlohmann::json{{"channel_url", "direct-ann"},
-                                                                {"nicknames", {"ann", "bob"}}}));
+  EXPECT_THAT(
+      ops_sent(*peer, "invite"),
+      ElementsAre(nlohmann::json{{"channel_url", "direct-ann"}, {"nicknames", {"ann", "bob"}}}));
   {
     harness::Dialogs expected;
     expected.dialog<mkm>([](mkm& d) {

@@ -109,22 +109,31 @@ std::optional<std::string> emoji_key(std::string_view identifier) {
 }
 
 std::vector<Insertion> history_insertions(const std::vector<std::string>& row_ids,
-                                          const std::vector<Message>& history) {
+                                          const std::vector<Message>& history,
+                                          const std::vector<std::string>& shown_before) {
   std::vector<std::string> rows = row_ids;  // as the list will stand after each insertion
   std::vector<Insertion> out;
-  long below = -1;  // the row of the newer message just handled; -1: none yet, insert on top
+  long below = -1;     // the row of the newer message just handled; -1: none yet, insert on top
+  bool known = false;  // a message shown before the reading began has been passed
+  auto insert = [&](std::size_t i) {
+    const long row = below + 1;
+    rows.insert(rows.begin() + row, history[i].id);
+    out.push_back({row, i});
+    below = row;
+  };
   for (std::size_t i = 0; i < history.size(); ++i) {
     const std::string& id = history[i].id;
-    if (id.empty()) continue;
+    if (id.empty()) {
+      if (!known) insert(i);
+      continue;
+    }
+    if (std::find(shown_before.begin(), shown_before.end(), id) != shown_before.end()) known = true;
     const auto shown = std::find(rows.begin(), rows.end(), id);
     if (shown != rows.end()) {
       below = static_cast<long>(shown - rows.begin());
       continue;
     }
-    const long row = below + 1;
-    rows.insert(rows.begin() + row, id);
-    out.push_back({row, i});
-    below = row;
+    insert(i);
   }
   return out;
 }

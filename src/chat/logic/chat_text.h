@@ -24,17 +24,20 @@ std::vector<std::string> split_names(std::string_view text);
 std::string history_row(const Message& m);
 
 // A history read again (newest first) laid into a conversation list whose rows (newest first)
-// hold the messages `row_ids` (empty for a row that is no message, such as a join): for each
-// message of the history not shown yet, the row it is inserted at (counting the insertions
-// before it) and its index in the history, in the order of insertion. Each goes just below the
-// newer message before it in the history, or on top when none is. A message without an id
-// cannot be told from one shown and is left out.
+// hold the messages `row_ids` (empty for a row without an id, such as a join): for each message
+// of the history not shown yet, the row it is inserted at (counting the insertions before it)
+// and its index in the history, in the order of insertion. Each goes just below the newer
+// message before it in the history, or on top when none is. Only messages with an id are looked
+// for among the rows. One without an id (from a service that sends none) goes in, unless it is
+// older than a message that was shown already when the reading began (`shown_before`, ids):
+// the user had it then, from the first history or as it came.
 struct Insertion {
   long row;
   std::size_t message;
 };
 std::vector<Insertion> history_insertions(const std::vector<std::string>& row_ids,
-                                          const std::vector<Message>& history);
+                                          const std::vector<Message>& history,
+                                          const std::vector<std::string>& shown_before);
 
 // A message event as the conversation shows it: the sender ("System" for none) and its text,
 // "Emoji: <key>" for an emoji.

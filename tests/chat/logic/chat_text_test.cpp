@@ -104,32 +104,49 @@ TEST(EmojiTable, FortyRowsInTheirOrderWithTheirKeys) {
 }
 
 // A history read again after a reconnection: what is missing goes in at its own place, what is
-// shown stays once.
+// shown stays once, and a message without an id goes in unless the user had it already.
 TEST(HistoryReadAgain, OnlyMissingMessagesGoInBelowTheirNewerNeighbour) {
   auto history = [](std::vector<std::string> ids) {
     std::vector<chat::Message> out;
     for (auto& id : ids) out.push_back({"ann", "text " + id, id});
     return out;
   };
+  using Ids = std::vector<std::string>;
   using Got = std::vector<std::pair<long, std::size_t>>;
   const struct {
     const char* why;
-    std::vector<std::string> rows;
-    std::vector<std::string> history;
+    Ids rows;
+    Ids history;
+    Ids before;  // the ids shown when the reading began
     Got want;
   } cases[] = {
-      {"all shown", {"3", "2", "1"}, {"3", "2", "1"}, {}},
-      {"two newer on top, oldest first below the newest", {"2", "1"}, {"4", "3", "2", "1"},
+      {"all shown", {"3", "2", "1"}, {"3", "2", "1"}, {"3", "2", "1"}, {}},
+      {"two newer on top, oldest first below the newest",
+       {"2", "1"},
+       {"4", "3", "2", "1"},
+       {"2", "1"},
        {{0, 0}, {1, 1}}},
-      {"one missed between two shown", {"3", "1"}, {"3", "2", "1"}, {{1, 1}}},
-      {"a join row between keeps its place", {"3", "", "1"}, {"4", "3", "1"}, {{0, 0}}},
-      {"an empty conversation", {}, {"2", "1"}, {{0, 0}, {1, 1}}},
-      {"rows newer than the history stay on top", {"9", "2"}, {"2", "1"}, {{2, 1}}},
-      {"no id: never told apart, left out", {"2"}, {"", "2"}, {}},
+      {"one missed between two shown", {"3", "1"}, {"3", "2", "1"}, {"3", "1"}, {{1, 1}}},
+      {"a join row between keeps its place", {"3", "", "1"}, {"4", "3", "1"}, {"3", "1"}, {{0, 0}}},
+      {"an empty conversation", {}, {"2", "1"}, {}, {{0, 0}, {1, 1}}},
+      {"rows newer than the history stay on top", {"9", "2"}, {"2", "1"}, {"9", "2"}, {{2, 1}}},
+      {"no id and newer than all shown: on top", {"2"}, {"", "2"}, {"2"}, {{0, 0}}},
+      {"no id between a new one and one shown", {"1"}, {"3", "", "1"}, {"1"}, {{0, 0}, {1, 1}}},
+      {"no id, older than one shown before: the user had it",
+       {"3", "", "2"},
+       {"3", "", "2", ""},
+       {"3", "2"},
+       {}},
+      {"no id below one that came as the reading ran: still new",
+       {"5", "1"},
+       {"5", "", "1"},
+       {"1"},
+       {{1, 1}}},
+      {"nothing shown before: every one without an id goes in", {}, {"", ""}, {}, {{0, 0}, {1, 1}}},
   };
   for (const auto& c : cases) {
     Got got;
-    for (const auto& i : chat::history_insertions(c.rows, history(c.history)))
+    for (const auto& i : chat::history_insertions(c.rows, history(c.history), c.before))
       got.emplace_back(i.row, i.message);
     EXPECT_EQ(got, c.want) << c.why;
   }

@@ -126,15 +126,16 @@ void ChatPeer::load(const nlohmann::json& more) {
       if (m.contains("user") && m["user"].is_string()) s.user = m["user"].get<std::string>();
       s.text = m.value("message", "");
       s.emoji = m.value("emoji", "");
-      s.id = next_message_++;
+      if (!(m.contains("message_id") && m["message_id"].is_null())) s.id = next_message_++;
       ch.messages.push_back(std::move(s));
     }
     // "repeat": that many numbered messages of one member, for long histories.
     if (c.contains("repeat")) {
       const auto& r = c["repeat"];
       for (int i = 1; i <= r.value("count", 0); ++i)
-        ch.messages.push_back({r.value("user", ""), r.value("message", "") + " " + std::to_string(i),
-                               "", next_message_++});
+        ch.messages.push_back({r.value("user", ""),
+                               r.value("message", "") + " " + std::to_string(i), "",
+                               next_message_++});
     }
     channels_.push_back(std::move(ch));
   }
@@ -199,7 +200,15 @@ void ChatPeer::handle(const httplib::Request& req, httplib::Response& res) {
   if (r.method == "POST" && r.path.rfind("ops/", 0) == 0) {
     try {
       const nlohmann::json args = r.json.is_null() ? nlohmann::json::object() : r.json;
-      nlohmann::json result = run_op(user, r.path.substr(4), args);
+      const std::string op = r.path.substr(4);
+      nlohmann::json result = run_op(user, op, args);
+      if (std::find(delayed_ops_.begin(), delayed_ops_.end(), op) != delayed_ops_.end()) {
+        ++delayed_;
+        wake_.wait_for(lock, delay_, [&, round = release_round_] {
+          return stopping_ || release_round_ != round;
+        });
+        --delayed_;
+      }
       res.set_content(nlohmann::json{{"result", result}}.dump(), "application/json");
     } catch (const OpError& e) {
       answer_error(res, e.status, e.kind, e.what());
@@ -287,8 +296,8 @@ bool ChatPeer::user_exists(const std::string& user) const {
 
 nlohmann::json ChatPeer::message_json(const Stored& m) {
   nlohmann::json j = {{"user", m.user ? nlohmann::json{{"nickname", *m.user}} : nlohmann::json()},
-                      {"message", m.text},
-                      {"message_id", m.id}};
+                      {"message", m.text}};
+  if (m.id != 0) j["message_id"] = m.id;
   if (!m.emoji.empty()) j["data"] = {{"v1", {{"snoomoji", m.emoji}}}};
   return j;
 }
@@ -319,13 +328,13 @@ nlohmann::json ChatPeer::channel_for(const std::string& user, const std::string&
 }
 
 void ChatPeer::post_message(Channel& c, Stored m) {
-  m.id = next_message_++;
+  m.id = give_ids_ ? next_message_++ : 0;
   nlohmann::json event = {{"type", "message"},
-                          {"message_id", m.id},
                           {"channel_url", c.url},
                           {"user", m.user ? nlohmann::json{{"name", *m.user}, {"nickname", *m.user}}
                                           : nlohmann::json()},
                           {"message", m.text}};
+  if (m.id != 0) event["message_id"] = m.id;
   if (!m.emoji.empty()) event["data"] = {{"v1", {{"snoomoji", m.emoji}}}};
   c.messages.push_back(std::move(m));
   deliver(members_of(c), event);
@@ -498,6 +507,31 @@ void ChatPeer::message_during_history(const std::string& user, const std::string
                                       const std::string& text) {
   std::lock_guard lock(mutex_);
   during_history_.push_back({user, url, text});
+}
+
+void ChatPeer::give_message_ids(bool give) {
+  std::lock_guard lock(mutex_);
+  give_ids_ = give;
+}
+
+void ChatPeer::delay_ops(std::vector<std::string> ops, std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  delayed_ops_ = std::move(ops);
+  delay_ = delay;
+}
+
+void ChatPeer::release_delayed() {
+  {
+    std::lock_guard lock(mutex_);
+    delayed_ops_.clear();
+    ++release_round_;
+  }
+  wake_.notify_all();
+}
+
+int ChatPeer::delayed_replies() const {
+  std::lock_guard lock(mutex_);
+  return delayed_;
 }
 
 void ChatPeer::revoke_tokens() {

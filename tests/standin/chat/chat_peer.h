@@ -72,6 +72,10 @@ class ChatPeer {
   // as one sent while the history is being read.
   void message_during_history(const std::string& user, const std::string& channel_url,
                               const std::string& text);
+  // Whether messages stored from now on carry a message_id, in their event and in the history
+  // (true at first; false stands for a service that sends none). A fixture message written with
+  // "message_id": null has none either.
+  void give_message_ids(bool give);
 
   // ---- The connection ------------------------------------------------------------------------
   // While held, a new event stream gets no "ready" line.
@@ -85,6 +89,15 @@ class ChatPeer {
   int open_streams() const;
   // The keep-alive line's interval (15 s by default).
   void set_keep_alive(std::chrono::milliseconds every);
+
+  // ---- Slow replies --------------------------------------------------------------------------
+  // The replies of the operations named ("get_messages", …) are worked out at once and then
+  // held for `delay`, or until release_delayed().
+  void delay_ops(std::vector<std::string> ops, std::chrono::milliseconds delay);
+  // Sends the held replies now, and holds no more.
+  void release_delayed();
+  // How many replies are held now.
+  int delayed_replies() const;
 
   // ---- Failures and records ------------------------------------------------------------------
   void fail(const std::string& path, ChatFailure failure);
@@ -106,7 +119,7 @@ class ChatPeer {
     std::optional<std::string> user;
     std::string text;
     std::string emoji;
-    long long id = 0;  // given when stored
+    long long id = 0;  // given when stored; 0: none (a service that sends none)
   };
   struct Pending {
     std::string user, channel_url, text;
@@ -152,6 +165,11 @@ class ChatPeer {
   int next_channel_ = 1;
   long long next_message_ = 1000;
   std::vector<Pending> during_history_;
+  bool give_ids_ = true;
+  std::vector<std::string> delayed_ops_;
+  std::chrono::milliseconds delay_{0};
+  int release_round_ = 0;  // counted up by every release, which ends the waits begun before it
+  int delayed_ = 0;
 
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
