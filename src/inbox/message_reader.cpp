@@ -23,6 +23,7 @@
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "reddit/inbox.h"
+#include "reddit/sent_check.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -237,7 +238,7 @@ void InboxScreens::reply() {
   const wxString answer = ask(prompt, prompt, wxEmptyString, true, mt1->GetValue());
   if (answer.empty()) return;
   try {
-    reddit::reply(client(), message->fullname(), ui::utf8(answer));
+    reddit::reply_or_find(client(), message->fullname(), ui::utf8(answer));
     show_dialog("Reply sent!", "Great!", kInfoBox);
   } catch (const std::exception& e) {
     send_error2(e, "I could not reply.");
