@@ -19,6 +19,7 @@
 #include "errors/error_log.h"
 #include "platform/shell.h"
 #include "reddit/api.h"
+#include "reddit/sent_check.h"
 #include "text/strings.h"
 
 namespace {
@@ -139,7 +140,7 @@ void CommentScreens::new_comment() {
   const std::optional<reddit::Thing> posted =
       make_comment("What is your comment?", ui::wx(original),
                    [client = g.reddit, parent](const std::string& text) {
-                     return reddit::reply(*client, parent, text);
+                     return reddit::reply_or_find(*client, parent, text);
                    });
   if (!posted) return;
   try {
@@ -170,7 +171,7 @@ void CommentScreens::reply_comment() {
   const std::optional<reddit::Thing> posted =
       make_comment("What is your reply?", ui::wx(node->comment().body()),
                    [client = g.reddit, parent](const std::string& text) {
-                     return reddit::reply(*client, parent, text);
+                     return reddit::reply_or_find(*client, parent, text);
                    });
   if (!posted) return;
   try {

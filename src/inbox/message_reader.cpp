@@ -23,6 +23,7 @@
 #include "reddit/api.h"
 #include "reddit/error.h"
 #include "reddit/inbox.h"
+#include "reddit/sent_check.h"
 #include "text/webhandler.h"
 
 namespace {
@@ -234,7 +235,9 @@ void InboxScreens::walk(bool forward) {
 void InboxScreens::reply() {
   if (!message || !mt1) return;
   const std::string answered = message->fullname();
-  const auto send = [&](const std::string& answer) { reddit::reply(client(), answered, answer); };
+  const auto send = [&](const std::string& answer) {
+    reddit::reply_or_find(client(), answered, answer);
+  };
   if (ask_until_sent("Please enter your reply.", wxEmptyString, true, send, "I could not reply.",
                      mt1->GetValue()))
     show_dialog("Reply sent!", "Great!", kInfoBox);

@@ -328,6 +328,10 @@ Reply Client::perform(const Request& r, const std::string& access_token) {
   http::Transfer t =
       transfer(r.method, config_.api_root + "/" + r.path.encoded() + "?" + encode_query(query));
   t.follow_redirects = r.follow_redirects;
+  if (r.timeout_ms > 0) {
+    t.timeout_ms = r.timeout_ms;
+    t.connect_timeout_ms = std::min(t.connect_timeout_ms, r.timeout_ms);
+  }
   t.headers.push_back("Authorization: bearer " + access_token);
   if (r.json) {
     json body = *r.json;

@@ -34,6 +34,9 @@ struct Config {
   std::string user_agent = "linux:olvo-for-reddit:0.1";
   long connect_timeout_ms = 10000;
   long timeout_ms = 30000;
+  // The look-up, after a send that got no answer, of whether Reddit made the item all the same:
+  // every request of it together, so that a dead network does not keep the user much longer.
+  long lookup_timeout_ms = 8000;
 };
 
 // One HTTP reply as it came (headers looked up case-insensitively).
@@ -54,6 +57,7 @@ struct Request {
   std::optional<Params> form;           // form body (api_type=json is added)
   std::optional<nlohmann::json> json;   // JSON body (api_type=json is added to an object)
   bool follow_redirects = false;
+  long timeout_ms = 0;  // the whole request (and its connecting); 0 for the client's own
 };
 
 // The last rate-limit figures Reddit sent (x-ratelimit-*); remaining < 0 when none came yet.

@@ -75,6 +75,11 @@ class ApiError : public std::exception {
   bool tls_failure() const { return tls_failure_; }
   void set_tls_failure(bool tls) { tls_failure_ = tls; }
 
+  // For RequestException: the request's whole body went out and no reply (or only a success
+  // cut short) came back, so Reddit may have carried it out. Only POST and PATCH are told.
+  bool unanswered() const { return unanswered_; }
+  void set_unanswered(bool unanswered) { unanswered_ = unanswered; }
+
   // "NotFound: Not Found (404)" and the message; never holds a token.
   const char* what() const noexcept override { return what_.c_str(); }
 
@@ -84,6 +89,7 @@ class ApiError : public std::exception {
   ErrorKind kind_;
   bool has_reply_ = false;
   bool tls_failure_ = false;
+  bool unanswered_ = false;
   long status_ = 0;
   std::string reason_;
   std::string body_;

@@ -307,10 +307,18 @@ CURLcode run(const Transfer& t, CURL* curl, Collected& c, char (&errbuf)[CURL_ER
   return code;
 }
 
-[[noreturn]] void throw_failure(CURLcode code, const char* errbuf) {
+// A failed transfer whose POST or PATCH body went out whole and that got no reply, or only a
+// success cut short: the server may have acted on it, which the caller can look into.
+bool unanswered(const Collected& c) {
+  if (!c.upload || c.upload->empty() || c.uploaded < c.upload->size()) return false;
+  return c.reply.status == 0 || (c.reply.status >= 200 && c.reply.status < 300);
+}
+
+[[noreturn]] void throw_failure(CURLcode code, const char* errbuf, bool unanswered = false) {
   std::string what = errbuf[0] ? errbuf : curl_library()->easy_strerror(code);
   ApiError error(ErrorKind::RequestException, what);
   error.set_tls_failure(is_tls_code(code));
+  error.set_unanswered(unanswered);
   throw error;
 }
 
@@ -349,7 +357,7 @@ Reply perform(const Transfer& t) {
   Collected c;
   char errbuf[CURL_ERROR_SIZE] = {0};
   const CURLcode code = run(t, handle.get(), c, errbuf);
-  if (code != CURLE_OK) throw_failure(code, errbuf);
+  if (code != CURLE_OK) throw_failure(code, errbuf, unanswered(c));
   return std::move(c.reply);
 }
 

@@ -61,9 +61,9 @@ struct Transfer {
 // Performs one transfer on the calling thread's handle (or on one of `connections`). A kept
 // connection that the server closed is reopened transparently; a POST or PATCH is sent again on
 // the new one only when none of its body had gone out, since the server may have acted on it.
-// Throws ApiError(RequestException) when no reply came (with tls_failure() for certificate trouble)
-// and ApiError(ClientException) for an address that is not http or https. Never puts credentials
-// into a message.
+// Throws ApiError(RequestException) when no reply came (with tls_failure() for certificate trouble,
+// and unanswered() when a POST or PATCH body had gone out whole) and ApiError(ClientException)
+// for an address that is not http or https. Never puts credentials into a message.
 Reply perform(const Transfer& transfer);
 
 // Takes a streamed body piece by piece, on the transfer's thread.

@@ -26,4 +26,12 @@ inline std::shared_ptr<reddit::Client> signed_in_client(Server& server) {
   return std::make_shared<reddit::Client>(standin_config(server), server.issue_refresh_token());
 }
 
+// The same giving up on a request after `timeout_ms` instead of the program's 30 s, for a test
+// of an answer that comes too late.
+inline std::shared_ptr<reddit::Client> impatient_client(Server& server, long timeout_ms) {
+  reddit::Config config = standin_config(server);
+  config.timeout_ms = timeout_ms;
+  return std::make_shared<reddit::Client>(config, server.issue_refresh_token());
+}
+
 }  // namespace standin

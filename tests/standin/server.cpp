@@ -177,6 +177,11 @@ Server::Server(const std::string& world_file, int port)
 }
 
 Server::~Server() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_.notify_all();
   http_->stop();
   shut_connections(port_);
   if (thread_.joinable()) thread_.join();
@@ -258,12 +263,14 @@ bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
     f = std::get<2>(*it);
     if (std::get<2>(*it).times > 0 && --std::get<2>(*it).times == 0) failures_.erase(it);
   }
-  if (f.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.delay_ms));
+  if (f.act) route(r, res);
+  if (f.delay_ms > 0) pause(f.delay_ms);
   if (f.drop) {
     // The answer httplib then writes goes nowhere.
     shut_connections(port_, r.remote_port);
     return true;
   }
+  if (f.act) return true;  // the route's own answer, late
   for (const auto& [k, v] : f.headers) res.set_header(k, v);
   if (f.cut) {
     // Promise a long body and stop after a few bytes: the client sees a broken transfer.
@@ -292,6 +299,11 @@ bool Server::apply_failure(const Recorded& r, httplib::Response& res) {
     return true;
   }
   return false;  // only a delay: answer normally
+}
+
+void Server::pause(int ms) {
+  std::unique_lock lock(stop_mutex_);
+  stop_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
 void Server::handle(const httplib::Request& req, httplib::Response& res) {

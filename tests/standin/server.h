@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,9 @@ struct Failure {
   int delay_ms = 0;             // wait before answering (then answer normally unless set)
   bool cut = false;             // drop the connection in the middle of the answer
   bool drop = false;            // close the connection without answering (the request was read)
+  // Carry the request out first, then delay or drop its answer as set: Reddit did what was
+  // asked, and the client never hears so (or hears it after giving up).
+  bool act = false;
   bool bad_json = false;        // answer 200 with text that is not JSON
   nlohmann::json api_errors{};  // answer 200 {"json": {"errors": api_errors}}
   int times = -1;
@@ -117,6 +121,8 @@ class Server {
  private:
   void handle(const httplib::Request& req, httplib::Response& res);
   bool apply_failure(const Recorded& r, httplib::Response& res);
+  // Waits `ms`, or less when the server stops meanwhile: a late answer keeps no test waiting.
+  void pause(int ms);
   // Answers through the route table (routes/): the first route matching the request.
   void route(const Recorded& r, httplib::Response& res);
 
@@ -126,6 +132,9 @@ class Server {
   std::thread thread_;
   int port_ = 0;
   std::atomic<int> connections_accepted_{0};
+  std::mutex stop_mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
   std::vector<Recorded> recorded_;
   std::vector<std::tuple<std::string, std::string, Failure>> failures_;
 };

@@ -13,8 +13,8 @@
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
 #include "platform/shell.h"
-#include "reddit/inbox.h"
 #include "reddit/listing.h"
+#include "reddit/sent_check.h"
 
 namespace {
 
@@ -63,8 +63,9 @@ void message_dlg::send() {
   }
   try {
     if (!g.reddit) throw std::logic_error("Nobody is signed in.");
-    reddit::compose_message(*g.reddit, ui::utf8(recip->GetValue()), ui::utf8(subject->GetValue()),
-                            ui::utf8(body->GetValue()), func);
+    reddit::compose_message_or_find(*g.reddit, ui::utf8(recip->GetValue()),
+                                    ui::utf8(subject->GetValue()), ui::utf8(body->GetValue()),
+                                    func);
     show_dialog("Message sent.", "Great!", kInfoBox);
   } catch (const std::exception& e) {
     // What the user wrote is kept where they can paste it into the next attempt.

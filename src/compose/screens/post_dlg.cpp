@@ -24,6 +24,7 @@
 #include "reddit/api.h"
 #include "reddit/posting.h"
 #include "reddit/richtext.h"
+#include "reddit/sent_check.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ void post_dlg::post() {
       sending.link = true;
       sending.url = ui::utf8(body->GetValue());
     }
-    reddit::submit(client(), sending);
+    reddit::submit_or_find(client(), sending);
   } catch (const std::exception& e) {
     send_error2(e, "Your post failed to be submitted!");
     return;

@@ -92,8 +92,17 @@ bool World::send_message(const std::string& to, const std::string& subject,
   // Only "/r/name" names a subreddit; Reddit takes "r/name" for a user nobody has.
   if (to.rfind("/r/", 0) == 0) {
     if (subreddit(to.substr(3)).is_null()) return false;
-  } else if (redditor(to).is_null()) {
-    return false;
+  } else {
+    const json user = redditor(to);
+    if (user.is_null()) return false;
+    // A message to a redditor starts a conversation in the sender's sent box.
+    add_message({{"kind", "t4"},
+                 {"author", user_},
+                 {"dest", user["data"]["name"]},
+                 {"subject", subject},
+                 {"body", text},
+                 {"new", false}});
+    inbox_.pop_back();  // a sent message is not in the user's own inbox
   }
   sent_.push_back({{"to", to}, {"subject", subject}, {"text", text}});
   return true;
