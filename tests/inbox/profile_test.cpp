@@ -274,6 +274,24 @@ TEST_F(ProfileTest, ARefusedMessageComesBackInBothPromptsUntilItIsSent) {
   EXPECT_EQ(messages[0].value("text", ""), "Line one\nLine two");
 }
 
+// The prompts come back after a failure, so a message Reddit made without answering must not
+// be taken for a failure and sent again.
+TEST_F(ProfileTest, AMessageRedditMadeWithoutAnsweringIsSentOnce) {
+  w->view_user("friendly_fern", ProfileScreens::kProfileToList);
+  server->fail("POST", "api/compose", {.drop = true, .act = true, .times = 1});
+  {
+    harness::Dialogs expected;
+    answer_prompt(expected, "Hi");
+    answer_prompt(expected, "Only once");
+    click("Send a message.");
+  }
+  EXPECT_EQ(harness::spoken().back(), "Okay!: Message sent!");
+  const auto messages =
+      server->with_world([](standin::World& world) { return world.sent_messages(); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].value("text", ""), "Only once");
+}
+
 TEST_F(ProfileTest, CloseLeadsWhereTheProfileCameFromOrHome) {
   // A list that opened it registers the way back; once that list is gone, home.
   bool shown = false;
