@@ -48,6 +48,22 @@ void cursor_to_selection(GtkWidget* widget, gpointer data) {
   gtk_tree_path_free(selected);
 }
 
+// The toolkit tells GTK of a changed value by repainting its cell only; GTK's accessibility
+// layer renames a row's cells when it hears that the row changed, and until then the screen
+// reader reads the old text. Every changed value is told as a changed row as well.
+class RowRenamer : public wxDataViewModelNotifier {
+ public:
+  bool ValueChanged(const wxDataViewItem& item, unsigned int) override {
+    if (item.IsOk() && GetOwner()) GetOwner()->ItemChanged(item);
+    return true;
+  }
+  bool ItemAdded(const wxDataViewItem&, const wxDataViewItem&) override { return true; }
+  bool ItemDeleted(const wxDataViewItem&, const wxDataViewItem&) override { return true; }
+  bool ItemChanged(const wxDataViewItem&) override { return true; }
+  bool Cleared() override { return true; }
+  void Resort() override {}
+};
+
 // Shift+Tab from the tree goes to the control before it: GTK would stop on a column header on
 // the way, which toolkit code may make focusable again at any time.
 gboolean pass_headers_by(GtkWidget* tree, GtkDirectionType direction, gpointer) {
@@ -73,6 +89,8 @@ void settle_native_view(wxDataViewCtrl* view) {
   g_signal_connect(tree, "focus", G_CALLBACK(pass_headers_by), nullptr);
   g_signal_connect(tree, "grab-focus", G_CALLBACK(cursor_to_selection),
                    static_cast<wxWindow*>(view));
+  // The model owns its notifiers.
+  if (wxDataViewModel* model = view->GetModel()) model->AddNotifier(new RowRenamer);
   for (guint i = 0; i < gtk_tree_view_get_n_columns(tree); ++i) {
     GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, static_cast<gint>(i));
     gtk_tree_view_column_set_clickable(column, FALSE);

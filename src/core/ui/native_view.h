@@ -21,6 +21,8 @@ bool is_program_key(wxWindow* window, const wxKeyEvent& event);
 //   Ctrl+N and Ctrl+P) selects the row it lands on, so the row the screen reader calls current
 //   is the row Enter opens.
 // - Column headers take no keyboard focus: Shift+Tab from the list reaches the control before.
+// - A row whose text changes reads its new text over the accessibility bus at once (for the
+//   model the view holds when settled).
 // - In single selection, the cursor goes to the selected row as the view takes the focus, the
 //   selection staying as it is: a view without the focus moves its selection only (put_cursor).
 void settle_native_view(wxDataViewCtrl* view);
