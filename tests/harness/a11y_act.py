@@ -19,6 +19,11 @@
                                      and its current row)
     a11y_act.py APP extents NAME     prints "x y width height" of the object named NAME on the
                                      screen ("role:frame": the first object of that role)
+    a11y_act.py APP claims ROW UNTIL [STATE...]  activates the row containing ROW, then prints
+                                     every focus the application's objects claim ("focused" or
+                                     "active" turned on, a new active descendant), one a line,
+                                     until an object named UNTIL has those states, and for half
+                                     a second more
     a11y_act.py APP outside WIDTH HEIGHT  prints every control shown (windows, dialogs, their
                                      controls and column headers; not the rows, which a list
                                      scrolls) that does not lie whole inside a screen of that
@@ -32,6 +37,7 @@ window has the input focus there; the test owns that server, so nothing else typ
 import ctypes
 import ctypes.util
 import os
+import subprocess
 import sys
 import time
 
@@ -228,6 +234,74 @@ def outside(app_name, width, height, deadline):
     return 1 if out else 0
 
 
+# ---- focus claims ------------------------------------------------------------------------
+
+def claims(app_name, row, until, wanted, deadline):
+    """What a screen reader hears claim the focus from the activation of `row` on: a state
+    "focused" or "active" turned on, or an active descendant named. Ends once the object named
+    `until` has the states `wanted`, after half a second more for what follows it."""
+    from gi.repository import GLib
+
+    def describe(obj):
+        try:
+            return '%s "%s"' % (obj.getRoleName(), obj.name)
+        except Exception as e:
+            return "<gone: %s>" % e
+
+    def on_event(event):
+        try:
+            if event.source.getApplication().name != app_name:
+                return
+        except Exception:
+            return
+        if event.type.startswith("object:state-changed:") and not event.detail1:
+            return
+        text = "%s %s" % (event.type, describe(event.source))
+        if event.type.startswith("object:active-descendant-changed") and event.any_data:
+            text += " -> " + describe(event.any_data)
+        print(text, flush=True)
+
+    types = ("object:state-changed:focused", "object:state-changed:active",
+             "object:active-descendant-changed")
+    for t in types:
+        pyatspi.Registry.registerEventListener(on_event, t)
+    target = poll(app_name, is_row(row, True), deadline, first_shown)
+    if target is None:
+        print("no row containing %r in %r before the deadline" % (row, app_name))
+        return 1
+    outcome = {"status": 1}
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
+
+    def check():
+        # Asked afresh by a process of its own: this one's cache of the objects' names and
+        # states follows only the events it listens to.
+        waited = subprocess.run([sys.executable, os.path.abspath(__file__), "--deadline", "0",
+                                 app_name, "wait", until] + sorted(wanted),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if waited.returncode == 0:
+            outcome["status"] = 0
+            GLib.timeout_add(500, stop)
+            return False
+        if time.monotonic() >= deadline:
+            print("no object %r with %s before the deadline" % (until, sorted(wanted)))
+            return stop()
+        return True
+
+    def act():
+        do_action(target, ("activate",))
+        GLib.timeout_add(100, check)
+        return False
+
+    GLib.idle_add(act)
+    pyatspi.Registry.start()
+    for t in types:
+        pyatspi.Registry.deregisterEventListener(on_event, t)
+    return outcome["status"]
+
+
 # ---- commands -----------------------------------------------------------------------------
 
 def main(argv):
@@ -250,6 +324,12 @@ def main(argv):
             keyboard.close()
         print("typed %s" % " ".join(args))
         return 0
+
+    if command == "claims":
+        if len(args) < 2:
+            print("claims needs a row and the name of the object to wait for")
+            return 2
+        return claims(app_name, args[0], args[1], set(args[2:]), deadline)
 
     if command == "outside":
         return outside(app_name, int(args[0]), int(args[1]), deadline)

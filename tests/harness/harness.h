@@ -130,7 +130,8 @@ std::string accessibility_dump();
 // "--last", name}: the last button of that name, a dialog's over its window's), {"focus",
 // control name}, {"do", role, name, action} (an object's accessible action: a cell's
 // "activate", a button's "click"), {"settext", field name, text}, {"keys", "ctrl+Down", ...},
-// {"wait", name, state...}, {"focused"}. Each waits
+// {"wait", name, state...}, {"focused"}, {"claims", row, name, state...} (activates the row and
+// prints each focus claimed over the bus until the object `name` has those states). Each waits
 // up to `deadline_ms` for what it needs; status 0 means done, and the output names the object.
 RunResult a11y_act(const std::string& app, const std::vector<std::string>& command,
                    int deadline_ms = 20000);

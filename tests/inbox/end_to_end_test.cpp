@@ -5,6 +5,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 // The friends list from the home list, a friend's profile from it and back, then the own
 // profile, as a screen reader user reaches them.
@@ -72,6 +73,26 @@ TEST_F(Driven, AMessageOpensFromTheInbox) {
   for (const char* row : {"Reply.", "View sender.", "Block sender.", "Mark as unread."})
     EXPECT_THAT(tree, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
   EXPECT_EQ(server->requests_to("POST", "api/read_message").size(), 1u);
+}
+
+// Delete on a private message over the bus: once it is deleted, its row reads "Deleted." to the
+// screen reader too, not its old subject.
+TEST_F(Driven, ADeletedMessageIsReadAsDeleted) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in_with_home({"Inbox.", "Logout."}));
+  act({"activate", "--containing", "Inbox"});
+  act({"wait", "Load More."});
+  act({"keys", "Tab"});
+  ASSERT_TRUE(wait_focus_on("table cell \"Moderation, from quiet_heron\"")) << act({"focused"});
+  act({"keys", "Delete"});
+  act({"press", "Yes"});
+  act({"wait", "Okay!", "role:alert"});
+  act({"press", "OK"});
+  act({"wait", "unread", "focused"});
+  ASSERT_EQ(server->requests_to("POST", "api/del_msg").size(), 1u);
+  const std::string tree = dump();
+  EXPECT_THAT(tree, HasSubstr("table cell \"Deleted.\"")) << tree;
+  EXPECT_THAT(tree, Not(HasSubstr("Moderation, from quiet_heron"))) << tree;
 }
 
 }  // namespace

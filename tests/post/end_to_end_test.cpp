@@ -113,6 +113,26 @@ TEST_F(Driven, EnterOnACommentOpensItsScreen) {
   EXPECT_THAT(dump(), Not(HasSubstr("\"Comment Information.\"")));
 }
 
+// Comments that come after the post's text has taken the focus are selected in their tree, and
+// no control but the text claims the focus meanwhile: the screen reader stays on the text and
+// says it. Tab then reaches the tree on its first comment.
+TEST_F(Driven, CommentsArrivingLaterLeaveTheFocusOnThePostsText) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  ASSERT_TRUE(sign_in());
+  open_front_page();
+  server->fail("GET", "comments/p2orca", {.delay_ms = 1500, .times = 1});
+  const std::string claims = act({"claims", "Orca keeps reading the wrong line",
+                                  "quiet_heron - Try restarting Orca.", "selected"});
+  EXPECT_THAT(claims,
+              HasSubstr("object:state-changed:focused text \"Orca keeps reading the wrong line\""));
+  for (const char* other : {"table", "tree", "cell"})
+    EXPECT_THAT(claims, Not(HasSubstr(other))) << claims;
+
+  act({"keys", "Tab"});
+  EXPECT_TRUE(wait_focus_on("table cell \"quiet_heron - Try restarting Orca.\""))
+      << act({"focused"});
+}
+
 // Enter on a post's "Post Information." opens the menu of the post's and its author's actions.
 TEST_F(Driven, ThePostInformationMenuFromAFrontPagePost) {
   HARNESS_IN_ACCESSIBILITY_SESSION();

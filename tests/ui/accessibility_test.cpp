@@ -59,24 +59,40 @@ TEST(Accessibility, ListTreeAndTextReachTheScreenReader) {
   EXPECT_THAT(dump, Not(ContainsRegex("text \"Post text.\" \\[[^]]*editable")));
 }
 
-// A row whose text changes in place (the inbox count of the home list) is read with its new
-// text, also when the screen reader had read the old one.
+// A row whose text changes in place (the inbox count of the home list, a deleted message of the
+// inbox tree, a reply's new score) is read with its new text, also when the screen reader had
+// read the old one.
 TEST(Accessibility, ARelabelledRowIsReadWithItsNewText) {
   HARNESS_IN_ACCESSIBILITY_SESSION();
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Accessibility");
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   auto* list = new ui::ReportList(frame, wxID_ANY, "Home.", "Home.");
   list->Append("Front Page.");
   list->Append("Inbox.");
-  frame->SetSize(600, 500);
+  auto* tree = new ui::TreeBase(frame, wxID_ANY, "Messages.");
+  const wxDataViewItem message = tree->AppendItem(tree->AddRoot(""), "Hello, from friendly_fern");
+  const wxDataViewItem reply = tree->AppendItem(message, "1 point, a reply");
+  tree->Expand(message);
+  sizer->Add(list, 1, wxEXPAND);
+  sizer->Add(tree, 1, wxEXPAND);
+  frame->SetSizer(sizer);
+  frame->SetSize(900, 500);
   frame->Show();
   harness::pump(300);
-  ASSERT_THAT(harness::accessibility_dump(), HasSubstr("table cell \"Inbox.\""));
+  const std::string before = harness::accessibility_dump();
+  for (const char* row : {"Inbox.", "Hello, from friendly_fern", "1 point, a reply"})
+    ASSERT_THAT(before, HasSubstr("table cell \"" + std::string(row) + "\"")) << before;
 
   list->SetItemText(1, "Inbox, 2");
+  tree->SetItemText(message, "Deleted.");
+  tree->SetItemText(reply, "2 points, a reply");
   harness::pump(300);
   const std::string dump = harness::accessibility_dump();
-  EXPECT_THAT(dump, HasSubstr("table cell \"Inbox, 2\""));
-  EXPECT_THAT(dump, Not(HasSubstr("\"Inbox.\"")));
+  SCOPED_TRACE(dump);
+  for (const char* row : {"Inbox, 2", "Deleted.", "2 points, a reply"})
+    EXPECT_THAT(dump, HasSubstr("table cell \"" + std::string(row) + "\"")) << row;
+  for (const char* old : {"Inbox.", "Hello, from", "1 point"})
+    EXPECT_THAT(dump, Not(HasSubstr(old))) << old;
 }
 
 // The end-to-end tests act as a screen reader does: a row's "activate", a button's "click",

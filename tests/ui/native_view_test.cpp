@@ -8,6 +8,10 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "core/key_press.h"
 #include "core/ui/report_list.h"
 #include "core/ui/tree_base.h"
@@ -156,6 +160,76 @@ TEST_P(ShiftTab, FromAListOrTreeSkipsItsHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ShiftTab, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tree" : "List"; });
+
+// A list or tree without the keyboard focus moves its selection only: GTK's cursor, whose row
+// claims the focus on the accessibility bus, stays where it was until the control takes the
+// focus, and then goes to the selected row without a selection of its own.
+class UnfocusedSelection : public NativeViewTest, public testing::WithParamInterface<bool> {
+ protected:
+  // The top-level row GTK's cursor is on, or -1.
+  static int cursor_row(wxDataViewCtrl* view) {
+    GtkTreePath* path = nullptr;
+    gtk_tree_view_get_cursor(GTK_TREE_VIEW(view->GtkGetTreeView()), &path, nullptr);
+    if (!path) return -1;
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+  }
+};
+
+TEST_P(UnfocusedSelection, TheCursorFollowsOnceTheControlHasTheFocus) {
+  wxDataViewCtrl* view = nullptr;
+  std::function<void(int)> select;
+  std::function<int()> selected;
+  if (GetParam()) {
+    auto* tree = new ui::TreeBase(panel_, wxID_ANY, "Comments.");
+    const auto root = tree->AddRoot("");
+    auto rows = std::make_shared<std::vector<wxDataViewItem>>();
+    for (const char* t : {"first", "second", "third"}) rows->push_back(tree->AppendItem(root, t));
+    select = [tree, rows](int i) { tree->SelectItem((*rows)[i]); };
+    selected = [tree, rows] {
+      auto at = std::find(rows->begin(), rows->end(), tree->GetSelection());
+      return at == rows->end() ? -1 : static_cast<int>(at - rows->begin());
+    };
+    view = tree;
+  } else {
+    auto* list = new ui::ReportList(panel_, wxID_ANY, "Posts", "Post list.");
+    for (const char* t : {"first", "second", "third"}) list->Append(t);
+    select = [list](int i) { list->SetCurrent(i); };
+    selected = [list] { return static_cast<int>(list->GetFirstSelected()); };
+    view = list;
+  }
+  ASSERT_NO_FATAL_FAILURE(show(view, {}));
+  select(0);
+  before_->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(frame_, before_); }));
+  int selections = 0;
+  view->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [&](wxDataViewEvent& e) {
+    ++selections;
+    e.Skip();
+  });
+
+  select(2);
+  harness::pump(20);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(cursor_row(view), 0) << "a control without the focus keeps its cursor";
+  const int selections_made = selections;
+
+  view->SetFocus();
+  ASSERT_TRUE(harness::wait_until([&] { return focused_in(frame_, view); }));
+  harness::pump(20);
+  EXPECT_EQ(cursor_row(view), 2);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(selections, selections_made) << "taking the focus selects nothing anew";
+
+  // With the focus, the cursor goes with the selection at once.
+  select(1);
+  EXPECT_EQ(cursor_row(view), 1);
+  EXPECT_EQ(selected(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, UnfocusedSelection, testing::Bool(),
                          [](const auto& info) { return info.param ? "Tree" : "List"; });
 
 }  // namespace

@@ -91,9 +91,6 @@ long ReportList::Append(const wxString& text) { return InsertItem(GetItemCount()
 bool ReportList::SetItemText(long item, const wxString& text) {
   if (!Row(item).IsOk()) return false;
   SetTextValue(text, static_cast<unsigned>(item), 0);
-  // A changed value only repaints the cell; a changed row also renames it on the
-  // accessibility bus, where the screen reader would otherwise keep reading the old text.
-  GetStore()->ItemChanged(Row(item));
   return true;
 }
 
