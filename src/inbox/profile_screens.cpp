@@ -22,6 +22,7 @@
 #include "post/post_screens.h"
 #include "reddit/api.h"
 #include "reddit/people.h"
+#include "reddit/sent_check.h"
 #include "text/strings.h"
 #include "text/webhandler.h"
 
@@ -199,7 +200,7 @@ void ProfileScreens::view_user(const std::string& name, int num) {
 void ProfileScreens::send_message() {
   const auto send = [&](const std::string& subject, const std::string& body) {
     try {
-      reddit::compose(client(), user, subject, body);
+      reddit::compose_message_or_find(client(), user, subject, body);
     } catch (const std::exception&) {
       // What the user typed is kept where they can paste it back, also once they give up.
       platform::shell()->set_clipboard(body);
