@@ -16,7 +16,7 @@ RUN_PACKAGES=(speech-dispatcher xdg-utils)
 # What the tests, the stand-in servers and the benchmarks add: to build, then to run.
 TEST_BUILD_PACKAGES=(libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev)
 TEST_PACKAGES=(xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-               speech-dispatcher libglib2.0-bin)
+               speech-dispatcher libglib2.0-bin openbox)
 
 # install_missing PACKAGE...: apt-get only when something is missing, never asking.
 install_missing() {

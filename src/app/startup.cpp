@@ -74,6 +74,7 @@ void startup_step(const char* step) {
 void prepare_program() {
   startup_step("toolkit");
   ui::name_untitled_dialogs();
+  ui::keep_message_text_out_of_tab();
   g.logo = platform::startup_sound();
   platform::install_system_backends();
   startup_step("backends");

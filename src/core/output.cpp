@@ -99,6 +99,7 @@ std::optional<int> show_dialog(const wxString& message, const wxString& title, l
     return std::nullopt;
   }
   ui::name_message_boxes_by_title();
+  ui::keep_message_text_out_of_tab();
   return wxMessageBox(message, title, style, nullptr);
 }
 

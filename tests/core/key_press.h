@@ -5,6 +5,9 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <string>
+
 // The command the window's table gives a key, as wxGTK asks it (letters arrive upper-case), or
 // -1 when the key is not in the table.
 inline int command_for(wxWindow* window, int flags, int key) {
@@ -29,14 +32,13 @@ inline bool press(wxWindow* window, int flags, int key) {
 
 #include <gtk/gtk.h>
 
-// Presses and releases a key in `top` through GTK itself, as if the keyboard had sent it to the
-// window: the toolkit's whole key path runs (focused control, then the accelerator tables), and
-// no other window on the display can take the key away. Every press carries a time of its own:
-// the toolkit takes a second press stamped like the one before for the same event, and leaves it
-// to GTK alone.
-inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
-  GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
-  GdkWindow* window = gtk_widget_get_window(widget);
+// Presses and releases a key in the GTK window `top` through GTK itself, as if the keyboard had
+// sent it to the window: the toolkit's whole key path runs (focused control, then the
+// accelerator tables), and no other window on the display can take the key away. Every press
+// carries a time of its own: the toolkit takes a second press stamped like the one before for
+// the same event, and leaves it to GTK alone.
+inline void press_real_key(GtkWidget* top, guint keyval, GdkModifierType state) {
+  GdkWindow* window = gtk_widget_get_window(top);
   GdkDisplay* display = gdk_window_get_display(window);
   GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
   GdkKeymapKey* entries = nullptr;
@@ -63,10 +65,30 @@ inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
   }
 }
 
+// The same in the window of `top`.
+inline void press_real_key(wxWindow* top, guint keyval, GdkModifierType state) {
+  press_real_key(static_cast<GtkWidget*>(top->GetHandle()), keyval, state);
+}
+
 // Whether `control` (or a part of it) is the focus widget of its window, as GTK keeps it: unlike
 // wxWindow::FindFocus this does not depend on the window being the display's active one.
 inline bool focused_in(wxWindow* top, wxWindow* control) {
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
   GtkWidget* widget = static_cast<GtkWidget*>(control->GetHandle());
   return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+// What the control with the focus in the GTK window `top` shows: a button's label (without its
+// mnemonic mark), a label's text; empty when nothing there has the focus.
+inline std::string focused_text(GtkWidget* top) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
+  if (focus && GTK_IS_BUTTON(focus)) {
+    const char* text = gtk_button_get_label(GTK_BUTTON(focus));
+    std::string label = text ? text : "";
+    if (gtk_button_get_use_underline(GTK_BUTTON(focus)))
+      label.erase(std::remove(label.begin(), label.end(), '_'), label.end());
+    return label;
+  }
+  if (focus && GTK_IS_LABEL(focus)) return gtk_label_get_text(GTK_LABEL(focus));
+  return {};
 }

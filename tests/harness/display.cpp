@@ -148,6 +148,16 @@ bool restore_display(const std::string& number) {
   return true;
 }
 
+bool window_manager_running() {
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  // Every window manager holds the screen's WM_Sn selection while it runs.
+  const std::string selection = "WM_S" + std::to_string(DefaultScreen(dpy));
+  const bool running = XGetSelectionOwner(dpy, XInternAtom(dpy, selection.c_str(), False)) != 0;
+  XCloseDisplay(dpy);
+  return running;
+}
+
 PrivateDisplay start_private_display() {
   // Many servers start at once on a busy machine: a random number far from the usual ones,
   // and another one when it is taken or its server does not answer.

@@ -25,4 +25,7 @@ void stop_private_display(pid_t pid);
 // focus following the pointer. False when the display does not answer.
 bool restore_display(const std::string& number);
 
+// Whether a window manager manages the screen of this process's display.
+bool window_manager_running();
+
 }  // namespace harness

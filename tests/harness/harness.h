@@ -16,6 +16,8 @@
 #include "platform/shell.h"
 #include "platform/speech.h"
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace harness {
 
 // The recording back ends, fresh for every test.
@@ -63,6 +65,11 @@ class Dialogs {
   // A message box whose text contains `part`, answered `answer` (wxOK, wxYES, wxNO, wxCANCEL
   // or a wxID_ value).
   Dialogs& message(int answer, const wxString& part = wxEmptyString);
+  // A message box whose text contains `part`, shown as the toolkit shows it: `answer` runs once
+  // the box is on the screen with its focus set, gets the box's window and answers it as a
+  // user would (keys); ShowModal() returns what the box answered. A box still open 20 seconds
+  // later fails the test and is cancelled.
+  Dialogs& shown_message(const wxString& part, std::function<void(GtkWidget* box)> answer);
   // Any dialog of class D; `act` may fill in its controls and returns the ShowModal() result.
   template <class D>
   Dialogs& dialog(std::function<int(D&)> act, std::string description = typeid(D).name()) {

@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "core/g.h"
+#include "core/key_press.h"
 #include "harness/harness.h"
 #include "platform/startup_sound.h"
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Utterance = platform::RecordingSpeech::Utterance;
 
 namespace {
@@ -280,6 +282,63 @@ TEST_F(Output, OtherBoxesAreShownAndAnswered) {
   }
   EXPECT_EQ(harness::shown_dialogs().size(), std::size(cases));
   EXPECT_TRUE(harness::spoken().empty());
+}
+
+// The boxes as the toolkit shows them, met with the keyboard: from the button that has the focus
+// as a box opens, Tab goes from button to button and never to the box's text, where Enter would
+// answer with the default button.
+TEST_F(Output, TabInABoxGoesFromButtonToButton) {
+  const struct {
+    long style;
+    std::vector<std::string> focus;  // as the box opens, then after each Tab
+    int answer;                      // Enter on the last
+  } cases[] = {
+      {wxYES_NO, {"Yes", "No", "Yes", "No"}, wxNO},
+      {wxOK | wxICON_INFORMATION, {"OK", "OK"}, wxOK},
+      {wxOK | wxICON_WARNING, {"OK", "OK"}, wxOK},
+  };
+  g.msp = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::vector<std::string> focus;
+    std::optional<int> answer;
+    {
+      harness::Dialogs dialogs;
+      dialogs.shown_message("Are you sure?", [&](GtkWidget* box) {
+        focus.push_back(focused_text(box));
+        for (size_t i = 1; i < c.focus.size(); ++i) {
+          press_real_key(box, GDK_KEY_Tab, GdkModifierType(0));
+          focus.push_back(focused_text(box));
+        }
+        press_real_key(box, GDK_KEY_Return, GdkModifierType(0));
+      });
+      answer = show_dialog("Are you sure?", "Question.", c.style);
+    }
+    EXPECT_EQ(focus, c.focus);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// What the screen reader gets of a box: the title as its name, the text as a label in it that
+// takes no focus, and the buttons, the default one focused.
+TEST_F(Output, ABoxIsReadByItsTitleWithItsText) {
+  HARNESS_IN_ACCESSIBILITY_SESSION();
+  const std::string question =
+      "A page named faq already exists. Are you sure you wish to replace it?";
+  std::string tree;
+  {
+    harness::Dialogs dialogs;
+    dialogs.shown_message(question, [&](GtkWidget* box) {
+      tree = harness::accessibility_dump();
+      press_real_key(box, GDK_KEY_Return, GdkModifierType(0));
+    });
+    EXPECT_EQ(show_dialog(question, "Question.", wxYES_NO), wxYES);
+  }
+  SCOPED_TRACE(tree);
+  EXPECT_THAT(tree, HasSubstr("alert \"Question.\""));
+  EXPECT_THAT(tree, HasSubstr("label \"" + question + "\" [] text='" + question + "'"));
+  EXPECT_THAT(tree, HasSubstr("push button \"No\" ['focusable']"));
+  EXPECT_THAT(tree, HasSubstr("push button \"Yes\" ['focusable', 'focused']"));
 }
 
 TEST_F(Output, NotesOnlyWhenNotificationsAreOn) {

@@ -211,6 +211,33 @@ TEST_F(WikiEditTest, ANewPageNamedAsOneTheWikiHasAsksBeforeReplacingItAndKeepsOn
   EXPECT_THAT(page()->text->GetValue().utf8_string(), HasSubstr("A new answer."));
 }
 
+// The question as the toolkit shows it, answered with the keyboard: Tab from "Yes" goes to
+// "No" and not to the question's text, where Enter would have answered Yes.
+TEST_F(WikiEditTest, TabFromYesInTheReplaceQuestionReachesNoAndEnterThereKeepsThePage) {
+  open_subreddit("Blind");
+  w->view_wiki2();
+  click(page()->page_list);
+  w->swp(w->pages->GetItemCount() - 2);
+  ASSERT_TRUE(new_page());
+  new_page()->title->SetValue("FAQ");
+  new_page()->body->SetValue("A new answer.");
+  std::vector<std::string> focus;
+  {
+    harness::Dialogs expected;
+    expected.shown_message("Are you sure you wish to replace it?", [&](GtkWidget* box) {
+      focus.push_back(focused_text(box));
+      press_real_key(box, GDK_KEY_Tab, GdkModifierType(0));
+      focus.push_back(focused_text(box));
+      press_real_key(box, GDK_KEY_Return, GdkModifierType(0));
+    });
+    click(new_page()->save);
+  }
+  EXPECT_THAT(focus, ElementsAre("Yes", "No"));
+  EXPECT_TRUE(server->requests_to("POST", "r/Blind/api/wiki/edit").empty());
+  ASSERT_TRUE(new_page()) << "No keeps the screen and its fields";
+  EXPECT_EQ(new_page()->body->GetValue(), "A new answer.");
+}
+
 TEST_F(WikiEditTest, ANewPageNeedsABodyAndATitleAndJoinsTheList) {
   open_subreddit("Blind");
   w->view_wiki2();

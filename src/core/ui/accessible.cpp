@@ -46,6 +46,20 @@ gboolean name_box_by_title(GSignalInvocationHint*, guint count, const GValue* va
   return TRUE;  // stays installed
 }
 
+// Runs as every widget is mapped. The toolkit makes a message box's text selectable, and a
+// selectable label takes the focus; the text stays selectable with the pointer.
+gboolean keep_text_off_tab(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+  if (count < 1) return TRUE;
+  auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+  if (!GTK_IS_MESSAGE_DIALOG(widget)) return TRUE;
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(widget));
+  GList* children = area ? gtk_container_get_children(GTK_CONTAINER(area)) : nullptr;
+  for (GList* c = children; c; c = c->next)
+    if (GTK_IS_LABEL(c->data)) gtk_widget_set_can_focus(GTK_WIDGET(c->data), FALSE);
+  g_list_free(children);
+  return TRUE;  // stays installed
+}
+
 wxString name_of(GtkWidget* widget) {
   AtkObject* acc = widget ? gtk_widget_get_accessible(widget) : nullptr;
   const char* name = acc ? atk_object_get_name(acc) : nullptr;
@@ -120,6 +134,11 @@ void set_accessible_description(wxWindow* window, const wxString& text) {
 
 void name_message_boxes_by_title() {
   static const bool installed = (on_every_map(name_box_by_title), true);
+  (void)installed;
+}
+
+void keep_message_text_out_of_tab() {
+  static const bool installed = (on_every_map(keep_text_off_tab), true);
   (void)installed;
 }
 

@@ -17,6 +17,12 @@ void set_accessible_name(wxWindow* window, const wxString& name);
 // "Yay!"; a box without a title keeps GTK's name. Safe to call any number of times.
 void name_message_boxes_by_title();
 
+// From now on, the text of every message box of the process is no stop of Tab: Tab goes from
+// button to button, and Enter never lands on the text, where GTK answers it with the box's
+// default button (Yes, in a question). The screen reader reads the text with the box as before.
+// Safe to call any number of times.
+void keep_message_text_out_of_tab();
+
 // From now on, every dialog of the program that shows no title is named for the screen reader
 // by its first prompt or label (its first text label, else the first control the program
 // named), so that it is announced as what it is for and not as a bare "dialog". Its title bar

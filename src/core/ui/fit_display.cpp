@@ -1,5 +1,6 @@
 #include "core/ui/fit_display.h"
 
+#include <gtk/gtk.h>
 #include <wx/dataview.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -12,6 +13,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -27,9 +29,58 @@ constexpr int kLeastHeight = 100;
 constexpr int kShrinkPercent = 85;
 constexpr int kMostSteps = 20;
 
+// The work area of the display a window opens on: its parent's, for a window over another one
+// (a dialog not yet shown has no place of its own).
 wxRect work_area(const wxWindow* window) {
-  const int index = wxDisplay::GetFromWindow(window);
+  const wxWindow* over = window->GetParent() ? window->GetParent() : window;
+  const int index = wxDisplay::GetFromWindow(over);
   return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+// A shown top-level window as the X server has it: the window manager's frame (title bar and
+// borders) around the window's own area, which the toolkit does not always know of, and where
+// the frame is.
+struct Frame {
+  wxPoint at;
+  int left = 0, top = 0, right = 0, bottom = 0;  // what the frame adds on each side
+};
+
+std::optional<Frame> frame_of(wxTopLevelWindow* window) {
+  GdkWindow* gdk = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+  if (!gdk || !gdk_window_is_visible(gdk)) return std::nullopt;
+  GdkRectangle outer;
+  gdk_window_get_frame_extents(gdk, &outer);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gdk, &x, &y);
+  Frame frame;
+  frame.at = {outer.x, outer.y};
+  frame.left = x - outer.x;
+  frame.top = y - outer.y;
+  frame.right = outer.x + outer.width - x - gdk_window_get_width(gdk);
+  frame.bottom = outer.y + outer.height - y - gdk_window_get_height(gdk);
+  return frame;
+}
+
+// Called when the X server has given a top-level window a new size or its first place: a
+// window manager grants a size later than it was asked for, and places a window as it shows
+// it. A move alone (the user's) is left alone.
+gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+  auto* window = static_cast<wxTopLevelWindow*>(data);
+  auto* seen = static_cast<wxSize*>(g_object_get_data(G_OBJECT(window->GetHandle()), "olvo-size"));
+  if (seen && *seen != wxSize(event->width, event->height)) {
+    *seen = wxSize(event->width, event->height);
+    window->CallAfter([window] { keep_on_display(window); });
+  }
+  return FALSE;
+}
+
+// Has every later change of size or first placement of `window` kept on its display too.
+void follow_configures(wxTopLevelWindow* window) {
+  auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+  if (!widget || g_object_get_data(G_OBJECT(widget), "olvo-size")) return;
+  g_object_set_data_full(G_OBJECT(widget), "olvo-size", new wxSize(),
+                         [](gpointer size) { delete static_cast<wxSize*>(size); });
+  g_signal_connect_after(widget, "configure-event", G_CALLBACK(on_configure), window);
 }
 
 // Lists, trees, text fields and scrolled views: controls that show more by scrolling, and so can
@@ -162,17 +213,27 @@ bool fit_to(wxWindow* window, const wxSize& room) {
 }
 
 void keep_on_display(wxTopLevelWindow* window) {
+  follow_configures(window);
   const wxRect area = work_area(window);
-  wxRect rect = window->GetRect();
-  const wxSize limit(std::min(rect.width, area.width), std::min(rect.height, area.height));
-  if (limit != rect.GetSize()) {
-    window->SetSize(limit);
-    rect.SetSize(limit);
-  }
-  wxPoint at = rect.GetPosition();
-  at.x = std::clamp(at.x, area.x, area.GetRight() - rect.width + 1);
-  at.y = std::clamp(at.y, area.y, area.GetBottom() - rect.height + 1);
-  if (at != rect.GetPosition()) window->Move(at);
+  const std::optional<Frame> frame = frame_of(window);
+  const Frame sides = frame.value_or(Frame{});
+  // The size the window is to have, which the X server may not have yet.
+  const wxSize client = window->GetClientSize();
+  const wxSize most(area.width - sides.left - sides.right, area.height - sides.top - sides.bottom);
+  const wxSize limit(std::min(client.x, most.x), std::min(client.y, most.y));
+  if (limit != client) window->SetClientSize(limit);
+  // A window not shown yet has no place: the toolkit or the window manager gives it one as it
+  // shows it, and the first configure brings it back here.
+  if (!frame) return;
+  const wxSize outer(limit.x + sides.left + sides.right, limit.y + sides.top + sides.bottom);
+  wxPoint at = frame->at;
+  at.x = std::clamp(at.x, area.x, area.GetRight() - outer.x + 1);
+  at.y = std::clamp(at.y, area.y, area.GetBottom() - outer.y + 1);
+  if (at == frame->at) return;
+  window->Move(at);
+  // The toolkit skips a move to where it believes the window already is, which is not always
+  // where the X server has it.
+  gtk_window_move(GTK_WINDOW(window->GetHandle()), at.x, at.y);
 }
 
 void fit_dialogs_to_display() {

@@ -18,7 +18,10 @@ wxSize display_room(const wxWindow* window);
 // the smallest sizes do not fit.
 bool fit_to(wxWindow* window, const wxSize& room);
 
-// Keeps a top-level window no bigger than its display's work area and whole inside it.
+// Keeps a top-level window, with the window manager's frame round it, no bigger than the work
+// area of the display it opens on and whole inside it: now, and again each time the window is
+// first shown or gets a new size (a window manager grants a size late and places a window as
+// it shows it). A dialog opens on its parent's display.
 void keep_on_display(wxTopLevelWindow* window);
 
 // Fits every modal dialog of the program to its display as it is shown.
