@@ -213,6 +213,8 @@ bool fit_to(wxWindow* window, const wxSize& room) {
 }
 
 void keep_on_display(wxTopLevelWindow* window) {
+  // A native message box makes its window only as it is shown, and GTK places that itself.
+  if (!window->GetHandle()) return;
   follow_configures(window);
   const wxRect area = work_area(window);
   const std::optional<Frame> frame = frame_of(window);
