@@ -37,14 +37,6 @@ struct Editor {
   std::function<std::vector<std::string>(standin::World&)> shown;
 };
 
-std::vector<std::string> titled(standin::World& w, const std::vector<std::string>& names,
-                                const char* field, const std::string& title) {
-  std::vector<std::string> out;
-  for (const auto& name : names)
-    if (w.thing(name)["data"].value(field, "") == title) out.push_back(name);
-  return out;
-}
-
 const Editor kMessage = {
     "the message editor",
     "api/compose",
@@ -99,15 +91,7 @@ const Editor kPost = {
 };
 
 TEST_F(UnansweredSend, ASendRedditMadeWithoutAnsweringIsSentOnce) {
-  const struct {
-    const char* name;
-    standin::Failure failure;
-    bool late;
-  } switches[] = {
-      {"closed after acting", {.drop = true, .act = true, .times = 1}, false},
-      {"answered too late", {.delay_ms = 60000, .act = true, .times = 1}, true},
-  };
-  for (const auto& sw : switches)
+  for (const auto& sw : standin::kUnanswered)
     for (const Editor* e : {&kMessage, &kPost}) {
       SCOPED_TRACE(std::string(e->name) + ", " + sw.name);
       const std::string title = std::string("Braille displays, ") + sw.name;
@@ -118,7 +102,7 @@ TEST_F(UnansweredSend, ASendRedditMadeWithoutAnsweringIsSentOnce) {
       EXPECT_EQ(harness::shell().clipboard(), "") << "nothing to keep for another attempt";
       EXPECT_EQ(server->requests_to("POST", e->path).size(), 1u);
       const auto made = server->with_world(
-          [&](standin::World& w) { return titled(w, e->shown(w), e->field, title); });
+          [&](standin::World& w) { return w.having(e->shown(w), e->field, title); });
       EXPECT_EQ(made.size(), 1u);
       g.reddit = standin::signed_in_client(*server);
     }
@@ -134,7 +118,7 @@ TEST_F(UnansweredSend, ASendRedditNeverMadeKeepsItsFailure) {
     EXPECT_EQ(harness::shell().clipboard(),
               e->closes_on_failure ? "Are you free on Saturday?" : "");
     const auto made = server->with_world(
-        [&](standin::World& w) { return titled(w, e->shown(w), e->field, "Never made"); });
+        [&](standin::World& w) { return w.having(e->shown(w), e->field, "Never made"); });
     EXPECT_TRUE(made.empty());
   }
 }

@@ -34,17 +34,9 @@ class UnansweredInboxReply : public harness::RunningWorker<InboxTest> {
 };
 
 TEST_F(UnansweredInboxReply, AReplyRedditMadeWithoutAnsweringIsSentOnce) {
-  const struct {
-    const char* name;
-    standin::Failure failure;
-    bool late;
-  } switches[] = {
-      {"closed after acting", {.drop = true, .act = true, .times = 1}, false},
-      {"answered too late", {.delay_ms = 60000, .act = true, .times = 1}, true},
-  };
   open_message("Moderation");
   ASSERT_NE(w->mt1, nullptr);
-  for (const auto& sw : switches) {
+  for (const auto& sw : standin::kUnanswered) {
     SCOPED_TRACE(sw.name);
     const std::string text = std::string("Glad to help, ") + sw.name + ".";
     if (sw.late) g.reddit = standin::impatient_client(*server, 1500);

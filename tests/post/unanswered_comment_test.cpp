@@ -69,15 +69,7 @@ const Written kWritten[] = {
 };
 
 TEST_F(UnansweredComment, ACommentRedditMadeWithoutAnsweringIsPostedOnce) {
-  const struct {
-    const char* name;
-    standin::Failure failure;
-    bool late;
-  } switches[] = {
-      {"closed after acting", {.drop = true, .act = true, .times = 1}, false},
-      {"answered too late", {.delay_ms = 60000, .act = true, .times = 1}, true},
-  };
-  for (const auto& sw : switches)
+  for (const auto& sw : standin::kUnanswered)
     for (const Written& c : kWritten) {
       SCOPED_TRACE(std::string(c.name) + ", " + sw.name);
       const std::string text = c.text + std::string(" (") + sw.name + ")";

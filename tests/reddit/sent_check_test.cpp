@@ -139,14 +139,6 @@ struct Send {
   std::function<std::vector<std::string>(standin::World&)> alike;
 };
 
-std::vector<std::string> with(standin::World& w, const std::vector<std::string>& names,
-                              const char* field, const std::string& value) {
-  std::vector<std::string> out;
-  for (const auto& name : names)
-    if (w.thing(name)["data"].value(field, "") == value) out.push_back(name);
-  return out;
-}
-
 reddit::Submission post(const char* sr, const char* title, bool link, const char* body) {
   reddit::Submission p;
   p.sr = sr;
@@ -163,39 +155,39 @@ const std::vector<Send>& sends() {
          return reddit::reply_or_find(c, "t3_p2orca", "Same trouble.").fullname();
        },
        [](standin::World& w) {
-         return with(w, w.user_items("olvo_tester", "comments"), "body", "Same trouble.");
+         return w.having(w.user_items("olvo_tester", "comments"), "body", "Same trouble.");
        }},
       {"a reply to a comment", "api/comment",
        [](reddit::Client& c) {
          return reddit::reply_or_find(c, "t1_c1", "That worked.").fullname();
        },
        [](standin::World& w) {
-         return with(w, w.user_items("olvo_tester", "comments"), "body", "That worked.");
+         return w.having(w.user_items("olvo_tester", "comments"), "body", "That worked.");
        }},
       {"a reply to a private message", "api/comment",
        [](reddit::Client& c) {
          return reddit::reply_or_find(c, "t4_m2", "You are welcome.").fullname();
        },
-       [](standin::World& w) { return with(w, w.inbox_of("sent"), "body", "You are welcome."); }},
+       [](standin::World& w) { return w.having(w.inbox_of("sent"), "body", "You are welcome."); }},
       {"a message", "api/compose",
        [](reddit::Client& c) {
          reddit::compose_message_or_find(c, "friendly_fern", "Lunch", "Are you free?");
          return std::string();
        },
-       [](standin::World& w) { return with(w, w.inbox_of("sent"), "subject", "Lunch"); }},
+       [](standin::World& w) { return w.having(w.inbox_of("sent"), "subject", "Lunch"); }},
       {"a text post", "api/submit",
        [](reddit::Client& c) {
          return reddit::submit_or_find(c, post("Blind", "Displays?", false, "Which?"));
        },
        [](standin::World& w) {
-         return with(w, w.user_items("olvo_tester", "submitted"), "title", "Displays?");
+         return w.having(w.user_items("olvo_tester", "submitted"), "title", "Displays?");
        }},
       {"a link post", "api/submit",
        [](reddit::Client& c) {
          return reddit::submit_or_find(c, post("python", "A page", true, "https://example.com/"));
        },
        [](standin::World& w) {
-         return with(w, w.user_items("olvo_tester", "submitted"), "title", "A page");
+         return w.having(w.user_items("olvo_tester", "submitted"), "title", "A page");
        }},
   };
   return table;
@@ -217,15 +209,7 @@ class SentCheckOnline : public StandinTest {
 };
 
 TEST_F(SentCheckOnline, ASendCarriedOutButNeverAnsweredIsFoundOnceAndAnswersWithItsItem) {
-  const struct {
-    const char* name;
-    standin::Failure failure;
-    bool late;
-  } switches[] = {
-      {"closed after acting", {.drop = true, .act = true, .times = 1}, false},
-      {"answered too late", {.delay_ms = 60000, .act = true, .times = 1}, true},
-  };
-  for (const auto& sw : switches) {
+  for (const auto& sw : standin::kUnanswered) {
     // The same sends again, each in a world of its own.
     client.reset();
     server = std::make_unique<standin::Server>();

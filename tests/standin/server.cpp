@@ -126,6 +126,11 @@ Pairs parse_pairs(const std::string& encoded) {
   return out;
 }
 
+const Unanswered kUnanswered[2] = {
+    {"closed after acting", {.drop = true, .act = true, .times = 1}, false},
+    {"answered too late", {.delay_ms = 60000, .act = true, .times = 1}, true},
+};
+
 Failure rate_limited(int times) {
   std::ifstream in(std::string(OLVO_CORPUS_DIR) + "/http__429_html_retry_after.html",
                    std::ios::binary);

@@ -66,6 +66,16 @@ struct Failure {
 Failure rate_limited(int times = -1);
 Failure token_rate_limited(int times = -1);
 
+// The two ways Reddit carries a send out and leaves the client without its answer, once each:
+// the connection closes after acting, or the answer comes after the client's time-out (`late`:
+// the test gives the client a short one).
+struct Unanswered {
+  const char* name;
+  Failure failure;
+  bool late;
+};
+extern const Unanswered kUnanswered[2];
+
 class Server {
  public:
   // Loads the world from a world file (the project's fixture by default) and starts listening

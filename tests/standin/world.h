@@ -56,6 +56,9 @@ class World {
   void withdraw_conversation(const std::string& first) { withdrawn_.push_back(first); }
   bool withdrawn(const std::string& first) const;
   std::vector<std::string> user_items(const std::string& user, const std::string& which) const;
+  // Those of `fullnames` whose data `field` is `value`.
+  std::vector<std::string> having(const std::vector<std::string>& fullnames, const char* field,
+                                  const std::string& value) const;
   json multis_of(const std::string& user) const;
   json multi(const std::string& user, const std::string& name) const;  // null when unknown
   std::vector<std::string> multi_subreddits(const std::string& user, const std::string& name) const;

@@ -54,6 +54,14 @@ json World::redditor(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::string> World::having(const std::vector<std::string>& fullnames, const char* field,
+                                       const std::string& value) const {
+  std::vector<std::string> out;
+  for (const auto& name : fullnames)
+    if (thing(name)["data"].value(field, "") == value) out.push_back(name);
+  return out;
+}
+
 std::vector<std::string> World::user_items(const std::string& user,
                                            const std::string& which) const {
   if (which == "saved") return saved_;
