@@ -27,3 +27,8 @@ MessageAsked ask_message_until_sent(
     const wxString& subject_question, const wxString& body_question,
     const std::function<void(const std::string& subject, const std::string& body)>& send,
     const wxString& failure);
+
+// A message asked for as above with the program's prompts for a message's subject and body,
+// sent by `send`, and the user told how it ended ("Message sent!", or which part was missing).
+void ask_and_send_message(
+    const std::function<void(const std::string& subject, const std::string& body)>& send);

@@ -207,19 +207,7 @@ void ProfileScreens::send_message() {
       throw;
     }
   };
-  switch (ask_message_until_sent("Please enter the subject of the message.",
-                                 "Now enter the body of the message.", send,
-                                 "Message did not send.")) {
-    case MessageAsked::no_subject:
-      show_dialog("The subject was required.", "Oops!", kInfoBox);
-      break;
-    case MessageAsked::no_body:
-      show_dialog("Body is required.", "Uh oh!", kInfoBox);
-      break;
-    case MessageAsked::sent:
-      show_dialog("Message sent!", "Okay!", kInfoBox);
-      break;
-  }
+  ask_and_send_message(send);
 }
 
 void ProfileScreens::user_submissions() { open_user_listing("submitted"); }

@@ -153,20 +153,7 @@ void SubredditScreens::mail_mods() {
     // Reddit reads a recipient as a subreddit only with the leading slash; "r/x" is a user name.
     reddit::compose(*subreddit->client(), "/r/" + subreddit->display_name, subject, body);
   };
-  const long box = wxOK | wxICON_INFORMATION;
-  switch (ask_message_until_sent("Please enter the subject of the message.",
-                                 "Now enter the body of the message.", send,
-                                 "Message did not send.")) {
-    case MessageAsked::no_subject:
-      show_dialog("The subject was required.", "Oops!", box);
-      break;
-    case MessageAsked::no_body:
-      show_dialog("Body is required.", "Uh oh!", box);
-      break;
-    case MessageAsked::sent:
-      show_dialog("Message sent!", "Okay!", box);
-      break;
-  }
+  ask_and_send_message(send);
 }
 
 void SubredditScreens::format_options() {

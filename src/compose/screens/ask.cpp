@@ -9,6 +9,7 @@
 #include "compose/read_only_field.h"
 #include "core/g.h"
 #include "core/main_window.h"
+#include "core/output.h"
 #include "core/ui/accessible.h"
 #include "core/ui/utf8.h"
 #include "errors/error_log.h"
@@ -93,6 +94,24 @@ MessageAsked ask_message_until_sent(
     } catch (const std::exception& e) {
       send_error2(e, failure);
     }
+  }
+}
+
+void ask_and_send_message(
+    const std::function<void(const std::string& subject, const std::string& body)>& send) {
+  const long box = wxOK | wxICON_INFORMATION;
+  switch (ask_message_until_sent("Please enter the subject of the message.",
+                                 "Now enter the body of the message.", send,
+                                 "Message did not send.")) {
+    case MessageAsked::no_subject:
+      show_dialog("The subject was required.", "Oops!", box);
+      break;
+    case MessageAsked::no_body:
+      show_dialog("Body is required.", "Uh oh!", box);
+      break;
+    case MessageAsked::sent:
+      show_dialog("Message sent!", "Okay!", box);
+      break;
   }
 }
 
