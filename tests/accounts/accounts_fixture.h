@@ -53,11 +53,13 @@ class AccountsTest : public CoreTest {
     server.reset();
   }
 
-  // Today at the given local time.
+  // Tomorrow at the given local time. The streams' first polls fall due at the log-in's time, so
+  // that none starts while a test runs, whatever the hour, unless the test brings them on.
   static std::chrono::system_clock::time_point local_time(int hour, int minute) {
     std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
+    ++t.tm_mday;
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = 0;

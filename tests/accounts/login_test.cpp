@@ -115,6 +115,9 @@ TEST_F(Login, SavesReportFailuresAndClosingDuringLogoutSavesNothing) {
     s.log_asked = true;
     s.greeting = false;
   });
+  // The streams' polls start at the log-in and are under way at the log-out and the closing:
+  // none may start for the window once it is going.
+  clock_ = std::chrono::system_clock::now() - std::chrono::minutes(1);
   Mywin* w = make_window();
   w->setup_login();
   w->login("bob");

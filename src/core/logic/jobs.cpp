@@ -103,7 +103,8 @@ std::vector<Job> JobTable::snapshot() const {
   return jobs;
 }
 
-void JobTable::run_pass(const std::function<double()>& clock) {
+void JobTable::run_pass(const std::function<double()>& clock,
+                        const std::function<bool()>& stopping) {
   // Jobs added while the pass runs wait for the next one.
   std::vector<std::uint64_t> visit;
   {
@@ -112,7 +113,7 @@ void JobTable::run_pass(const std::function<double()>& clock) {
     for (const auto& entry : entries_) visit.push_back(entry.seq);
   }
   std::vector<std::uint64_t> ran;
-  for (auto seq : visit) run_entry(seq, clock, ran);
+  for (auto seq : visit) run_entry(seq, clock, stopping, ran);
 
   std::lock_guard lock(mutex_);
   std::erase_if(entries_, [&](const Entry& entry) {
@@ -121,13 +122,14 @@ void JobTable::run_pass(const std::function<double()>& clock) {
 }
 
 void JobTable::run_entry(std::uint64_t seq, const std::function<double()>& clock,
-                         std::vector<std::uint64_t>& ran) {
+                         const std::function<bool()>& stopping, std::vector<std::uint64_t>& ran) {
   Job job;
   {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& entry) { return entry.seq == seq; });
     if (it == entries_.end() || it->job.due > clock()) return;
+    if (it->job.kind == Job::stream && stopping && stopping()) return;
     // The interval runs from the start of one poll to the start of the next, however long
     // the poll takes.
     if (it->job.kind == Job::stream) it->job.due = clock() + it->job.interval;
@@ -171,7 +173,7 @@ void JobTable::run_entry(std::uint64_t seq, const std::function<double()>& clock
 void run_behind_loop(JobTable& table, StreamQueue& queue, const StopFlag& stop,
                      const WorkerHooks& hooks) {
   while (stop.load() != 1) {
-    table.run_pass(hooks.clock);
+    table.run_pass(hooks.clock, [&stop] { return stop.load() == 1; });
     queue.sort_by_created();
     hooks.post_to_gui();
     hooks.wait(table.next_due());

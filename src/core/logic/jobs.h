@@ -57,8 +57,11 @@ class JobTable {
   std::vector<Job> snapshot() const;
 
   // One job pass: visits the jobs that were in the table when it began, runs those that are due,
-  // then removes the one-shot jobs it ran. `clock` gives the wall-clock time in seconds.
-  void run_pass(const std::function<double()>& clock);
+  // then removes the one-shot jobs it ran. `clock` gives the wall-clock time in seconds. Once
+  // `stopping` answers true no further stream poll starts: its handler works for a window that
+  // is going away. One-shot jobs (the user's actions) still run.
+  void run_pass(const std::function<double()>& clock,
+                const std::function<bool()>& stopping = nullptr);
 
   // The earliest due time in the table, seconds since the epoch; +infinity when it is empty.
   double next_due() const;
@@ -75,7 +78,7 @@ class JobTable {
     Job job;
   };
   void run_entry(std::uint64_t seq, const std::function<double()>& clock,
-                 std::vector<std::uint64_t>& ran);
+                 const std::function<bool()>& stopping, std::vector<std::uint64_t>& ran);
 
   void changed();  // under mutex_
 
@@ -88,7 +91,8 @@ class JobTable {
 };
 
 // 1 asks the background worker to end, 0 lets a new one start. Setting it wakes a worker that is
-// waiting for its next job, which then ends without waiting for that job to fall due.
+// waiting for its next job, which then ends without waiting for that job to fall due; a worker
+// in the middle of a pass starts no further stream poll.
 class StopFlag {
  public:
   explicit StopFlag(JobTable& worker_table) : table_(worker_table) {}

@@ -199,6 +199,30 @@ TEST(Worker, EveryCycleSortsThePostsAndTheStopFlagEndsItAtTheNextCycle) {
   EXPECT_EQ(runs, 0);
 }
 
+// Log-out or closing sets the flag while a pass may be under way: the polls still to come in it
+// work for a window that is going away and must not start, while the user's queued actions are
+// still sent.
+TEST(Worker, TheStopFlagSetDuringAPassStartsNoFurtherPollButSendsQueuedActions) {
+  JobTable table;
+  StreamQueue queue;
+  StopFlag stop(table);
+  FakeClock clock;
+  std::vector<std::string> ran;
+  table.add(Job::stream_job(
+      clock.now, [&](StreamArgs&) {
+        ran.push_back("feed");
+        stop = 1;  // log-out while the feed's poll is under way
+      },
+      {}, nullptr));
+  table.add(Job::stream_job(
+      clock.now, [&](StreamArgs&) { ran.push_back("inbox"); }, {}, nullptr));
+  table.add(Job::one_shot_job(
+      clock.now, [&] { ran.push_back("vote"); }, nullptr));
+  WorkerHooks hooks{clock.fn(), [](double) {}, [] {}};
+  run_behind_loop(table, queue, stop, hooks);
+  EXPECT_THAT(ran, testing::ElementsAre("feed", "vote"));
+}
+
 // Between cycles the worker waits for the earliest due job and no less: an idle program must
 // not wake once a second to find nothing due. Each wait here lets the fake clock reach its end.
 TEST(Worker, WaitsExactlyUntilTheEarliestJobFallsDue) {
