@@ -18,6 +18,7 @@
 #include "listings/subreddit_screens.h"
 #include "post/post_screens.h"
 #include "reddit/api.h"
+#include "reddit/sent_check.h"
 #include "text/webhandler.h"
 #include "wiki/wiki_screens.h"
 
@@ -151,7 +152,8 @@ void SubredditScreens::mail_mods() {
   if (!subreddit) return;
   const auto send = [&](const std::string& subject, const std::string& body) {
     // Reddit reads a recipient as a subreddit only with the leading slash; "r/x" is a user name.
-    reddit::compose(*subreddit->client(), "/r/" + subreddit->display_name, subject, body);
+    reddit::compose_message_or_find(*subreddit->client(), "/r/" + subreddit->display_name, subject,
+                                    body);
   };
   ask_and_send_message(send);
 }

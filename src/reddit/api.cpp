@@ -212,12 +212,6 @@ nlohmann::json subreddit_widgets(Client& client, std::string_view sr) {
   return client.get(path("r", sr, "api", "widgets"));
 }
 
-void compose(Client& client, std::string_view to, std::string_view subject, std::string_view text) {
-  client.post(
-      "api/compose",
-      {{"subject", std::string(subject)}, {"text", std::string(text)}, {"to", std::string(to)}});
-}
-
 void subscribe(Client& client, std::string_view sr_names, bool sub) {
   Params form{{"action", sub ? "sub" : "unsub"}, {"sr_name", std::string(sr_names)}};
   if (sub) form.emplace_back("skip_initial_defaults", "true");

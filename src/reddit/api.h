@@ -71,9 +71,6 @@ std::vector<Redditor> moderators(Client& client, std::string_view sr);
 nlohmann::json subreddit_rules(Client& client, std::string_view sr);
 // r/{sr}/api/widgets as Reddit answers it: {"items": {...}, "layout": {...}}.
 nlohmann::json subreddit_widgets(Client& client, std::string_view sr);
-// POST api/compose: a private message to `to` (a redditor, or "r/name" for a subreddit's
-// moderators). Reddit's refusal arrives as APIException.
-void compose(Client& client, std::string_view to, std::string_view subject, std::string_view text);
 // POST api/site_admin: a new public subreddit `name` titled `title`, any kind of post, its
 // wiki off. Reddit's refusal (a name taken) arrives as APIException.
 void create_subreddit(Client& client, std::string_view name, std::string_view title);

@@ -39,6 +39,13 @@ std::string plain_name(std::string_view name, char prefix) {
   return out;
 }
 
+// Whom a message went to, as the sent box names them: a message to a subreddit's moderators
+// shows there as "#name". Only "/r/name" sends one; Reddit reads "r/name" as a user name.
+std::string recipient(std::string_view to) {
+  const std::string name = plain_name(to, 'u');
+  return name.rfind("/r/", 0) == 0 ? "#" + name.substr(3) : name;
+}
+
 bool same_text(const Thing& item, std::string_view field, std::string_view sent) {
   const auto value = item.opt_str(field);
   return value && plain_text(*value) == plain_text(sent);
@@ -117,7 +124,7 @@ std::optional<Thing> same_reply(const std::vector<Thing>& items, const SentReply
 
 std::optional<Thing> same_message(const std::vector<Thing>& items, const SentMessage& sent) {
   return first_of(items, [&](const Thing& item) {
-    return item.kind() == "t4" && plain_name(item.str("dest"), 'u') == plain_name(sent.to, 'u') &&
+    return item.kind() == "t4" && plain_name(item.str("dest"), 'u') == recipient(sent.to) &&
            same_text(item, "subject", sent.subject) && same_text(item, "body", sent.body);
   });
 }

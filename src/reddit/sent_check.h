@@ -39,7 +39,7 @@ struct SentPost {
 
 // The first item of a listing (newest first) that is the one sent, if any. A reply is a comment
 // (a private message under a private message) with that parent and body; a message one to that
-// recipient with that subject and body; a post one in that subreddit with that title (and text
+// recipient (a subreddit's moderators as "/r/name") with that subject and body; a post one in that subreddit with that title (and text
 // or address). Texts match whatever line ends and blanks around them Reddit keeps; names and
 // subreddits whatever their case.
 std::optional<Thing> same_reply(const std::vector<Thing>& items, const SentReply& sent);

@@ -10,6 +10,7 @@
 #include "inbox/screens/redditors_screen.h"
 #include "listing_fixture.h"
 #include "reddit/api.h"
+#include "standin/client_config.h"
 
 namespace {
 
@@ -262,24 +263,55 @@ TEST_F(SubredditMenuTest, ARefusedMessageIsExplainedAndComesBackInBothPrompts) {
       held.push_back(d.GetValue());
       return wxID_OK;
     };
+    // A subject of its own: after the cut connection the program looks in the sent box, where
+    // an earlier message just like this one would be taken for it.
+    const std::string subject = std::string("Hello, ") + c.name;
     harness::Dialogs expected;
-    answer_prompt(expected, "Hello");
+    answer_prompt(expected, subject);
     answer_prompt(expected, "Line one\nLine two");
     expected.message(wxOK, "Message did not send. Extra information:");
     expected.dialog<mkm>(keep).dialog<mkm>(keep);
     expected.message(wxOK, "Message sent!");
     menu_on(1, "Send a message to The Moderators.");
-    EXPECT_THAT(held, ElementsAre("Hello", "Line one\nLine two"));
+    EXPECT_THAT(held, ElementsAre(wxString::FromUTF8(subject), "Line one\nLine two"));
   }
   const auto sent = server->requests_to("POST", "api/compose");
   ASSERT_EQ(sent.size(), 2 * std::size(cases)) << "each refused once, then taken";
   const auto messages =
       server->with_world([](standin::World& world) { return world.sent_messages(); });
   ASSERT_EQ(messages.size(), std::size(cases));
-  for (const auto& m : messages) {
-    EXPECT_EQ(m.value("to", ""), "/r/Blind");
-    EXPECT_EQ(m.value("subject", ""), "Hello");
-    EXPECT_EQ(m.value("text", ""), "Line one\nLine two");
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].value("to", ""), "/r/Blind");
+    EXPECT_EQ(messages[i].value("subject", ""), std::string("Hello, ") + cases[i].name);
+    EXPECT_EQ(messages[i].value("text", ""), "Line one\nLine two");
+  }
+}
+
+// Reddit shows a message to a subreddit's moderators in the sent box as "#name": found there,
+// an unanswered send counts as sent and is not asked for again.
+TEST_F(SubredditMenuTest, AMessageRedditMadeWithoutAnsweringIsSentOnce) {
+  g.msp = true;
+  for (const auto& sw : standin::kUnanswered) {
+    SCOPED_TRACE(sw.name);
+    const std::string body = std::string("Only once, ") + sw.name + ".";
+    // The subreddit's row keeps the client it was listed with.
+    g.reddit = sw.late ? standin::impatient_client(*server, 1500) : standin::signed_in_client(*server);
+    subscriptions();
+    server->fail("POST", "api/compose", sw.failure);
+    {
+      harness::Dialogs expected;
+      answer_prompt(expected, "Hello mods");
+      answer_prompt(expected, body);
+      menu_on(1, "Send a message to The Moderators.");
+    }
+    EXPECT_EQ(harness::spoken().back(), "Okay!: Message sent!");
+    const auto shown = server->with_world([&](standin::World& world) {
+      return world.having(world.inbox_of("sent"), "body", body);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(server->with_world([&](standin::World& world) {
+      return world.thing(shown[0])["data"].value("dest", "");
+    }), "#Blind");
   }
 }
 

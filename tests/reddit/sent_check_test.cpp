@@ -75,6 +75,11 @@ TEST(SentCheck, AMessageIsTheOneToItsRecipientWithItsSubjectAndBody) {
                   {"dest", "quiet_heron"},
                   {"subject", "Notes"},
                   {"body", "Read them."}}),
+      // A message to a subreddit's moderators, as the sent box shows it.
+      item("t4", {{"name", "t4_d"},
+                  {"dest", "#pics"},
+                  {"subject", "redbubble"},
+                  {"body", "123456789"}}),
   };
   const struct {
     const char* why;
@@ -87,6 +92,8 @@ TEST(SentCheck, AMessageIsTheOneToItsRecipientWithItsSubjectAndBody) {
       {"another body", {"friendly_fern", "Lunch", "Are you busy?"}, ""},
       {"nobody wrote to them", {"someone_else", "Lunch", "Are you free?"}, ""},
       {"a comment is no message", {"quiet_heron", "Notes", "Read them."}, ""},
+      {"a subreddit's moderators", {"/r/Pics", "redbubble", "123456789"}, "t4_d"},
+      {"a user named like the subreddit", {"pics", "redbubble", "123456789"}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

@@ -89,21 +89,25 @@ json World::widgets(const std::string& subreddit) const {
 
 bool World::send_message(const std::string& to, const std::string& subject,
                          const std::string& text) {
-  // Only "/r/name" names a subreddit; Reddit takes "r/name" for a user nobody has.
+  // Only "/r/name" names a subreddit; Reddit takes "r/name" for a user nobody has. Either way
+  // the message starts a conversation in the sender's sent box: one to a subreddit's moderators
+  // names it "#name" there.
+  json message = {{"kind", "t4"}, {"author", user_}, {"subject", subject}, {"body", text},
+                  {"new", false}};
   if (to.rfind("/r/", 0) == 0) {
-    if (subreddit(to.substr(3)).is_null()) return false;
+    const json sub = subreddit(to.substr(3));
+    if (sub.is_null()) return false;
+    const std::string name = sub["data"]["display_name"];
+    message["dest"] = "#" + name;
+    message["subreddit"] = name;
+    message["subreddit_name_prefixed"] = "r/" + name;
   } else {
     const json user = redditor(to);
     if (user.is_null()) return false;
-    // A message to a redditor starts a conversation in the sender's sent box.
-    add_message({{"kind", "t4"},
-                 {"author", user_},
-                 {"dest", user["data"]["name"]},
-                 {"subject", subject},
-                 {"body", text},
-                 {"new", false}});
-    inbox_.pop_back();  // a sent message is not in the user's own inbox
+    message["dest"] = user["data"]["name"];
   }
+  add_message(std::move(message));
+  inbox_.pop_back();  // a sent message is not in the user's own inbox
   sent_.push_back({{"to", to}, {"subject", subject}, {"text", text}});
   return true;
 }
