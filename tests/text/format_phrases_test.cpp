@@ -45,7 +45,11 @@ TEST(NiceDate, UnrepresentableTimeGivesEmptyText) {
 TEST(CurrentTime, ZeroMeansNow) {
   EXPECT_TRUE(std::regex_match(text::current_time(), std::regex(R"(\d\d:\d\d:\d\d)")));
   formattest::TimeZone zone("UTC");
-  EXPECT_EQ(text::current_time(), text::current_time(static_cast<double>(std::time(nullptr))));
+  // The second may turn between the readings of the clock.
+  const auto before = static_cast<double>(std::time(nullptr));
+  const std::string now = text::current_time();
+  const auto after = static_cast<double>(std::time(nullptr));
+  EXPECT_TRUE(now == text::current_time(before) || now == text::current_time(after)) << now;
 }
 
 TEST(ToString, JoinsNamesForReading) {
